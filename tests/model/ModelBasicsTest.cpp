@@ -1,0 +1,52 @@
+// Program item defaults, the copy between its two forms, and the program-folder paths.
+#include "AppPaths.h"
+#include "DataClass.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+TEST(DataClass, FreshItemHasTheDocumentedDefaults) {
+    TDataClass item;
+    EXPECT_EQ(item.MiniCrossColor(), 0x00FF00u);
+    EXPECT_EQ(item.TextColor(), 0x00FF00u);
+    EXPECT_EQ(item.ProgramStyle(), TProgram::TNone);
+    EXPECT_EQ(item.ProgramName(), QStringLiteral("None"));
+    EXPECT_TRUE(item.MiniCrossVisible());
+    EXPECT_FALSE(item.ProgramReversed());
+    EXPECT_EQ(item.ProramShowStyle(), -1);
+    EXPECT_EQ(item.ProgramSpeed(), 0);
+    EXPECT_EQ(item.ProgramDelay(), 0);
+    EXPECT_TRUE(item.ProgramContent().isEmpty());
+    EXPECT_EQ(item.ProgramFontSize(), TProgramFontSizeAAA::mbsmall);
+    EXPECT_TRUE(item.ProgramChecked());
+}
+
+TEST(DataClass, RecordRoundTripKeepsAllTwelveMembers) {
+    TCrossProgramData r;
+    r.MiniCrossColor = clWhite;
+    r.MiniCrossVisible = false;
+    r.TextColor = clRed;
+    r.ProgramStyle = TProgram::TText1;
+    r.ProgramName = QStringLiteral("Text.3");
+    r.ProgramFontSize = TProgramFontSizeAAA::mbbig;
+    r.ProgramReversed = true;
+    r.ProramShowStyle = 17;
+    r.ProgramSpeed = 4;
+    r.ProgramDelay = 2;
+    r.ProgramContent = QStringLiteral("Caf\u00e9, ouvert");
+    r.ProgramChecked = false;
+    TDataClass item;
+    item.assignFrom(r);
+    EXPECT_EQ(item.toRecord(), r);
+}
+
+TEST(AppPaths, ResolvesWindowsStylePathsIgnoringCase) {
+    TempProgramFolder folder;
+    folder.write(QStringLiteral("language/ENGLISH/English.ini"), "x");
+    const QString found = AppPaths::resolve(QStringLiteral("Language\\english\\ENGLISH.INI"));
+    EXPECT_EQ(found, folder.file(QStringLiteral("language/ENGLISH/English.ini")));
+    // Missing components are kept as given so callers can create them.
+    EXPECT_EQ(AppPaths::resolve(QStringLiteral("LANGUAGE\\New\\a.txt")),
+              folder.file(QStringLiteral("language/New/a.txt")));
+    EXPECT_EQ(AppPaths::programFolder(), folder.path() + QLatin1Char('/'));
+}
