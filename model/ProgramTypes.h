@@ -26,6 +26,29 @@ enum class TProgramFontSizeAAA : std::uint8_t { mbsmall = 0, mbmid = 1, mbbig = 
 // Direction of a frame; a frame carries the ordinal + 1.
 enum class TProgramSendDirection : std::uint8_t { TPC2Device = 0, TDevice2PC = 1 };
 
+// The commands of the device protocol. The enumerators are in declaration order; the byte each
+// one puts on the wire comes from GetCmd2Byte, never from the ordinal.
+enum class TProgramSendCmd : std::uint8_t {
+    TCmd_SyncTime,
+    TCmd_Nor_Bright,
+    TCmd_Spe_Bright,
+    TCmd_Nor_WorkingHour,
+    TCmd_Spe_WorkingHour,
+    TCmd_Nor_PowerOnTime,
+    TCmd_Nor_PowerOffTime,
+    TCmd_Program,
+    TCmd_MasterSN,
+    TCmd_TempCorrect,
+    TCmd_ShowSNAndSoftVersion,
+    TCmd_ShowHardVersion,
+    TCmd_TransportFirmware,
+    TCmd_UpgradeFirmware,
+    TCmd_none,
+    TCmd_Over,
+    TCom_Contour,
+    TCmd_TransportAnmiFrame,
+};
+
 // One block of a file being sent to the sign. Firmware blocks use the first 251 bytes,
 // animation blocks the first 238; the rest is never sent.
 struct FileFrameRecord {
