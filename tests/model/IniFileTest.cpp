@@ -1,36 +1,13 @@
 // The INI layer beyond the reference cases: numbers and Booleans, failed saves, encodings.
 #include "IniFile.h"
+#include "FileSizeLimit.h"
 #include "TempFolder.h"
 
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
-
-// Limits the size of files this process may write, so that writing fails as on a full disk,
-// even for root (who ignores permission bits).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 TEST(IniFile, ReadsIntegersAsDecimalOrHexElseTheDefault) {
     TempProgramFolder folder;
