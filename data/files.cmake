@@ -1,6 +1,25 @@
 # The shipped run-time files, relative to this folder. Written by scripts/make-data.py.
 set(ORVELLE_DATA_FILES
+    images/Brightness/Level0Off.png
+    images/Brightness/Level0On.png
+    images/Brightness/Level1Off.png
+    images/Brightness/Level1On.png
+    images/Brightness/Level2Off.png
+    images/Brightness/Level2On.png
+    images/Brightness/Level3Off.png
+    images/Brightness/Level3On.png
+    images/Buttons/Delete.png
+    images/Buttons/DeleteAll.png
+    images/Buttons/MoveDown.png
+    images/Buttons/MoveUp.png
+    images/Colours/Green.png
+    images/Colours/White.png
     images/Logo.png
+    images/PreviewBackground.png
+    images/Register/Delete.png
+    images/Register/NotRegistered.png
+    images/Register/Registered.png
+    images/Register/Resend.png
     images/Start.gif
     language/ENGLISH/Animation.txt
     language/ENGLISH/ENGLISH.ini

@@ -378,6 +378,177 @@ def logo():
     return png(width, height, rows)
 
 
+# --- Icons and pictures of the windows ------------------------------------------------------------
+
+
+class Canvas:
+    """An RGBA picture with the few drawing operations the icons need."""
+
+    def __init__(self, width, height, colour=(0, 0, 0, 0)):
+        self.width, self.height = width, height
+        self.px = [list(colour) for _ in range(width * height)]
+
+    def put(self, x, y, colour):
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.px[y * self.width + x] = list(colour)
+
+    def rect(self, x0, y0, x1, y1, colour):
+        """Fills x0 <= x < x1, y0 <= y < y1."""
+        for y in range(max(0, y0), min(self.height, y1)):
+            for x in range(max(0, x0), min(self.width, x1)):
+                self.px[y * self.width + x] = list(colour)
+
+    def disc(self, cx, cy, r, colour):
+        for y in range(int(cy - r - 1), int(cy + r + 2)):
+            for x in range(int(cx - r - 1), int(cx + r + 2)):
+                if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
+                    self.put(x, y, colour)
+
+    def line(self, x0, y0, x1, y1, width, colour):
+        steps = int(max(abs(x1 - x0), abs(y1 - y0)) * 2) + 1
+        for s in range(steps + 1):
+            self.disc(x0 + (x1 - x0) * s / steps, y0 + (y1 - y0) * s / steps, width / 2, colour)
+
+    def polygon(self, points, colour):
+        """Fills a polygon (even-odd rule, sampled at pixel centres)."""
+        for y in range(self.height):
+            yc = y + 0.5
+            xs = []
+            for (xa, ya), (xb, yb) in zip(points, points[1:] + points[:1]):
+                if (ya <= yc < yb) or (yb <= yc < ya):
+                    xs.append(xa + (yc - ya) * (xb - xa) / (yb - ya))
+            xs.sort()
+            for a, b in zip(xs[0::2], xs[1::2]):
+                for x in range(int(math.ceil(a - 0.5)), int(math.floor(b - 0.5)) + 1):
+                    self.put(x, y, colour)
+
+    def png(self):
+        rows = [sum(self.px[y * self.width:(y + 1) * self.width], []) for y in range(self.height)]
+        return png(self.width, self.height, rows)
+
+
+RED = (200, 30, 30, 255)
+DARK = (60, 60, 60, 255)
+GREEN_ICON = (20, 150, 20, 255)
+GREY = (170, 170, 170, 255)
+
+
+def icon_delete(size, colour=RED):
+    c = Canvas(size, size)
+    m = size * 0.25
+    c.line(m, m, size - m, size - m, size / 7, colour)
+    c.line(size - m, m, m, size - m, size / 7, colour)
+    return c
+
+
+def icon_arrow(size, up):
+    c = Canvas(size, size)
+    mid = size / 2
+    head = [(mid, 3), (size - 4, mid), (4, mid)]
+    if not up:
+        head = [(x, size - y) for x, y in head]
+    c.polygon(head, GREEN_ICON)
+    top, bottom = (mid - 1, size - 3) if up else (3, mid + 1)
+    c.rect(int(mid - size / 8), int(top), int(mid + size / 8 + 0.5), int(bottom), GREEN_ICON)
+    return c
+
+
+def icon_delete_all(size):
+    c = Canvas(size, size)
+    for k, y in enumerate((5, 10, 15)):
+        c.rect(3, y, size - 9, y + 3, DARK)
+    small = icon_delete(12)
+    for y in range(12):
+        for x in range(12):
+            if small.px[y * 12 + x][3]:
+                c.put(size - 12 + x, size - 12 + y, small.px[y * 12 + x])
+    return c
+
+
+def icon_colour(colour):
+    """The picture of a colour button: a small cross of dots in that colour on black."""
+    c = Canvas(20, 20, (0, 0, 0, 255))
+    for y in range(6):
+        for x in range(6):
+            if 2 <= x < 4 or 2 <= y < 4:
+                c.rect(1 + x * 3, 1 + y * 3, 3 + x * 3, 3 + y * 3, colour)
+    return c
+
+
+def icon_brightness(level, chosen):
+    """55 x 40: a lamp with as many rays as the level is high; coloured when chosen."""
+    c = Canvas(55, 40)
+    lamp = (255, 200, 0, 255) if chosen else GREY
+    ray = (230, 150, 0, 255) if chosen else (200, 200, 200, 255)
+    c.disc(27.5, 20, 7, lamp)
+    rays = [0, 4, 8, 12][level]
+    for k in range(rays):
+        a = 2 * math.pi * k / max(rays, 1) - math.pi / 2
+        c.line(27.5 + 10 * math.cos(a), 20 + 10 * math.sin(a), 27.5 + 16 * math.cos(a), 20 + 16 * math.sin(a), 2.2, ray)
+    if chosen:
+        c.rect(0, 38, 55, 40, GREEN_ICON)
+    return c
+
+
+def icon_check(size):
+    c = Canvas(size, size)
+    c.line(size * 0.2, size * 0.55, size * 0.42, size * 0.78, size / 6, GREEN_ICON)
+    c.line(size * 0.42, size * 0.78, size * 0.82, size * 0.25, size / 6, GREEN_ICON)
+    return c
+
+
+def icon_resend(size):
+    c = Canvas(size, size)
+    blue = (30, 90, 200, 255)
+    r = size * 0.32
+    for k in range(40):
+        a = math.radians(40 + k * 7)
+        c.disc(size / 2 + r * math.cos(a), size / 2 + r * math.sin(a), size / 14, blue)
+    a = math.radians(40)
+    tip = (size / 2 + r * math.cos(a), size / 2 + r * math.sin(a))
+    c.polygon([(tip[0] - 4, tip[1] - 1), (tip[0] + 4, tip[1] - 1), (tip[0], tip[1] + 4)], blue)
+    return c
+
+
+def preview_background():
+    """720 x 397: a shop front at dusk with the bracket from which the cross hangs."""
+    w, h = 720, 397
+    c = Canvas(w, h, (255, 255, 255, 255))
+    for y in range(h):
+        k = y / h
+        c.rect(0, y, w, y + 1, (int(20 + 40 * k), int(30 + 50 * k), int(70 + 80 * k), 255))
+    c.rect(0, 120, w, h, (120, 110, 100, 255))  # the facade
+    for x in range(40, w - 40, 110):  # upper windows, lit
+        c.rect(x, 150, x + 60, 210, (250, 220, 120, 255))
+        c.rect(x + 28, 150, x + 32, 210, (120, 110, 100, 255))
+    c.rect(0, 300, w, h, (70, 65, 60, 255))  # shop front
+    c.rect(60, 315, 260, h, (180, 210, 220, 255))
+    c.rect(460, 315, 660, h, (180, 210, 220, 255))
+    c.rect(300, 225, 420, 231, (40, 40, 40, 255))  # bracket arm above the cross
+    c.rect(357, 225, 363, 240, (40, 40, 40, 255))
+    return c
+
+
+def window_pictures():
+    files = {
+        "images/Buttons/Delete.png": icon_delete(24).png(),
+        "images/Buttons/MoveUp.png": icon_arrow(24, True).png(),
+        "images/Buttons/MoveDown.png": icon_arrow(24, False).png(),
+        "images/Buttons/DeleteAll.png": icon_delete_all(24).png(),
+        "images/Colours/Green.png": icon_colour((0, 255, 0, 255)).png(),
+        "images/Colours/White.png": icon_colour((255, 255, 255, 255)).png(),
+        "images/Register/NotRegistered.png": icon_delete(16).png(),
+        "images/Register/Registered.png": icon_check(16).png(),
+        "images/Register/Resend.png": icon_resend(16).png(),
+        "images/Register/Delete.png": icon_delete(16, DARK).png(),
+        "images/PreviewBackground.png": preview_background().png(),
+    }
+    for level in range(4):
+        files[f"images/Brightness/Level{level}On.png"] = icon_brightness(level, True).png()
+        files[f"images/Brightness/Level{level}Off.png"] = icon_brightness(level, False).png()
+    return files
+
+
 # ------------------------------------------------------------------------------------------------
 # Output
 # ------------------------------------------------------------------------------------------------
@@ -398,6 +569,7 @@ def build():
         files[f"videos/Animation/White/{number}.gif"] = preview(number, param, (255, 255, 255))
     files["images/Start.gif"] = start_picture()
     files["images/Logo.png"] = logo()
+    files.update(window_pictures())
     manifest = ["# The shipped run-time files, relative to this folder. Written by scripts/make-data.py.",
                 "set(ORVELLE_DATA_FILES"]
     manifest += [f"    {name}" for name in sorted(files)]

@@ -308,6 +308,10 @@ TEST(ShippedData, ManifestNamesExactlyTheShippedFiles) {
         if (entry.isEmpty() || entry.startsWith('#') || entry.startsWith("set(") || entry == ")") continue;
         listed.insert(entry);
         EXPECT_TRUE(QFile::exists(dataDir + "/" + entry)) << entry.toStdString();
+        if (entry.endsWith(".png") || entry.endsWith(".gif")) {
+            QImageReader reader(dataDir + "/" + entry);
+            EXPECT_FALSE(reader.read().isNull()) << entry.toStdString() << ": " << reader.errorString().toStdString();
+        }
     }
     QDirIterator it(dataDir, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
