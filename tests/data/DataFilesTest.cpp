@@ -2,6 +2,8 @@
 // readers accept, a preview of both colours for every offered animation, and a manifest that
 // names exactly the files the build copies.
 #include "AppPaths.h"
+#include "IniFile.h"
+#include "dataTypelib.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -59,46 +61,31 @@ QStringList textLines(const QString& text) {
     return lines;
 }
 
-// The language file as the profile reader sees it: section -> key -> value, names without
-// regard to case, blanks around values dropped, one pair of enclosing quotes taken off.
+// The language file as the program reads it: section -> key (lower case) -> value.
 using Section = std::map<QString, QString>;
 struct Ini {
+    IniFile::Encoding encoding = IniFile::Encoding::Windows1252;
     std::map<QString, Section> sections;
     QStringList duplicateKeys;
 };
 
-Ini parseIni(const QString& text) {
+Ini loadLanguage(const QString& lang) {
+    const IniFile file(dataDir + "/language/" + lang + "/" + lang + ".ini");
     Ini ini;
-    Section* current = nullptr;
-    for (const QString& raw : textLines(text)) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            current = &ini.sections[line.mid(1, line.size() - 2).trimmed().toLower()];
-            continue;
+    ini.encoding = file.encoding();
+    for (const QString& name : file.readSections()) {
+        Section& section = ini.sections[name.toLower()];
+        for (const QString& key : file.readSection(name)) {
+            if (section.count(key.toLower())) ini.duplicateKeys << key;
+            section[key.toLower()] = file.readString(name, key, QString());
         }
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (!current || eq < 0) continue;
-        const QString key = line.left(eq).trimmed().toLower();
-        QString value = line.mid(eq + 1).trimmed();
-        if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
-            value = value.mid(1, value.size() - 2);
-        if (current->count(key)) ini.duplicateKeys << key;
-        else (*current)[key] = value;
     }
     return ini;
-}
-
-Ini loadLanguage(const QString& lang) {
-    return parseIni(decode(readAll(dataDir + "/language/" + lang + "/" + lang + ".ini")));
 }
 
 QStringList loadList(const QString& lang, const QString& name) {
     return textLines(decode(readAll(dataDir + "/language/" + lang + "/" + name)));
 }
-
-// GetField: the n-th comma-separated field, counted from 0.
-QString field(const QString& line, int n) { return line.split(QLatin1Char(',')).value(n); }
 
 bool isDecimal(const QString& s, int* value) {
     static const QRegularExpression digits(QStringLiteral("^-?[0-9]+$"));
@@ -121,19 +108,15 @@ std::vector<Animation> parseAnimations(const QStringList& lines, QString* error)
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         const QString where = QStringLiteral("line %1 \"%2\": ").arg(i + 1).arg(line);
-        if (line.count(QLatin1Char(',')) < 4) {
-            *error = where + "fewer than five fields";
-            return {};
-        }
         Animation a;
-        a.name = field(line, 0);
+        a.name = GetField(line, 0);
         int flag = 0;
-        if (!isDecimal(field(line, 4), &flag)) {
-            *error = where + "field 4 is not an integer";
+        if (!isDecimal(GetField(line, 4), &flag)) {
+            *error = where + "no field 4, or it is not an integer";
             return {};
         }
         a.offered = flag == 1;
-        if (a.offered && (!isDecimal(field(line, 1), &a.number) || !isDecimal(field(line, 3), &a.param))) {
+        if (a.offered && (!isDecimal(GetField(line, 1), &a.number) || !isDecimal(GetField(line, 3), &a.param))) {
             *error = where + "field 1 or 3 is not an integer";
             return {};
         }
@@ -168,15 +151,15 @@ TEST(ShippedLanguages, HaveEveryMessageInEveryLanguage) {
         SCOPED_TRACE(lang.toStdString());
         const QByteArray bytes = readAll(dataDir + "/language/" + lang + "/" + lang + ".ini");
         ASSERT_FALSE(bytes.isEmpty());
-        // Only with its byte-order mark does the profile reader take the file as UTF-16.
-        EXPECT_TRUE(bytes.startsWith("\xFF\xFE"));
         const Ini ini = loadLanguage(lang);
+        // Only with its byte-order mark is the file read as UTF-16, which holds every accent.
+        EXPECT_EQ(ini.encoding, IniFile::Encoding::Utf16Le);
         EXPECT_TRUE(ini.duplicateKeys.isEmpty()) << ini.duplicateKeys.join(", ").toStdString();
         ASSERT_TRUE(ini.sections.count("message"));
         const Section& messages = ini.sections.at("message");
         for (const QString& key : messageKeys) {
             auto it = messages.find(key.toLower());
-            ASSERT_NE(it, messages.end()) << key.toStdString();
+            ASSERT_TRUE(it != messages.end()) << "missing " << key.toStdString();
             EXPECT_FALSE(it->second.isEmpty()) << key.toStdString();
         }
         ASSERT_TRUE(ini.sections.count("newmessage"));
@@ -200,7 +183,7 @@ TEST(ShippedLanguages, TranslateEveryKeyOfTheEnglishFile) {
         const Section& vcl = ini.sections.at("vcl");
         for (const auto& [key, value] : base) {
             auto it = vcl.find(key);
-            ASSERT_NE(it, vcl.end()) << key.toStdString();
+            ASSERT_TRUE(it != vcl.end()) << "missing " << key.toStdString();
             if (!value.isEmpty()) {
                 EXPECT_FALSE(it->second.isEmpty()) << key.toStdString();
             }
