@@ -169,7 +169,7 @@ CROSS_LIST = [
     ("FrmCrossSnListWnd.lbl2.Caption", "SELECT THE CROSSES:", "CHOISISSEZ LES CROIX :", "SCEGLI LE CROCI:", "KIES DE KRUISEN:"),
     ("FrmCrossSnListWnd.lbl3.Caption", "Only registered crosses are listed.", "Seules les croix enregistrées sont proposées.",
      "Sono elencate solo le croci registrate.", "Alleen geregistreerde kruisen worden getoond."),
-    ("FrmCrossSnListWnd.grp1.Caption", "Synchronization", "Synchronisation", "Sincronizzazione", "Synchronisatie"),
+    ("FrmCrossSnListWnd.grp1.Caption", "Synchronisation", "Synchronisation", "Sincronizzazione", "Synchronisatie"),
     ("FrmCrossSnListWnd.LabeledEdit1.EditLabel.Caption", "Master", "Maître", "Master", "Master"),
     same("FrmCrossSnListWnd.Button1.Caption", "OK"),
     ("FrmCrossSnListWnd.Button1.Hint", "Use the chosen crosses", "Utiliser les croix choisies", "Usa le croci scelte", "De gekozen kruisen gebruiken"),
@@ -203,8 +203,8 @@ TIPS = [
          "Het kruis antwoordt niet. Controleer of het kruis is ingeschakeld. Draai de antenne van de zender naar het kruis "
          "en probeer het opnieuw. Blijft het probleem bestaan, dan is de zender misschien defect: schrijf ons op het adres naast deze tekst."),
     same("frmTipsWnd.lblzhta1.Caption",
-         "La croce non risponde. Verificate che la croce sia accesa. Orientate l'antenna del trasmettitore verso la croce "
-         "e riprovate. Se il problema persiste, il trasmettitore potrebbe essere guasto: scriveteci all'indirizzo qui accanto."),
+         "La croce non risponde. Verifica che la croce sia accesa. Orienta l'antenna del trasmettitore verso la croce "
+         "e riprova. Se il problema persiste, il trasmettitore potrebbe essere guasto: scrivici all'indirizzo qui accanto."),
     same("frmTipsWnd.lbl4.Caption", SUPPORT_MAIL["FRANCAIS"]),
     same("frmTipsWnd.lbl2.Caption", SUPPORT_MAIL["ENGLISH"]),
     same("frmTipsWnd.lbl1.Caption", SUPPORT_MAIL["NEDERLANDS"]),
@@ -265,9 +265,9 @@ ANIMATION_WND = [
     same("frmAnimationWnd.lbl3.Caption", "-"),
     same("frmAnimationWnd.lbl4.Caption", "+"),
     ("frmAnimationWnd.lbl5.Caption", "You can choose at most 7 animations.", "Vous pouvez choisir au maximum 7 animations.",
-     "Puoi scegliere al massimo 7 animazioni.", "U kunt hoogstens 7 animaties kiezen."),
+     "Puoi scegliere al massimo 7 animazioni.", "U kunt maximaal 7 animaties kiezen."),
     ("frmAnimationWnd.pnl5.Caption", "CHOOSE UP TO 7 ANIMATIONS", "CHOISISSEZ JUSQU'À 7 ANIMATIONS",
-     "SCEGLI FINO A 7 ANIMAZIONI", "KIES TOT 7 ANIMATIES"),
+     "SCEGLI FINO A 7 ANIMAZIONI", "KIES MAXIMAAL 7 ANIMATIES"),
     ("frmAnimationWnd.pnl6.Caption", "COLOUR", "COULEUR", "COLORE", "KLEUR"),
     ("frmAnimationWnd.cxrdgrp1.Properties.Items[0].Caption", "GREEN", "VERT", "VERDE", "GROEN"),
     ("frmAnimationWnd.cxrdgrp1.Properties.Items[1].Caption", "WHITE", "BLANC", "BIANCO", "WIT"),
