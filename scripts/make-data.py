@@ -102,27 +102,28 @@ def lzw(indices, min_size):
     out = BitWriter()
 
     def reset():
-        return {(i,): i for i in range(clear)}, end + 1, min_size + 1
+        # Entries are keyed by (code of the prefix, next index).
+        return {}, end + 1, min_size + 1
 
     table, next_code, size = reset()
     out.write(clear, size)
-    prefix = (indices[0],)
+    prefix = indices[0]
     for k in indices[1:]:
-        grown = prefix + (k,)
-        if grown in table:
+        grown = table.get((prefix, k))
+        if grown is not None:
             prefix = grown
             continue
-        out.write(table[prefix], size)
+        out.write(prefix, size)
         if next_code < 4096:
-            table[grown] = next_code
+            table[(prefix, k)] = next_code
             next_code += 1
             if next_code > (1 << size) and size < 12:
                 size += 1
         else:
             out.write(clear, size)
             table, next_code, size = reset()
-        prefix = (k,)
-    out.write(table[prefix], size)
+        prefix = k
+    out.write(prefix, size)
     out.write(end, size)
     return out.finish()
 
