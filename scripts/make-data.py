@@ -530,8 +530,20 @@ def preview_background():
     return c
 
 
+def app_icon():
+    """64 x 64: the program's window icon, a green dot cross on a dark tile."""
+    c = Canvas(64, 64)
+    c.rect(2, 2, 62, 62, (25, 25, 25, 255))
+    for y in range(12):
+        for x in range(12):
+            if 4 <= x < 8 or 4 <= y < 8:
+                c.disc(5 + x * 4.5 + 1.75, 5 + y * 4.5 + 1.75, 1.9, (0, 230, 0, 255))
+    return c
+
+
 def window_pictures():
     files = {
+        "images/AppIcon.png": app_icon().png(),
         "images/Buttons/Delete.png": icon_delete(24).png(),
         "images/Buttons/MoveUp.png": icon_arrow(24, True).png(),
         "images/Buttons/MoveDown.png": icon_arrow(24, False).png(),
