@@ -1,0 +1,91 @@
+#include "Startup.h"
+
+#include "CRC8_16_32.h"
+#include "FrmLanguage.h"
+#include "IniCrossConfigStaticClass.h"
+#include "MainForm.h"
+#include "Start.h"
+#include "dataTypelib.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QProcess>
+
+namespace Startup {
+
+Seams DefaultSeams() {
+    Seams seams;
+    seams.delay = [](std::uint32_t ms) { Delay(ms); };
+    seams.launch = [](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+    seams.exec = [] { return QApplication::exec(); };
+    return seams;
+}
+
+void InitialiseUnits() {
+    LoadCrossConfigOptions();
+    CRC8_16_32::InitCrcUnit();
+    // The animation description objects belong to the upgrade, which is not part of the
+    // program yet; they are created here once it is.
+}
+
+void ShowStartWindow(const std::function<void(std::uint32_t)>& delay) {
+    frmStart = new TfrmStart;
+    frmStart->show();
+    frmStart->repaint();
+    if (delay) delay(StartWindowMilliseconds);
+    frmStart->hide();
+    delete frmStart;
+    frmStart = nullptr;
+}
+
+QList<QWidget*> CreateForms() {
+    QList<QWidget*> created;
+    auto* main = new TMainFrm; // sets MainFrm; its FormCreate creates the acknowledgement mutex
+    created.append(main);
+
+    frmLanguageWnd = new TfrmLanguageWnd(main);
+    frmLanguageWnd->ApplyLanguage = [] {
+        if (MainFrm) MainFrm->SetLanguage(IniCrossConfigOptions.LanguageValue());
+    };
+    created.append(frmLanguageWnd);
+
+    QObject::connect(main, &TMainFrm::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    return created;
+}
+
+bool RestartIfRequested(bool requested, const std::function<bool(const QString&, const QStringList&)>& launch) {
+    if (!requested) return false;
+    if (launch) launch(QCoreApplication::applicationFilePath(), {RestartParameter});
+    return true;
+}
+
+void FinaliseUnits() {
+    AnimNumbers.clear();
+    AnimParams.clear();
+    SelectedSNList.clear();
+    FileFrames.clear();
+    for (const TMessageText& m : MessageTexts) m.Text->clear();
+    // The settings object is left as it is: nothing is saved at the end of the run.
+}
+
+void DestroyForms() {
+    // The dialogs belong to the main window and go with it.
+    delete MainFrm;
+    frmLanguageWnd = nullptr;
+}
+
+int Run(const Seams& seams) {
+    InitialiseUnits();
+    ShowStartWindow(seams.delay);
+    CreateForms();
+    MainFrm->show();
+    const int result = seams.exec ? seams.exec() : 0;
+    RestartIfRequested(MainFrm->RestartProgram, seams.launch);
+    FinaliseUnits();
+    DestroyForms();
+    return result;
+}
+
+} // namespace Startup
