@@ -149,6 +149,7 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
 
     // The menu bar sits above the client area, as the title does.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->activate();
     MainFrm = this;
     FormCreate();
 }
