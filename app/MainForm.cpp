@@ -1,11 +1,13 @@
 #include "MainForm.h"
 
 #include "AppPaths.h"
+#include "Cross.h"
 #include "FrmLanguage.h"
 #include "IniCrossConfigStaticClass.h"
 #include "LanguageFiles.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
+#include "uFLCrossImage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -169,10 +171,28 @@ void TMainFrm::buildAreaA() {
 
     // The live preview and the animation picture share one place; the four white panels hide
     // the corner blocks of that square, so only the cross shape shows.
-    crsld1 = new QWidget(Area_A);
+    crsld1 = new TCrossLed(Area_A);
     crsld1->setObjectName(QStringLiteral("crsld1"));
+    crsld1->SetModeWidth(8);
+    crsld1->SetDotRadius(1);
+    crsld1->SetCircleCentreBetween(4);
+    crsld1->SetBackGroundColor(clBlack);
+    crsld1->SetMiniCrossColor(clLime);
+    crsld1->SetTextColor(clLime);
+    crsld1->SetCornerColor(clWhite);
+    crsld1->SetMiniCrossVisible(true);
+    crsld1->SetProgramStyle(TProgram::TNone);
+    crsld1->SetProgramName(QStringLiteral("None"));
+    crsld1->SetProgramFontSize(TProgramFontSizeAAA::mbsmall);
+    crsld1->SetProgramReversed(false);
+    crsld1->SetProramShowStyle(-1);
+    crsld1->SetProgramSpeed(0);
+    crsld1->SetProgramDelay(0);
+    crsld1->SetStart(false);
+    crsld1->SetStop(true);
+    crsld1->SetOnReceiveState([this](QObject* Sender, bool State) { crsld1ReceiveState(Sender, State); });
     crsld1->setGeometry(61, 181, 96, 96);
-    ShockwaveFlash1 = new QWidget(Area_A);
+    ShockwaveFlash1 = new TFLCrossImage(Area_A);
     ShockwaveFlash1->setObjectName(QStringLiteral("ShockwaveFlash1"));
     ShockwaveFlash1->setGeometry(61, 181, 96, 96);
 
@@ -421,6 +441,8 @@ void TMainFrm::actFAQExecute() {
 }
 
 void TMainFrm::actExitExecute() { close(); }
+
+void TMainFrm::crsld1ReceiveState(QObject*, bool) {}
 
 void TMainFrm::Language1Click() {
     if (frmLanguageWnd) frmLanguageWnd->show();

@@ -21,6 +21,8 @@ class QMenuBar;
 class QPushButton;
 class QTimer;
 class TAction;
+class TCrossLed;
+class TFLCrossImage;
 class TcxGroupBox;
 class TFrame;
 class TImage;
@@ -42,8 +44,8 @@ public:
     QPushButton* btn1 = nullptr;
     QPushButton* btn2 = nullptr;
     QPushButton* btn3 = nullptr;
-    QWidget* crsld1 = nullptr;
-    QWidget* ShockwaveFlash1 = nullptr;
+    TCrossLed* crsld1 = nullptr;
+    TFLCrossImage* ShockwaveFlash1 = nullptr;
     TPanel* Panel1 = nullptr;
     TPanel* Panel2 = nullptr;
     TPanel* Panel3 = nullptr;
@@ -130,6 +132,8 @@ public:
     void actContactExecute();
     void actExitExecute();
     void Language1Click();
+    // The live preview's end of cycle: the main window ignores it.
+    void crsld1ReceiveState(QObject* Sender, bool State);
 
     // --- seams (tests replace them; the start-up sets the real ones) ---
     // Opens the registration window without waiting for it.

@@ -1,10 +1,12 @@
 // The main window: its layout and names, the first showing, the start-up check and the help action.
+#include "Cross.h"
 #include "FrmLanguage.h"
 #include "IniCrossConfigStaticClass.h"
 #include "MainForm.h"
 #include "TempFolder.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
+#include "uFLCrossImage.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -82,6 +84,17 @@ TEST_F(MainFormTest, LayoutNamesAndDesignTimeState) {
     EXPECT_EQ(w->Area_C->geometry(), QRect(487, 0, 218, 515));
     EXPECT_EQ(w->crsld1->geometry(), QRect(61, 181, 96, 96));
     EXPECT_EQ(w->ShockwaveFlash1->geometry(), QRect(61, 181, 96, 96));
+    EXPECT_EQ(w->crsld1->ModeWidth(), 8);
+    EXPECT_EQ(w->crsld1->CircleCentreBetween(), 4);
+    EXPECT_EQ(w->crsld1->DotRadius(), 1);
+    EXPECT_EQ(w->crsld1->ProramShowStyle(), -1);
+    EXPECT_EQ(w->crsld1->ProgramStyle(), TProgram::TNone);
+    EXPECT_EQ(w->crsld1->ProgramName(), "None");
+    EXPECT_EQ(w->crsld1->CornerColor(), clWhite);
+    EXPECT_EQ(w->crsld1->TextColor(), clLime);
+    EXPECT_TRUE(w->crsld1->Stop());
+    EXPECT_FALSE(w->crsld1->Start());
+    EXPECT_EQ(w->ShockwaveFlash1->Movie(), nullptr);
     EXPECT_EQ(w->Panel4->geometry(), QRect(125, 245, 32, 32));
     EXPECT_EQ(w->imglogo->geometry(), QRect(20, 392, 177, 48));
     EXPECT_EQ(w->btn1->size(), QSize(218, 48));
