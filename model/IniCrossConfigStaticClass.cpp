@@ -1,0 +1,101 @@
+// Loading and saving the settings object: 22 keys in eight sections, in a fixed order.
+#include "IniCrossConfigStaticClass.h"
+
+#include "AppPaths.h"
+#include "IniFile.h"
+
+TIniCrossConfigOptions IniCrossConfigOptions;
+
+namespace {
+const QString kDefaultDayTimes = QStringLiteral("09:00,12:00,14:00,18:00");
+const QString kDefaultDayFlags = QStringLiteral("1,1,1,1,1,1,1");
+const QString kDefaultSpecialPeriod = QStringLiteral("21-02-2013 14:00,21-02-2013 18:00");
+const QString kDefaultLanguage = QStringLiteral("English");
+
+const QString kNorBrightness = QStringLiteral("Nor_Brightness");
+const QString kSpeBrightness = QStringLiteral("Spe_Brightness");
+const QString kNorWorkingHour = QStringLiteral("Nor_WorkingHour");
+const QString kSpeWorkingHour = QStringLiteral("Spe_WorkingHour");
+const QString kMasterCross = QStringLiteral("MasterCross");
+const QString kTempeCorrect = QStringLiteral("TempeCorrect");
+const QString kLanguage = QStringLiteral("Language");
+const QString kContour = QStringLiteral("Contour");
+const QString kValue = QStringLiteral("Value");
+} // namespace
+
+bool TIniCrossConfigOptions::IsPlainLanguageName(const QString& name) {
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QLatin1String(".."));
+}
+
+void TIniCrossConfigOptions::LoadSettings(const IniFile* Ini) {
+    if (!Ini) return;
+    FNor_BrightnessValue = Ini->readInteger(kNorBrightness, kValue, 3);
+    FSpe_BrightnessValue = Ini->readInteger(kSpeBrightness, kValue, 3);
+    FNor_WorkingHourSunValue = Ini->readString(kNorWorkingHour, QStringLiteral("SunValue"), kDefaultDayTimes);
+    FNor_WorkingHourMonValue = Ini->readString(kNorWorkingHour, QStringLiteral("MonValue"), kDefaultDayTimes);
+    FNor_WorkingHourTueValue = Ini->readString(kNorWorkingHour, QStringLiteral("TueValue"), kDefaultDayTimes);
+    FNor_WorkingHourWedValue = Ini->readString(kNorWorkingHour, QStringLiteral("WedValue"), kDefaultDayTimes);
+    FNor_WorkingHourThuValue = Ini->readString(kNorWorkingHour, QStringLiteral("ThuValue"), kDefaultDayTimes);
+    FNor_WorkingHourFriValue = Ini->readString(kNorWorkingHour, QStringLiteral("FriValue"), kDefaultDayTimes);
+    FNor_WorkingHourSatValue = Ini->readString(kNorWorkingHour, QStringLiteral("SatValue"), kDefaultDayTimes);
+    FNor_WorkingHourNonStopCheckedValue =
+        Ini->readString(kNorWorkingHour, QStringLiteral("NonStopCheckedValue"), kDefaultDayFlags);
+    FNor_WorkingHourPowerCheckedValue = Ini->readBool(kNorWorkingHour, QStringLiteral("PowerCheckedValue"), true);
+    FNor_WorkingHourPowerOnTimeValue =
+        Ini->readString(kNorWorkingHour, QStringLiteral("PowerOnTimeValue"), QStringLiteral("08:00"));
+    FNor_WorkingHourPowerOFFTimeValue =
+        Ini->readString(kNorWorkingHour, QStringLiteral("PowerOFFTimeValue"), QStringLiteral("21:00"));
+    FSpe_WorkingHourNonStopCheckedValue =
+        Ini->readString(kSpeWorkingHour, QStringLiteral("NonStopCheckedValue"), kDefaultDayFlags);
+    FSpe_WorkingHourTimeValue1 = Ini->readString(kSpeWorkingHour, QStringLiteral("TimeValue1"), kDefaultSpecialPeriod);
+    FSpe_WorkingHourTimeValue2 = Ini->readString(kSpeWorkingHour, QStringLiteral("TimeValue2"), kDefaultSpecialPeriod);
+    FSpe_WorkingHourTimeValue3 = Ini->readString(kSpeWorkingHour, QStringLiteral("TimeValue3"), kDefaultSpecialPeriod);
+    FMasterCrossValue = Ini->readString(kMasterCross, kValue, QStringLiteral("QX207-0001"));
+    FMasterCrossEnable = Ini->readBool(kMasterCross, QStringLiteral("Enable"), true);
+    FTempeCorrectValue = Ini->readInteger(kTempeCorrect, kValue, -10);
+    FLanguageValue = Ini->readString(kLanguage, kValue, kDefaultLanguage);
+    if (!IsPlainLanguageName(FLanguageValue)) FLanguageValue = kDefaultLanguage;
+    FContourValue = Ini->readInteger(kContour, kValue, 1);
+}
+
+void TIniCrossConfigOptions::SaveSettings(IniFile* Ini) const {
+    if (!Ini) return;
+    Ini->writeInteger(kNorBrightness, kValue, FNor_BrightnessValue);
+    Ini->writeInteger(kSpeBrightness, kValue, FSpe_BrightnessValue);
+    Ini->writeString(kNorWorkingHour, QStringLiteral("SunValue"), FNor_WorkingHourSunValue);
+    Ini->writeString(kNorWorkingHour, QStringLiteral("MonValue"), FNor_WorkingHourMonValue);
+    Ini->writeString(kNorWorkingHour, QStringLiteral("TueValue"), FNor_WorkingHourTueValue);
+    Ini->writeString(kNorWorkingHour, QStringLiteral("WedValue"), FNor_WorkingHourWedValue);
+    Ini->writeString(kNorWorkingHour, QStringLiteral("ThuValue"), FNor_WorkingHourThuValue);
+    Ini->writeString(kNorWorkingHour, QStringLiteral("FriValue"), FNor_WorkingHourFriValue);
+    Ini->writeString(kNorWorkingHour, QStringLiteral("SatValue"), FNor_WorkingHourSatValue);
+    Ini->writeString(kNorWorkingHour, QStringLiteral("NonStopCheckedValue"), FNor_WorkingHourNonStopCheckedValue);
+    Ini->writeBool(kNorWorkingHour, QStringLiteral("PowerCheckedValue"), FNor_WorkingHourPowerCheckedValue);
+    Ini->writeString(kNorWorkingHour, QStringLiteral("PowerOnTimeValue"), FNor_WorkingHourPowerOnTimeValue);
+    Ini->writeString(kNorWorkingHour, QStringLiteral("PowerOFFTimeValue"), FNor_WorkingHourPowerOFFTimeValue);
+    Ini->writeString(kSpeWorkingHour, QStringLiteral("NonStopCheckedValue"), FSpe_WorkingHourNonStopCheckedValue);
+    Ini->writeString(kSpeWorkingHour, QStringLiteral("TimeValue1"), FSpe_WorkingHourTimeValue1);
+    Ini->writeString(kSpeWorkingHour, QStringLiteral("TimeValue2"), FSpe_WorkingHourTimeValue2);
+    Ini->writeString(kSpeWorkingHour, QStringLiteral("TimeValue3"), FSpe_WorkingHourTimeValue3);
+    Ini->writeString(kMasterCross, kValue, FMasterCrossValue);
+    Ini->writeBool(kMasterCross, QStringLiteral("Enable"), FMasterCrossEnable);
+    Ini->writeInteger(kTempeCorrect, kValue, FTempeCorrectValue);
+    Ini->writeString(kLanguage, kValue, FLanguageValue);
+    Ini->writeInteger(kContour, kValue, FContourValue);
+}
+
+void TIniCrossConfigOptions::LoadFromFile(const QString& FileName) {
+    const IniFile ini(FileName);
+    LoadSettings(&ini);
+}
+
+bool TIniCrossConfigOptions::SaveToFile(const QString& FileName, QString* ErrorMessage) const {
+    IniFile ini(FileName);
+    SaveSettings(&ini);
+    return ini.updateFile(ErrorMessage);
+}
+
+QString CrossConfigFileName() { return AppPaths::resolve(QStringLiteral("CrossConfig.ini")); }
+
+void LoadCrossConfigOptions() { IniCrossConfigOptions.LoadFromFile(CrossConfigFileName()); }

@@ -1,0 +1,106 @@
+// The settings of the crosses and of the program, stored in CrossConfig.ini beside the executable.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class IniFile;
+
+class TIniCrossConfigOptions {
+public:
+    // Every field starts empty, zero or false; LoadFromFile fills them from the file or defaults.
+
+    std::int32_t Nor_BrightnessValue() const { return FNor_BrightnessValue; }
+    void setNor_BrightnessValue(std::int32_t v) { FNor_BrightnessValue = v; }
+    std::int32_t Spe_BrightnessValue() const { return FSpe_BrightnessValue; }
+    void setSpe_BrightnessValue(std::int32_t v) { FSpe_BrightnessValue = v; }
+    const QString& Nor_WorkingHourSunValue() const { return FNor_WorkingHourSunValue; }
+    void setNor_WorkingHourSunValue(const QString& v) { FNor_WorkingHourSunValue = v; }
+    const QString& Nor_WorkingHourMonValue() const { return FNor_WorkingHourMonValue; }
+    void setNor_WorkingHourMonValue(const QString& v) { FNor_WorkingHourMonValue = v; }
+    const QString& Nor_WorkingHourTueValue() const { return FNor_WorkingHourTueValue; }
+    void setNor_WorkingHourTueValue(const QString& v) { FNor_WorkingHourTueValue = v; }
+    const QString& Nor_WorkingHourWedValue() const { return FNor_WorkingHourWedValue; }
+    void setNor_WorkingHourWedValue(const QString& v) { FNor_WorkingHourWedValue = v; }
+    const QString& Nor_WorkingHourThuValue() const { return FNor_WorkingHourThuValue; }
+    void setNor_WorkingHourThuValue(const QString& v) { FNor_WorkingHourThuValue = v; }
+    const QString& Nor_WorkingHourFriValue() const { return FNor_WorkingHourFriValue; }
+    void setNor_WorkingHourFriValue(const QString& v) { FNor_WorkingHourFriValue = v; }
+    const QString& Nor_WorkingHourSatValue() const { return FNor_WorkingHourSatValue; }
+    void setNor_WorkingHourSatValue(const QString& v) { FNor_WorkingHourSatValue = v; }
+    const QString& Nor_WorkingHourNonStopCheckedValue() const { return FNor_WorkingHourNonStopCheckedValue; }
+    void setNor_WorkingHourNonStopCheckedValue(const QString& v) { FNor_WorkingHourNonStopCheckedValue = v; }
+    bool Nor_WorkingHourPowerCheckedValue() const { return FNor_WorkingHourPowerCheckedValue; }
+    void setNor_WorkingHourPowerCheckedValue(bool v) { FNor_WorkingHourPowerCheckedValue = v; }
+    const QString& Nor_WorkingHourPowerOnTimeValue() const { return FNor_WorkingHourPowerOnTimeValue; }
+    void setNor_WorkingHourPowerOnTimeValue(const QString& v) { FNor_WorkingHourPowerOnTimeValue = v; }
+    const QString& Nor_WorkingHourPowerOFFTimeValue() const { return FNor_WorkingHourPowerOFFTimeValue; }
+    void setNor_WorkingHourPowerOFFTimeValue(const QString& v) { FNor_WorkingHourPowerOFFTimeValue = v; }
+    const QString& Spe_WorkingHourNonStopCheckedValue() const { return FSpe_WorkingHourNonStopCheckedValue; }
+    void setSpe_WorkingHourNonStopCheckedValue(const QString& v) { FSpe_WorkingHourNonStopCheckedValue = v; }
+    const QString& Spe_WorkingHourTimeValue1() const { return FSpe_WorkingHourTimeValue1; }
+    void setSpe_WorkingHourTimeValue1(const QString& v) { FSpe_WorkingHourTimeValue1 = v; }
+    const QString& Spe_WorkingHourTimeValue2() const { return FSpe_WorkingHourTimeValue2; }
+    void setSpe_WorkingHourTimeValue2(const QString& v) { FSpe_WorkingHourTimeValue2 = v; }
+    const QString& Spe_WorkingHourTimeValue3() const { return FSpe_WorkingHourTimeValue3; }
+    void setSpe_WorkingHourTimeValue3(const QString& v) { FSpe_WorkingHourTimeValue3 = v; }
+    const QString& MasterCrossValue() const { return FMasterCrossValue; }
+    void setMasterCrossValue(const QString& v) { FMasterCrossValue = v; }
+    bool MasterCrossEnable() const { return FMasterCrossEnable; }
+    void setMasterCrossEnable(bool v) { FMasterCrossEnable = v; }
+    std::int32_t TempeCorrectValue() const { return FTempeCorrectValue; }
+    void setTempeCorrectValue(std::int32_t v) { FTempeCorrectValue = v; }
+    const QString& LanguageValue() const { return FLanguageValue; }
+    void setLanguageValue(const QString& v) { FLanguageValue = v; }
+    std::int32_t ContourValue() const { return FContourValue; }
+    void setContourValue(std::int32_t v) { FContourValue = v; }
+
+    // Reads every field from its section and key, with its default; nothing when Ini is null.
+    // A language that is no plain folder name (it holds a path separator or "..") reads as the
+    // default, since the language becomes a folder path under language\.
+    void LoadSettings(const IniFile* Ini);
+    // Writes every field into Ini in table order (in memory); nothing when Ini is null.
+    void SaveSettings(IniFile* Ini) const;
+    // A missing or unreadable file gives the defaults.
+    void LoadFromFile(const QString& FileName);
+    // Writes all 22 keys at once. On failure returns false with a readable message; the file
+    // on disk then keeps its old contents.
+    bool SaveToFile(const QString& FileName, QString* ErrorMessage = nullptr) const;
+
+    // A language name that can safely be used as a folder name under language\.
+    static bool IsPlainLanguageName(const QString& name);
+
+private:
+    std::int32_t FNor_BrightnessValue = 0;
+    std::int32_t FSpe_BrightnessValue = 0;
+    QString FNor_WorkingHourSunValue;
+    QString FNor_WorkingHourMonValue;
+    QString FNor_WorkingHourTueValue;
+    QString FNor_WorkingHourWedValue;
+    QString FNor_WorkingHourThuValue;
+    QString FNor_WorkingHourFriValue;
+    QString FNor_WorkingHourSatValue;
+    QString FNor_WorkingHourNonStopCheckedValue;
+    bool FNor_WorkingHourPowerCheckedValue = false;
+    QString FNor_WorkingHourPowerOnTimeValue;
+    QString FNor_WorkingHourPowerOFFTimeValue;
+    QString FSpe_WorkingHourNonStopCheckedValue;
+    QString FSpe_WorkingHourTimeValue1;
+    QString FSpe_WorkingHourTimeValue2;
+    QString FSpe_WorkingHourTimeValue3;
+    QString FMasterCrossValue;
+    bool FMasterCrossEnable = false;
+    std::int32_t FTempeCorrectValue = 0;
+    QString FLanguageValue;
+    std::int32_t FContourValue = 0;
+};
+
+// The one settings object of the run. Start-up loads it with LoadCrossConfigOptions().
+extern TIniCrossConfigOptions IniCrossConfigOptions;
+
+// The settings file: "CrossConfig.ini" in the program folder.
+QString CrossConfigFileName();
+
+// Fills IniCrossConfigOptions from CrossConfigFileName() (defaults where the file has nothing).
+void LoadCrossConfigOptions();

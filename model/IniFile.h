@@ -1,0 +1,108 @@
+// An INI file with the semantics of the Windows private-profile functions, which the settings
+// file, the language files and the animation description files were written for.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+// Reading rules, as Windows reads these files:
+// - section and key names match without regard to letter case; blanks around names, around
+//   "=" and around values are dropped; only lines that start with ';' are comments;
+// - a value runs to the end of its line; one enclosing pair of equal quotes (" or ') comes off;
+// - a line without "=" holds no value; of repeated keys the first wins; of repeated sections
+//   only the first is searched and written into;
+// - a file is UTF-16LE only with its byte-order mark (FF FE); UTF-8 with its mark (EF BB BF);
+//   anything else is Windows-1252.
+//
+// Writing keeps every line it does not own byte for byte, the file's encoding and its
+// byte-order mark: a changed value replaces its line, a new key goes after the last key of its
+// section, a new section at the end of the file. Writes change the copy in memory; updateFile()
+// puts it on disk through a temporary file and a rename, so a failed save leaves the old file
+// as it was. A file that nothing changed is never rewritten.
+class IniFile {
+public:
+    enum class Encoding { Windows1252, Utf16Le, Utf8Bom };
+
+    // The buffer size (terminator included) the program reads every value with.
+    static constexpr int DefaultBufferSize = 2048;
+
+    // Reads the file; a missing or unreadable file reads as empty (a new file is Windows-1252).
+    explicit IniFile(QString fileName);
+
+    const QString& fileName() const { return fileName_; }
+    Encoding encoding() const { return encoding_; }
+
+    // Reads the file again, dropping unsaved changes.
+    void reload();
+
+    // The value of a key, or the default (less its trailing spaces) when the key, its section or
+    // the file is missing or the key's line has no "=". Cut to bufferSize - 1 UTF-16 code units.
+    QString readString(const QString& section, const QString& key, const QString& defaultValue,
+                       int bufferSize = DefaultBufferSize) const;
+    // Decimal, or hexadecimal after "0x"; anything else (or no key) gives the default.
+    std::int32_t readInteger(const QString& section, const QString& key, std::int32_t defaultValue) const;
+    // Read as an integer: 0 is false, any other number true.
+    bool readBool(const QString& section, const QString& key, bool defaultValue) const;
+
+    bool sectionExists(const QString& section) const;
+    // True when the key is present with "=" (possibly with an empty value).
+    bool valueExists(const QString& section, const QString& key) const;
+    // Key names of the first section of that name, in file order.
+    QStringList readSection(const QString& section) const;
+    // Section names in file order (repeated ones included, nameless ones not).
+    QStringList readSections() const;
+
+    // Leading blanks of the value are dropped, as Windows does. In a Windows-1252 file characters
+    // the code page lacks are replaced by their nearest letter or '?', in memory as in the file.
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, std::int32_t value);
+    void writeBool(const QString& section, const QString& key, bool value);
+    void deleteKey(const QString& section, const QString& key);
+    void eraseSection(const QString& section);
+
+    // Something differs from the file as read.
+    bool isModified() const { return modified_; }
+
+    // Saves the changes (nothing when there are none). On failure returns false with a readable
+    // message in *error; the file on disk is then unchanged and the changes stay in memory.
+    bool updateFile(QString* error = nullptr);
+
+    // Text <-> bytes in Windows-1252 as Windows converts them: the five unassigned bytes map to
+    // the control characters of the same value, so every byte survives a round trip.
+    static QString fromWindows1252(const QByteArray& bytes);
+    static QByteArray toWindows1252(const QString& text);
+
+private:
+    enum class LineKind { Blank, Comment, Header, Entry };
+    struct Line {
+        QString text; // without its line end
+        QString eol;  // "\r\n", "\n", "\r" or empty for a last line without one
+        LineKind kind = LineKind::Blank;
+        QString name;       // section name (Header) or key name (Entry), trimmed
+        QString value;      // raw value, trimmed, quotes still on
+        bool hasValue = false;
+    };
+    struct Section {
+        QString name;
+        int header = -1;   // line of the header; -1 for the lines before the first header
+        int end = 0;       // one past its last line
+    };
+
+    void parse(const QString& text);
+    void reindex();
+    int findSection(const QString& name) const;       // first section of that name, or -1
+    int findKey(int section, const QString& key) const; // first entry line of that name, or -1
+    QString newLineEnd() const;
+    void ensureLineEnd(int line);
+    QString representable(const QString& text) const;
+    static Line makeLine(const QString& text, const QString& eol);
+
+    QString fileName_;
+    Encoding encoding_ = Encoding::Windows1252;
+    std::vector<Line> lines_;
+    std::vector<Section> sections_;
+    bool modified_ = false;
+};

@@ -1,0 +1,122 @@
+// The INI layer beyond the reference cases: numbers and Booleans, failed saves, encodings.
+#include "IniFile.h"
+#include "FileSizeLimit.h"
+#include "TempFolder.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(IniFile, ReadsIntegersAsDecimalOrHexElseTheDefault) {
+    TempProgramFolder folder;
+    folder.write("n.ini", "[N]\r\ndec=42\r\nneg=-5\r\nhex=0x10\r\nHEX=0XfF\r\nword=True\r\n"
+                          "half=12ab\r\nbare0x=0x\r\nspace=- 5\r\nbig=99999999999\r\nempty=\r\nq=\"7\"\r\n");
+    IniFile ini(folder.file("n.ini"));
+    struct Row { const char* key; int expected; };
+    const Row rows[] = {{"dec", 42}, {"neg", -5}, {"hex", 16}, {"HEX", 16}, {"word", 99}, {"half", 99},
+                        {"bare0x", 99}, {"space", 99}, {"big", 99}, {"empty", 99}, {"q", 7}, {"absent", 99}};
+    for (const Row& r : rows) EXPECT_EQ(ini.readInteger("N", r.key, 99), r.expected) << r.key;
+}
+
+TEST(IniFile, ReadsBooleansAsIntegers) {
+    TempProgramFolder folder;
+    folder.write("b.ini", "[B]\r\nzero=0\r\ntwo=2\r\nword=True\r\n");
+    IniFile ini(folder.file("b.ini"));
+    EXPECT_FALSE(ini.readBool("B", "zero", true));
+    EXPECT_TRUE(ini.readBool("B", "two", false));
+    EXPECT_TRUE(ini.readBool("B", "word", true));
+    EXPECT_FALSE(ini.readBool("B", "word", false));
+    EXPECT_FALSE(ini.readBool("B", "absent", false));
+}
+
+TEST(IniFile, WritesNumbersAndBooleansAsDecimalText) {
+    TempProgramFolder folder;
+    IniFile ini(folder.file("w.ini"));
+    ini.writeInteger("S", "Neg", -10);
+    ini.writeBool("S", "On", true);
+    ini.writeBool("S", "Off", false);
+    ASSERT_TRUE(ini.updateFile());
+    EXPECT_EQ(folder.read("w.ini"), QByteArray("[S]\r\nNeg=-10\r\nOn=1\r\nOff=0\r\n"));
+    EXPECT_EQ(IniFile(folder.file("w.ini")).readInteger("s", "neg", 0), -10);
+}
+
+TEST(IniFile, NewLinesFollowTheFileLineEndsAndEndAnUnfinishedLastLine) {
+    TempProgramFolder folder;
+    folder.write("lf.ini", "[A]\nx=1");
+    IniFile ini(folder.file("lf.ini"));
+    ini.writeString("A", "y", "2");
+    ini.writeString("B", "z", "3");
+    ASSERT_TRUE(ini.updateFile());
+    EXPECT_EQ(folder.read("lf.ini"), QByteArray("[A]\nx=1\ny=2\n[B]\nz=3\n"));
+}
+
+TEST(IniFile, UnchangedFileIsNotRewritten) {
+    TempProgramFolder folder;
+    folder.write("u.ini", "[A]\r\nx=1\r\n");
+    const QString path = folder.file("u.ini");
+    const QDateTime before = QFileInfo(path).lastModified();
+    QFile::setPermissions(path, QFile::ReadOwner); // a rewrite would replace the file and its mode
+    const QFile::Permissions mode = QFile::permissions(path);
+    IniFile ini(path);
+    ini.writeString("a", "X", "1");
+    ini.deleteKey("A", "nosuch");
+    ini.eraseSection("nosuch");
+    EXPECT_FALSE(ini.isModified());
+    EXPECT_TRUE(ini.updateFile());
+    EXPECT_EQ(QFileInfo(path).lastModified(), before);
+    EXPECT_EQ(QFile::permissions(path), mode);
+}
+
+TEST(IniFile, FailedSaveLeavesTheOldFileAndReportsIt) {
+    TempProgramFolder folder;
+    const QByteArray old = "[A]\r\nx=1\r\n";
+    folder.write("f.ini", old);
+    IniFile ini(folder.file("f.ini"));
+    ini.writeString("A", "long", QString(4000, QLatin1Char('v')));
+    QString error;
+    {
+        FileSizeLimit limit(64);
+        EXPECT_FALSE(ini.updateFile(&error));
+    }
+    EXPECT_TRUE(error.contains("f.ini")) << error.toStdString();
+    EXPECT_EQ(folder.read("f.ini"), old);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"f.ini"}); // no temporary left
+    // The change is still in memory and lands with the next save that can write.
+    EXPECT_TRUE(ini.isModified());
+    EXPECT_TRUE(ini.updateFile());
+    EXPECT_EQ(IniFile(folder.file("f.ini")).readString("A", "long", "").size(), 2047);
+}
+
+TEST(IniFile, SaveOverAFolderFailsWithAMessage) {
+    TempProgramFolder folder;
+    QDir(folder.path()).mkdir("target.ini");
+    IniFile ini(folder.file("target.ini"));
+    ini.writeString("A", "x", "1");
+    QString error;
+    EXPECT_FALSE(ini.updateFile(&error));
+    EXPECT_TRUE(error.contains("target.ini"));
+    EXPECT_TRUE(QFileInfo(folder.file("target.ini")).isDir());
+}
+
+TEST(IniFile, Windows1252KeepsEveryByteThroughARoundTrip) {
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) all.append(char(b));
+    EXPECT_EQ(IniFile::toWindows1252(IniFile::fromWindows1252(all)), all);
+    EXPECT_EQ(IniFile::fromWindows1252("\x80\x9f"), QString::fromUtf16(u"\u20ac\u0178"));
+    EXPECT_EQ(IniFile::toWindows1252(QString::fromUtf16(u"\u00e9\u0107\u0142\u4e2d\U0001F600")), QByteArray("\xe9" "cl??"));
+}
+
+TEST(IniFile, Utf8WithByteOrderMarkStaysUtf8) {
+    TempProgramFolder folder;
+    folder.write("u8.ini", "\xEF\xBB\xBF[L]\r\nNom=Fran\xC3\xA7" "ais\r\n");
+    IniFile ini(folder.file("u8.ini"));
+    EXPECT_EQ(ini.encoding(), IniFile::Encoding::Utf8Bom);
+    EXPECT_EQ(ini.readString("L", "Nom", ""), QString::fromUtf16(u"Fran\u00e7ais"));
+    ini.writeString("L", "Han", QString::fromUtf16(u"\u4e2d"));
+    ASSERT_TRUE(ini.updateFile());
+    EXPECT_EQ(folder.read("u8.ini"), QByteArray("\xEF\xBB\xBF[L]\r\nNom=Fran\xC3\xA7" "ais\r\nHan=\xE4\xB8\xAD\r\n"));
+}
+
+} // namespace
