@@ -181,8 +181,17 @@ bool SimulatedCross::replyDue() const {
     std::lock_guard lock(mutex_);
     const std::int64_t t = now();
     for (const auto& [path, d] : devices_)
-        if (!d->input.empty() && d->input.front().first <= t) return true;
+        if (d->openHandles > 0 && d->plugged && !d->input.empty() && d->input.front().first <= t) return true;
     return false;
+}
+
+std::int64_t SimulatedCross::nextDue() const {
+    std::lock_guard lock(mutex_);
+    std::int64_t next = -1;
+    for (const auto& [path, d] : devices_)
+        if (d->openHandles > 0 && d->plugged && !d->input.empty() && (next < 0 || d->input.front().first < next))
+            next = d->input.front().first;
+    return next;
 }
 
 QByteArray SimulatedCross::replyFrame(const QByteArray& address, std::uint8_t command, const QByteArray& payload) {

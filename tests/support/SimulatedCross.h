@@ -90,8 +90,10 @@ public:
     std::uint64_t reportsTaken() const;
     // Input reports waiting on any device, due or not.
     std::size_t reportsWaiting() const;
-    // True when an input report is due now on any device.
+    // True when an input report is due now on an opened device.
     bool replyDue() const;
+    // The time the earliest input report waiting on an opened device falls due, or -1 when none waits.
+    std::int64_t nextDue() const;
 
     // Builds the reply the cross sends for a frame with this command to this address.
     static QByteArray replyFrame(const QByteArray& address, std::uint8_t command, const QByteArray& payload);
