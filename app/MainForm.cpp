@@ -2,7 +2,10 @@
 
 #include "AppPaths.h"
 #include "Cross.h"
+#include "CrossHidLink.h"
+#include "FrmDATAMonitor.h"
 #include "FrmLanguage.h"
+#include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
 #include "LanguageFiles.h"
 #include "VclControls.h"
@@ -142,9 +145,6 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(200);
     connect(Timer1, &QTimer::timeout, this, &TMainFrm::Timer1Timer);
-
-    HidCtl = new QObject(this);
-    HidCtl->setObjectName(QStringLiteral("HidCtl"));
 
     ReportError = [this](const QString& message) { QMessageBox::critical(this, windowTitle(), message); };
     OpenDocument = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
@@ -344,6 +344,42 @@ QByteArray TMainFrm::Escape(const QByteArray& SourceByte) { return Protocol::Esc
 
 QByteArray TMainFrm::Escape_Anti(const QByteArray& SourceStr) { return Protocol::Escape_Anti(SourceStr); }
 
+// --- USB HID link ---
+
+void TMainFrm::AttachHidLink(CrossHidLink* link) {
+    HidLink = link;
+    HidLink->setParent(this);
+    HidCtl = &HidLink->HidCtl();
+    HidCtl->setObjectName(QStringLiteral("HidCtl"));
+}
+
+HidDevice* TMainFrm::CrossHidDevice() const { return HidLink ? HidLink->CrossHidDevice() : nullptr; }
+
+bool TMainFrm::WriteData(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite) {
+    return HidLink && HidLink->WriteData(pDataToWrite, dwSizeofDataToWrite);
+}
+
+bool TMainFrm::WriteToLed(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite) {
+    return HidLink && HidLink->WriteToLed(pDataToWrite, dwSizeofDataToWrite);
+}
+
+void TMainFrm::HidCtlArrival(HidDevice* HidDev) {
+    if (HidLink) HidLink->HidCtlArrival(HidDev);
+}
+
+void TMainFrm::HidCtlDeviceChange(QObject* Sender) {
+    if (HidLink) HidLink->HidCtlDeviceChange(Sender);
+}
+
+void TMainFrm::HidCtlRemoval(HidDevice* HidDev) {
+    if (HidLink) HidLink->HidCtlRemoval(HidDev);
+}
+
+void TMainFrm::ReceiveData(HidDevice* HidDev, std::uint8_t ReportID, const QByteArray& Buffer,
+                           std::uint16_t BufferLength) {
+    if (HidLink) HidLink->ReceiveData(HidDev, ReportID, Buffer, BufferLength);
+}
+
 // --- life cycle ---
 
 void TMainFrm::FormCreate() {
@@ -411,7 +447,7 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
 
 QList<QWidget*> LanguageAwareWindows() {
     // In the order the language is applied; windows that do not exist are left out.
-    const QList<QWidget*> all = {MainFrm, frmLanguageWnd};
+    const QList<QWidget*> all = {MainFrm, frmDataMonitorWnd, frmTipsWnd, frmLanguageWnd};
     QList<QWidget*> existing;
     for (QWidget* w : all)
         if (w) existing.append(w);

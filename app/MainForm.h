@@ -20,6 +20,9 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QTimer;
+class CrossHidLink;
+class HidController;
+class HidDevice;
 class TAction;
 class TCrossLed;
 class TFLCrossImage;
@@ -97,7 +100,10 @@ public:
     QAction* actExit1 = nullptr;
     QAction* Language1 = nullptr;
     QTimer* Timer1 = nullptr;
-    QObject* HidCtl = nullptr;
+    // The sign's USB HID link and its controller; attached by the start-up once the progress and
+    // protocol log windows exist.
+    CrossHidLink* HidLink = nullptr;
+    HidController* HidCtl = nullptr;
 
     // --- state ---
     QString FCurrentfrmClassName;
@@ -115,6 +121,16 @@ public:
                              const QByteArray& SN);
     static QByteArray Escape(const QByteArray& SourceByte);
     static QByteArray Escape_Anti(const QByteArray& SourceStr);
+
+    // The USB HID link, as the senders reach it through the main window.
+    void AttachHidLink(CrossHidLink* link);
+    HidDevice* CrossHidDevice() const;
+    bool WriteData(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite);
+    bool WriteToLed(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite);
+    void HidCtlArrival(HidDevice* HidDev);
+    void HidCtlDeviceChange(QObject* Sender);
+    void HidCtlRemoval(HidDevice* HidDev);
+    void ReceiveData(HidDevice* HidDev, std::uint8_t ReportID, const QByteArray& Buffer, std::uint16_t BufferLength);
 
     // --- event handlers ---
     void FormCreate();

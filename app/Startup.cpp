@@ -1,7 +1,10 @@
 #include "Startup.h"
 
 #include "CRC8_16_32.h"
+#include "CrossHidLink.h"
+#include "FrmDATAMonitor.h"
 #include "FrmLanguage.h"
+#include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
 #include "MainForm.h"
 #include "Start.h"
@@ -40,16 +43,29 @@ void ShowStartWindow(const std::function<void(std::uint32_t)>& delay) {
     frmStart = nullptr;
 }
 
-QList<QWidget*> CreateForms() {
+QList<QWidget*> CreateForms(HidTransport* transport) {
     QList<QWidget*> created;
+    // The other windows belong to the main window: they stay above it and go with it.
     auto* main = new TMainFrm; // sets MainFrm; its FormCreate creates the acknowledgement mutex
     created.append(main);
+
+    frmDataMonitorWnd = new TfrmDataMonitorWnd(main);
+    QObject::connect(frmDataMonitorWnd, &QObject::destroyed, [] { frmDataMonitorWnd = nullptr; });
+    created.append(frmDataMonitorWnd);
+
+    frmTipsWnd = new TfrmTipsWnd(main);
+    QObject::connect(frmTipsWnd, &QObject::destroyed, [] { frmTipsWnd = nullptr; });
+    created.append(frmTipsWnd);
 
     frmLanguageWnd = new TfrmLanguageWnd(main);
     frmLanguageWnd->ApplyLanguage = [] {
         if (MainFrm) MainFrm->SetLanguage(IniCrossConfigOptions.LanguageValue());
     };
     created.append(frmLanguageWnd);
+
+    main->AttachHidLink(transport ? new CrossHidLink(*transport, frmTipsWnd, frmDataMonitorWnd, main)
+                                  : new CrossHidLink(frmTipsWnd, frmDataMonitorWnd, main));
+    main->HidCtl->startPolling();
 
     QObject::connect(main, &TMainFrm::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     return created;
@@ -73,13 +89,12 @@ void FinaliseUnits() {
 void DestroyForms() {
     // The dialogs belong to the main window and go with it.
     delete MainFrm;
-    frmLanguageWnd = nullptr;
 }
 
 int Run(const Seams& seams) {
     InitialiseUnits();
     ShowStartWindow(seams.delay);
-    CreateForms();
+    CreateForms(seams.transport);
     MainFrm->show();
     const int result = seams.exec ? seams.exec() : 0;
     RestartIfRequested(MainFrm->RestartProgram, seams.launch);

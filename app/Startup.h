@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 
+class HidTransport;
 class QApplication;
 class QWidget;
 
@@ -23,6 +24,8 @@ struct Seams {
     std::function<bool(const QString& program, const QStringList& arguments)> launch;
     // Runs the message loop until the main window closes (by default QApplication::exec).
     std::function<int()> exec;
+    // The HID devices the link works on; null for the system's (hidapi).
+    HidTransport* transport = nullptr;
 };
 
 // How long the start window stays on the screen.
@@ -38,9 +41,10 @@ void InitialiseUnits();
 // Shows the start window, waits StartWindowMilliseconds through delay, and frees it.
 void ShowStartWindow(const std::function<void(std::uint32_t)>& delay);
 
-// Creates the windows in their start-up order; the first is the main window. Returns them in
-// the order created.
-QList<QWidget*> CreateForms();
+// Creates the windows in their start-up order; the first is the main window, which then gets
+// its USB HID link (on transport, or on the system's devices when null); the first enumeration
+// of devices waits for the message loop. Returns the windows in the order created.
+QList<QWidget*> CreateForms(HidTransport* transport = nullptr);
 
 // Starts the program's own executable again with "Restar" when requested. True when a new
 // instance was asked for (whether or not it started: a failed restart goes unnoticed).

@@ -76,7 +76,7 @@ TEST_F(MainFormTest, LayoutNamesAndDesignTimeState) {
                              "Tools", "actRegisteration1", "actBrightness1", "actContour1", "actworkingHour1",
                              "actSetTime1", "actPort1", "actFAQ1", "actUpgrade1", "actContact1", "actExit1",
                              "Language1", "ComboBox1", "chklst1", "Area_A", "Area_B", "Area_C", "crsld1",
-                             "ShockwaveFlash1", "imglogo", "Timer1", "HidCtl", "actmgr1", "mm1"})
+                             "ShockwaveFlash1", "imglogo", "Timer1", "actmgr1", "mm1"})
         EXPECT_NE(w->findChild<QObject*>(QLatin1String(name)), nullptr) << name;
 
     EXPECT_EQ(w->Area_A->geometry(), QRect(0, 0, 218, 515));

@@ -2,7 +2,11 @@
 #include "CRC8_16_32.h"
 #include "FrmLanguage.h"
 #include "IniCrossConfigStaticClass.h"
+#include "FrmDATAMonitor.h"
+#include "FrmTips.h"
+#include "HidController.h"
 #include "MainForm.h"
+#include "SimulatedCross.h"
 #include "Start.h"
 #include "Startup.h"
 #include "TempFolder.h"
@@ -57,18 +61,32 @@ private:
 };
 
 TEST_F(StartupTest, WindowsAreCreatedInOrderMainWindowFirst) {
-    const QList<QWidget*> created = Startup::CreateForms();
+    SimulatedCross cross;
+    const QList<QWidget*> created = Startup::CreateForms(&cross);
     QStringList classes;
     for (QWidget* w : created) classes.append(QLatin1String(w->metaObject()->className()));
-    EXPECT_EQ(classes, (QStringList{"TMainFrm", "TfrmLanguageWnd"}));
+    EXPECT_EQ(classes, (QStringList{"TMainFrm", "TfrmDataMonitorWnd", "TfrmTipsWnd", "TfrmLanguageWnd"}));
+    ASSERT_EQ(created.size(), 4);
     EXPECT_EQ(created[0], MainFrm);
-    EXPECT_EQ(created[1], frmLanguageWnd);
+    EXPECT_EQ(created[1], frmDataMonitorWnd);
+    EXPECT_EQ(created[2], frmTipsWnd);
+    EXPECT_EQ(created[3], frmLanguageWnd);
     for (QWidget* w : created) EXPECT_FALSE(w->isVisible());
     EXPECT_NE(AckMutex, nullptr); // made by the main window's creation
+    EXPECT_EQ(QList<QWidget*>(created.begin(), created.end()), LanguageAwareWindows());
+
+    // The HID link is attached, and its first enumeration waits for the message loop.
+    ASSERT_NE(MainFrm->HidCtl, nullptr);
+    EXPECT_EQ(MainFrm->HidCtl->objectName(), "HidCtl");
+    EXPECT_TRUE(MainFrm->HidCtl->isPolling());
+    cross.addCross();
+    EXPECT_EQ(MainFrm->CrossHidDevice(), nullptr);
 
     Startup::DestroyForms();
     EXPECT_EQ(MainFrm, nullptr);
     EXPECT_EQ(frmLanguageWnd, nullptr);
+    EXPECT_EQ(frmTipsWnd, nullptr);
+    EXPECT_EQ(frmDataMonitorWnd, nullptr);
     EXPECT_EQ(AckMutex, nullptr);
 }
 
@@ -92,7 +110,9 @@ TEST_F(StartupTest, WholeRunWithRestartAndNothingSaved) {
     folder.write(QStringLiteral("language/ENGLISH/english.ini"), "[Message]\r\nStartPreview=PREVIEW\r\n");
     CRC8_16_32::Crc16Polynomial = 0;
 
+    SimulatedCross cross;
     Startup::Seams seams = fakes();
+    seams.transport = &cross;
     bool visibleInLoop = false;
     QString previewText;
     seams.exec = [&] {
@@ -123,7 +143,9 @@ TEST_F(StartupTest, WholeRunWithRestartAndNothingSaved) {
 }
 
 TEST_F(StartupTest, NoRestartWithoutTheRequest) {
+    SimulatedCross cross;
     Startup::Seams seams = fakes();
+    seams.transport = &cross;
     seams.exec = [] { return 0; };
     EXPECT_EQ(Startup::Run(seams), 0);
     EXPECT_TRUE(launches.empty());
