@@ -207,7 +207,7 @@ void TMainFrm::buildAreaA() {
     imglogo->setGeometry(20, 392, 177, 48);
     imglogo->setScaledContents(true);
     imglogo->setAttribute(Qt::WA_TranslucentBackground);
-    const QString logo = AppPaths::resolve(QStringLiteral("pictures\\logo.png"));
+    const QString logo = AppPaths::resolve(QStringLiteral("images\\Logo.png"));
     if (QFileInfo::exists(logo)) imglogo->setPixmap(QPixmap(logo));
 }
 
@@ -251,19 +251,22 @@ void TMainFrm::buildAreaC() {
     struct PictureButton {
         const char* name;
         QPushButton** button;
-        QStyle::StandardPixmap icon;
+        const char* picture;
+        QStyle::StandardPixmap fallback;
         const char* hint;
     };
     const PictureButton pictures[] = {
-        {"btnlist1", &btnlist1, QStyle::SP_TrashIcon, "Delete"},
-        {"btnlist2", &btnlist2, QStyle::SP_ArrowUp, "Move up"},
-        {"btnlist3", &btnlist3, QStyle::SP_ArrowDown, "Move down"},
-        {"btnlist4", &btnlist4, QStyle::SP_DialogDiscardButton, "Delete all"},
+        {"btnlist1", &btnlist1, "Delete.png", QStyle::SP_TrashIcon, "Delete"},
+        {"btnlist2", &btnlist2, "MoveUp.png", QStyle::SP_ArrowUp, "Move up"},
+        {"btnlist3", &btnlist3, "MoveDown.png", QStyle::SP_ArrowDown, "Move down"},
+        {"btnlist4", &btnlist4, "DeleteAll.png", QStyle::SP_DialogDiscardButton, "Delete all"},
     };
     int top = listTop;
     for (const PictureButton& p : pictures) {
         *p.button = makeButton(Area_C, p.name, QString(), QRect(kAreaCWidth - 6 - 24, top, 24, 24), false);
-        (*p.button)->setIcon(style()->standardIcon(p.icon));
+        const QString picture = AppPaths::resolve(QStringLiteral("images\\Buttons\\") + QLatin1String(p.picture));
+        (*p.button)->setIcon(QFileInfo::exists(picture) ? QIcon(picture) : style()->standardIcon(p.fallback));
+        (*p.button)->setIconSize(QSize(20, 20));
         (*p.button)->setToolTip(QLatin1String(p.hint));
         (*p.button)->setEnabled(false);
         top += 30;

@@ -10,7 +10,7 @@
 
 TfrmStart* frmStart = nullptr;
 
-const char* const TfrmStart::PicturePath = "pictures\\Start.gif";
+const char* const TfrmStart::PicturePath = "images\\Start.gif";
 
 TfrmStart::TfrmStart(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmStart"));
