@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
@@ -145,6 +146,16 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(200);
     connect(Timer1, &QTimer::timeout, this, &TMainFrm::Timer1Timer);
+
+    auto fileDialog = [this](const char* name, QFileDialog::AcceptMode mode) {
+        auto* dialog = new QFileDialog(this);
+        dialog->setObjectName(QLatin1String(name));
+        dialog->setAcceptMode(mode);
+        dialog->setNameFilter(QStringLiteral("*.db"));
+        return dialog;
+    };
+    SaveDialog1 = fileDialog("SaveDialog1", QFileDialog::AcceptSave);
+    OpenDialog1 = fileDialog("OpenDialog1", QFileDialog::AcceptOpen);
 
     ReportError = [this](const QString& message) { QMessageBox::critical(this, windowTitle(), message); };
     OpenDocument = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
@@ -346,6 +357,11 @@ QByteArray TMainFrm::Decode(const QByteArray& PData, TProgramSendCmd Cmd, TProgr
 QByteArray TMainFrm::Escape(const QByteArray& SourceByte) { return Protocol::Escape(SourceByte); }
 
 QByteArray TMainFrm::Escape_Anti(const QByteArray& SourceStr) { return Protocol::Escape_Anti(SourceStr); }
+
+Protocol::PayloadResult TMainFrm::DataDecode(const Protocol::PayloadData& PData, TProgramSendCmd Cmd, int ProgramID,
+                                             const QDateTime& Now) {
+    return Protocol::DataDecode(PData, Cmd, ProgramID, Now);
+}
 
 // --- USB HID link ---
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FrameProtocol.h"
+#include "Payloads.h"
 #include "ProgramTypes.h"
 
 #include <QByteArray>
@@ -15,6 +16,7 @@
 #include <functional>
 
 class QComboBox;
+class QFileDialog;
 class QListWidget;
 class QMenu;
 class QMenuBar;
@@ -100,6 +102,9 @@ public:
     QAction* actExit1 = nullptr;
     QAction* Language1 = nullptr;
     QTimer* Timer1 = nullptr;
+    // The program file dialogs (filter "*.db").
+    QFileDialog* SaveDialog1 = nullptr;
+    QFileDialog* OpenDialog1 = nullptr;
     // The sign's USB HID link and its controller; attached by the start-up once the progress and
     // protocol log windows exist.
     CrossHidLink* HidLink = nullptr;
@@ -121,6 +126,8 @@ public:
                              const QByteArray& SN);
     static QByteArray Escape(const QByteArray& SourceByte);
     static QByteArray Escape_Anti(const QByteArray& SourceStr);
+    static Protocol::PayloadResult DataDecode(const Protocol::PayloadData& PData, TProgramSendCmd Cmd, int ProgramID,
+                                              const QDateTime& Now = QDateTime::currentDateTime());
 
     // The USB HID link, as the senders reach it through the main window.
     void AttachHidLink(CrossHidLink* link);

@@ -76,7 +76,7 @@ TEST_F(MainFormTest, LayoutNamesAndDesignTimeState) {
                              "Tools", "actRegisteration1", "actBrightness1", "actContour1", "actworkingHour1",
                              "actSetTime1", "actPort1", "actFAQ1", "actUpgrade1", "actContact1", "actExit1",
                              "Language1", "ComboBox1", "chklst1", "Area_A", "Area_B", "Area_C", "crsld1",
-                             "ShockwaveFlash1", "imglogo", "Timer1", "actmgr1", "mm1"})
+                             "ShockwaveFlash1", "imglogo", "Timer1", "actmgr1", "mm1", "SaveDialog1", "OpenDialog1"})
         EXPECT_NE(w->findChild<QObject*>(QLatin1String(name)), nullptr) << name;
 
     EXPECT_EQ(w->Area_A->geometry(), QRect(0, 0, 218, 515));
@@ -251,6 +251,11 @@ TEST_F(MainFormTest, ProtocolMethodsAreTheFrameFunctions) {
               Protocol::Decode(payload, TProgramSendCmd::TCmd_Over, TProgramSendDirection::TPC2Device, sn));
     const QByteArray frame = TMainFrm::Decode(payload, TProgramSendCmd::TCmd_Over, TProgramSendDirection::TPC2Device, sn);
     EXPECT_EQ(TMainFrm::Escape(TMainFrm::Escape_Anti(frame)), frame);
+    IniCrossConfigOptions.setMasterCrossValue(QStringLiteral("QX207-0001"));
+    const auto payload1 = TMainFrm::DataDecode(sn, TProgramSendCmd::TCmd_MasterSN, 0);
+    const auto payload2 = Protocol::DataDecode(sn, TProgramSendCmd::TCmd_MasterSN, 0);
+    EXPECT_EQ(payload1.Payload, payload2.Payload);
+    EXPECT_EQ(payload1.Error, payload2.Error);
     EXPECT_EQ(TMainFrm::GetCmd2Byte(TProgramSendCmd::TCmd_Over), Protocol::GetCmd2Byte(TProgramSendCmd::TCmd_Over));
 }
 
