@@ -12,7 +12,8 @@
 //     frmTipsWnd->WM_SENDFINISHED();      // or hold a TSendFinishedGuard for the whole sequence
 // The handlers HidCtlArrival, HidCtlDeviceChange and HidCtlRemoval are connected to HidCtl() here;
 // ReceiveData is attached to the held device when it is opened. Create the acknowledgement mutex
-// (CreateAckMutex) before the first frame goes out.
+// (CreateAckMutex) before the first frame goes out. The upgrade's block senders are
+// SendTransferFileFrame and SendTransferaAnmiFrame.
 #pragma once
 
 #include "HidController.h"
@@ -64,6 +65,14 @@ public:
     // The held sign's input reports (on the GUI thread): acknowledgements, refusals, hardware versions.
     void ReceiveData(HidDevice* HidDev, std::uint8_t ReportID, const QByteArray& Buffer, std::uint16_t BufferLength);
 
+    // Block senders of the upgrade: each clears AckReceived, builds block iFrame of the file in
+    // FileFrames / TransferFileSize, frames it to the serial number, sets SendInProgress and writes it
+    // with WriteToLed. True when the block was acknowledged; false, with nothing written, when the
+    // block cannot be built (an index outside the file), the reason in LastBlockError().
+    bool SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const QByteArray& SN);
+    bool SendTransferaAnmiFrame(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame, int MirrorID);
+    const QString& LastBlockError() const { return lastBlockError_; }
+
     // The received-report log line: two upper-case hex digits per byte, single blanks between.
     static QString FormatHexBytes(const QByteArray& bytes);
     // The written-frame log line: "Send->>>>" and each byte as two hex digits followed by a blank.
@@ -81,4 +90,5 @@ private:
     QPointer<TfrmTipsWnd> tipsWnd_;
     QPointer<TfrmDataMonitorWnd> monitorWnd_;
     std::uint64_t reportsReceived_ = 0;
+    QString lastBlockError_;
 };

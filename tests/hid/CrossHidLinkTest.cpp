@@ -5,6 +5,7 @@
 #include "FrmDATAMonitor.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
+#include "Payloads.h"
 #include "SimulatedCross.h"
 #include "SimulatedCrossClock.h"
 #include "dataTypelib.h"
@@ -306,4 +307,33 @@ TEST(LinkDecoy, DeviceWithTheSignsIdsButAnotherNameIsNeverHeldAndItsReportsIgnor
     EXPECT_FALSE(AckReceived);
     EXPECT_TRUE(monitor.Lines().isEmpty());
     CloseAckMutex();
+}
+
+TEST_F(LinkTest, BlockSendersFrameEachBlockOfTheSharedFileToTheSerial) {
+    // A file of 503 bytes: two full firmware blocks and one of a single byte.
+    FileFrames.assign(3, FileFrameRecord{});
+    for (int b = 0; b < 3; ++b)
+        for (int i = 0; i < 251; ++i) FileFrames[b].FFArray[i] = static_cast<std::uint8_t>(b * 251 + i);
+    TransferFileSize = 503;
+    for (int block = 0; block < 3; ++block) EXPECT_TRUE(link.SendTransferFileFrame(block, 0, "AB123-4567"));
+    EXPECT_TRUE(link.SendTransferaAnmiFrame("AU123-4567", 1, 7, 2, 1));
+    const auto commands = sim.commands();
+    ASSERT_EQ(commands.size(), 4u);
+    for (int block = 0; block < 3; ++block) {
+        EXPECT_EQ(commands[block].command, 0xD4);
+        EXPECT_TRUE(commands[block].crcOk);
+        EXPECT_EQ(commands[block].payload, Protocol::FirmwareBlockPayload(block, 0).Payload);
+    }
+    EXPECT_EQ(commands[2].payload, hex("00 00 00 01 F6") + QByteArray(1, char(502 & 0xFF)));
+    EXPECT_EQ(commands[3].command, 0xE7);
+    EXPECT_EQ(commands[3].address, QByteArray("AU123-4567"));
+    EXPECT_EQ(commands[3].payload, Protocol::AnimationBlockPayload(1, 7, 2, 1).Payload);
+
+    // A block outside the file sends nothing.
+    sim.clearRecords();
+    EXPECT_FALSE(link.SendTransferFileFrame(3, 0, "AB123-4567"));
+    EXPECT_FALSE(link.LastBlockError().isEmpty());
+    EXPECT_TRUE(sim.outputReports().empty());
+    FileFrames.clear();
+    TransferFileSize = 0;
 }
