@@ -1,5 +1,6 @@
 # The shipped run-time files, relative to this folder. Written by scripts/make-data.py.
 set(ORVELLE_DATA_FILES
+    images/AppIcon.png
     images/Brightness/Level0Off.png
     images/Brightness/Level0On.png
     images/Brightness/Level1Off.png

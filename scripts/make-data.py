@@ -102,27 +102,28 @@ def lzw(indices, min_size):
     out = BitWriter()
 
     def reset():
-        return {(i,): i for i in range(clear)}, end + 1, min_size + 1
+        # Entries are keyed by (code of the prefix, next index).
+        return {}, end + 1, min_size + 1
 
     table, next_code, size = reset()
     out.write(clear, size)
-    prefix = (indices[0],)
+    prefix = indices[0]
     for k in indices[1:]:
-        grown = prefix + (k,)
-        if grown in table:
+        grown = table.get((prefix, k))
+        if grown is not None:
             prefix = grown
             continue
-        out.write(table[prefix], size)
+        out.write(prefix, size)
         if next_code < 4096:
-            table[grown] = next_code
+            table[(prefix, k)] = next_code
             next_code += 1
             if next_code > (1 << size) and size < 12:
                 size += 1
         else:
             out.write(clear, size)
             table, next_code, size = reset()
-        prefix = (k,)
-    out.write(table[prefix], size)
+        prefix = k
+    out.write(prefix, size)
     out.write(end, size)
     return out.finish()
 
@@ -529,8 +530,20 @@ def preview_background():
     return c
 
 
+def app_icon():
+    """64 x 64: the program's window icon, a green dot cross on a dark tile."""
+    c = Canvas(64, 64)
+    c.rect(2, 2, 62, 62, (25, 25, 25, 255))
+    for y in range(12):
+        for x in range(12):
+            if 4 <= x < 8 or 4 <= y < 8:
+                c.disc(5 + x * 4.5 + 1.75, 5 + y * 4.5 + 1.75, 1.9, (0, 230, 0, 255))
+    return c
+
+
 def window_pictures():
     files = {
+        "images/AppIcon.png": app_icon().png(),
         "images/Buttons/Delete.png": icon_delete(24).png(),
         "images/Buttons/MoveUp.png": icon_arrow(24, True).png(),
         "images/Buttons/MoveDown.png": icon_arrow(24, False).png(),
