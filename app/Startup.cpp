@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "AppPaths.h"
 #include "CRC8_16_32.h"
 #include "CrossHidLink.h"
 #include "FrmDATAMonitor.h"
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QIcon>
 #include <QProcess>
 
 namespace Startup {
@@ -27,6 +30,10 @@ Seams DefaultSeams() {
 }
 
 void InitialiseUnits() {
+    // Every window shows the program's icon in its title bar and in the task bar.
+    const QString icon = AppPaths::resolve(QStringLiteral("images\\AppIcon.png"));
+    if (QFileInfo::exists(icon)) QApplication::setWindowIcon(QIcon(icon));
+
     LoadCrossConfigOptions();
     CRC8_16_32::InitCrcUnit();
     // The animation description objects belong to the upgrade, which is not part of the
