@@ -500,5 +500,8 @@ void TMainFrm::actExitExecute() { close(); }
 void TMainFrm::crsld1ReceiveState(QObject*, bool) {}
 
 void TMainFrm::Language1Click() {
-    if (frmLanguageWnd) frmLanguageWnd->show();
+    if (!frmLanguageWnd) return;
+    frmLanguageWnd->show();
+    frmLanguageWnd->raise();
+    frmLanguageWnd->activateWindow();
 }

@@ -246,10 +246,14 @@ bool ReadInteger(const QString& text, std::int32_t* value) {
     if (i >= n) return false;
     std::int64_t result = 0;
     for (; i < n; ++i) {
-        const int digit = text.at(i).isDigit() && text.at(i).unicode() < 128 ? text.at(i).unicode() - '0'
-                          : base == 16 && QStringLiteral("abcdef").contains(text.at(i).toLower())
-                              ? text.at(i).toLower().unicode() - 'a' + 10
-                              : -1;
+        const char16_t c = text.at(i).unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
         if (digit < 0) return false;
         result = result * base + digit;
         if (result > 0xFFFFFFFFLL) return false;
