@@ -1,0 +1,507 @@
+#include "MainForm.h"
+
+#include "AppPaths.h"
+#include "Cross.h"
+#include "CrossHidLink.h"
+#include "FrmDATAMonitor.h"
+#include "FrmLanguage.h"
+#include "FrmTips.h"
+#include "IniCrossConfigStaticClass.h"
+#include "LanguageFiles.h"
+#include "VclControls.h"
+#include "dataTypelib.h"
+#include "uFLCrossImage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+TMainFrm* MainFrm = nullptr;
+
+namespace {
+
+constexpr int kClientWidth = 714;
+constexpr int kClientHeight = 515;
+constexpr int kAreaAWidth = 218;
+constexpr int kAreaBWidth = 269;
+constexpr int kAreaCWidth = 218;
+constexpr int kBigButtonHeight = 48;
+constexpr int kTitleHeight = 33;
+
+QFont bigFont() {
+    QFont f(QStringLiteral("Comic Sans MS"));
+    f.setPixelSize(9);
+    return f;
+}
+
+void makeWhite(QWidget* w) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+TcxGroupBox* makeArea(QWidget* parent, const char* name, int left, int width) {
+    auto* area = new TcxGroupBox(parent);
+    area->setObjectName(QLatin1String(name));
+    area->setGeometry(left, 0, width, kClientHeight);
+    area->setFlat(true);
+    area->setStyleSheet(QStringLiteral("QGroupBox#%1 { background: white; border: 0px; margin: 0px; }")
+                            .arg(QLatin1String(name)));
+    makeWhite(area);
+    return area;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry,
+                        bool big) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(geometry);
+    if (big) {
+        b->setFont(bigFont());
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::ButtonText, Qt::black);
+        b->setPalette(pal);
+    }
+    return b;
+}
+
+TPanel* makePanel(QWidget* parent, const char* name, const QString& caption, const QRect& geometry) {
+    auto* p = new TPanel(parent, caption);
+    p->setObjectName(QLatin1String(name));
+    p->setGeometry(geometry);
+    return p;
+}
+
+TPanel* makeTitle(QWidget* parent, const char* name, const QString& caption, int width) {
+    TPanel* p = makePanel(parent, name, caption, QRect(0, 0, width, kTitleHeight));
+    p->setFont(bigFont());
+    p->setColor(Qt::white);
+    QPalette pal = p->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    p->setPalette(pal);
+    return p;
+}
+
+} // namespace
+
+QString FaqDocumentFor(const QString& Lang) {
+    const QString upper = Lang.toUpper();
+    if (upper == QLatin1String("FRANCAIS")) return QStringLiteral("FAQ\\FAQ_fr.pdf");
+    if (upper == QLatin1String("ENGLISH")) return QStringLiteral("FAQ\\FAQ_en.pdf");
+    if (upper == QLatin1String("NEDERLANDS")) return QStringLiteral("FAQ\\FAQ_hol.pdf");
+    if (upper == QLatin1String("ITALIANO")) return QStringLiteral("FAQ\\FAQ_it.pdf");
+    return QString();
+}
+
+void ApplyLanguageFile(const QString& Lang, QWidget* Form) {
+    Language::TranslateWindow(Lang, Form);
+    // Whichever window was translated, the preview button shows the "StartPreview" text.
+    if (MainFrm && MainFrm->btnlist5) MainFrm->btnlist5->setText(StartPreview);
+}
+
+TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("MainFrm"));
+    setWindowTitle(QStringLiteral("ORVELLE"));
+    // Fixed single border with the system menu and the minimise box only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(11);
+    setFont(tahoma);
+
+    pnlBackGround = new TPanel(this);
+    pnlBackGround->setObjectName(QStringLiteral("pnlBackGround"));
+    pnlBackGround->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(pnlBackGround);
+
+    Area_A = makeArea(pnlBackGround, "Area_A", 0, kAreaAWidth);
+    Area_B = makeArea(pnlBackGround, "Area_B", kAreaAWidth, kAreaBWidth);
+    Area_C = makeArea(pnlBackGround, "Area_C", kAreaAWidth + kAreaBWidth, kAreaCWidth);
+    buildAreaA();
+    buildAreaB();
+    buildAreaC();
+    Area_B->setEnabled(false);
+    Area_C->setEnabled(false);
+
+    buildActionsAndMenu();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(200);
+    connect(Timer1, &QTimer::timeout, this, &TMainFrm::Timer1Timer);
+
+    auto fileDialog = [this](const char* name, QFileDialog::AcceptMode mode) {
+        auto* dialog = new QFileDialog(this);
+        dialog->setObjectName(QLatin1String(name));
+        dialog->setAcceptMode(mode);
+        dialog->setNameFilter(QStringLiteral("*.db"));
+        return dialog;
+    };
+    SaveDialog1 = fileDialog("SaveDialog1", QFileDialog::AcceptSave);
+    OpenDialog1 = fileDialog("OpenDialog1", QFileDialog::AcceptOpen);
+
+    ReportError = [this](const QString& message) { QMessageBox::critical(this, windowTitle(), message); };
+    OpenDocument = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+
+    // The menu bar sits above the client area, as the title does.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->activate();
+    MainFrm = this;
+    FormCreate();
+}
+
+TMainFrm::~TMainFrm() {
+    FormDestroy();
+    if (MainFrm == this) MainFrm = nullptr;
+}
+
+void TMainFrm::buildAreaA() {
+    btn1 = makeButton(Area_A, "btn1", QStringLiteral("CREATE A NEW PROGRAM"),
+                      QRect(0, 0, kAreaAWidth, kBigButtonHeight), true);
+    btn2 = makeButton(Area_A, "btn2", QStringLiteral("OPEN AN EXISTING PROGRAM"),
+                      QRect(0, kBigButtonHeight, kAreaAWidth, kBigButtonHeight), true);
+    btn3 = makeButton(Area_A, "btn3", QStringLiteral("FAQ"), QRect(61, 120, 96, 25), false);
+    btn3->setVisible(false);
+
+    // The live preview and the animation picture share one place; the four white panels hide
+    // the corner blocks of that square, so only the cross shape shows.
+    crsld1 = new TCrossLed(Area_A);
+    crsld1->setObjectName(QStringLiteral("crsld1"));
+    crsld1->SetModeWidth(8);
+    crsld1->SetDotRadius(1);
+    crsld1->SetCircleCentreBetween(4);
+    crsld1->SetBackGroundColor(clBlack);
+    crsld1->SetMiniCrossColor(clLime);
+    crsld1->SetTextColor(clLime);
+    crsld1->SetCornerColor(clWhite);
+    crsld1->SetMiniCrossVisible(true);
+    crsld1->SetProgramStyle(TProgram::TNone);
+    crsld1->SetProgramName(QStringLiteral("None"));
+    crsld1->SetProgramFontSize(TProgramFontSizeAAA::mbsmall);
+    crsld1->SetProgramReversed(false);
+    crsld1->SetProramShowStyle(-1);
+    crsld1->SetProgramSpeed(0);
+    crsld1->SetProgramDelay(0);
+    crsld1->SetStart(false);
+    crsld1->SetStop(true);
+    crsld1->SetOnReceiveState([this](QObject* Sender, bool State) { crsld1ReceiveState(Sender, State); });
+    crsld1->setGeometry(61, 181, 96, 96);
+    ShockwaveFlash1 = new TFLCrossImage(Area_A);
+    ShockwaveFlash1->setObjectName(QStringLiteral("ShockwaveFlash1"));
+    ShockwaveFlash1->setGeometry(61, 181, 96, 96);
+
+    Panel1 = makePanel(Area_A, "Panel1", QString(), QRect(61, 181, 32, 32));
+    Panel2 = makePanel(Area_A, "Panel2", QString(), QRect(125, 181, 32, 32));
+    Panel3 = makePanel(Area_A, "Panel3", QString(), QRect(61, 245, 32, 32));
+    Panel4 = makePanel(Area_A, "Panel4", QString(), QRect(125, 245, 32, 32));
+    for (TPanel* p : {Panel1, Panel2, Panel3, Panel4}) p->setColor(Qt::white);
+
+    imglogo = new TImage(Area_A);
+    imglogo->setObjectName(QStringLiteral("imglogo"));
+    imglogo->setGeometry(20, 392, 177, 48);
+    imglogo->setScaledContents(true);
+    imglogo->setAttribute(Qt::WA_TranslucentBackground);
+    const QString logo = AppPaths::resolve(QStringLiteral("images\\Logo.png"));
+    if (QFileInfo::exists(logo)) imglogo->setPixmap(QPixmap(logo));
+}
+
+void TMainFrm::buildAreaB() {
+    pnl13 = makeTitle(Area_B, "pnl13", QStringLiteral("SELECT A FUNCTION"), kAreaBWidth);
+
+    constexpr int kindTop = kTitleHeight;
+    constexpr int kindHeight = 70;
+    pnl1 = makePanel(Area_B, "pnl1", QString(), QRect(0, kindTop, kAreaBWidth, kindHeight));
+    pnl1->setColor(Qt::white);
+    const char* names[] = {"btnfunc1", "btnfunc2", "btnfunc3", "btnfunc4", "btnfunc5", "btnfunc6"};
+    const QString captions[] = {QStringLiteral("ANIMATION"), QStringLiteral("TIME"),  QStringLiteral("DATA"),
+                                QStringLiteral("TEMP."),     QStringLiteral("TEXT1"), QStringLiteral("TEXT2")};
+    QPushButton** buttons[] = {&btnfunc1, &btnfunc2, &btnfunc3, &btnfunc4, &btnfunc5, &btnfunc6};
+    for (int i = 0; i < 6; ++i) {
+        const int column = i % 3;
+        const int row = i / 3;
+        *buttons[i] = makeButton(pnl1, names[i], captions[i], QRect(6 + column * 88, 10 + row * 30, 81, 25), false);
+        (*buttons[i])->setEnabled(false);
+    }
+
+    pnl2 = makePanel(Area_B, "pnl2", QString(), QRect(0, kindTop + kindHeight, kAreaBWidth,
+                                                     kClientHeight - kindTop - kindHeight));
+    pnl2->setColor(Qt::white);
+    ComboBox1 = new QComboBox(pnl2);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setGeometry(8, 8, 145, 21);
+    ComboBox1->setVisible(false);
+}
+
+void TMainFrm::buildAreaC() {
+    pnl3 = makeTitle(Area_C, "pnl3", QStringLiteral("MY PROGRAM"), kAreaCWidth);
+
+    constexpr int listTop = kTitleHeight + 6;
+    constexpr int bottomButtons = kClientHeight - 2 * kBigButtonHeight;
+    chklst1 = new QListWidget(Area_C);
+    chklst1->setObjectName(QStringLiteral("chklst1"));
+    chklst1->setGeometry(6, listTop, kAreaCWidth - 6 - 6 - 24 - 6, bottomButtons - 6 - listTop);
+    chklst1->setStyleSheet(QStringLiteral("QListWidget#chklst1::item { height: 13px; }"));
+
+    struct PictureButton {
+        const char* name;
+        QPushButton** button;
+        const char* picture;
+        QStyle::StandardPixmap fallback;
+        const char* hint;
+    };
+    const PictureButton pictures[] = {
+        {"btnlist1", &btnlist1, "Delete.png", QStyle::SP_TrashIcon, "Delete"},
+        {"btnlist2", &btnlist2, "MoveUp.png", QStyle::SP_ArrowUp, "Move up"},
+        {"btnlist3", &btnlist3, "MoveDown.png", QStyle::SP_ArrowDown, "Move down"},
+        {"btnlist4", &btnlist4, "DeleteAll.png", QStyle::SP_DialogDiscardButton, "Delete all"},
+    };
+    int top = listTop;
+    for (const PictureButton& p : pictures) {
+        *p.button = makeButton(Area_C, p.name, QString(), QRect(kAreaCWidth - 6 - 24, top, 24, 24), false);
+        const QString picture = AppPaths::resolve(QStringLiteral("images\\Buttons\\") + QLatin1String(p.picture));
+        (*p.button)->setIcon(QFileInfo::exists(picture) ? QIcon(picture) : style()->standardIcon(p.fallback));
+        (*p.button)->setIconSize(QSize(20, 20));
+        (*p.button)->setToolTip(QLatin1String(p.hint));
+        (*p.button)->setEnabled(false);
+        top += 30;
+    }
+
+    btnlist5 = makeButton(Area_C, "btnlist5", QStringLiteral("PREVIEW MY PROGRAM"),
+                          QRect(0, bottomButtons, kAreaCWidth, kBigButtonHeight), true);
+    btnlist6 = makeButton(Area_C, "btnlist6", QStringLiteral("COMPLETE MY PROGRAM"),
+                          QRect(0, bottomButtons + kBigButtonHeight, kAreaCWidth, kBigButtonHeight), true);
+    btnlist5->setEnabled(false);
+    btnlist6->setEnabled(false);
+}
+
+void TMainFrm::buildActionsAndMenu() {
+    actmgr1 = new QObject(this);
+    actmgr1->setObjectName(QStringLiteral("actmgr1"));
+    auto action = [this](const char* name, const QString& caption, void (TMainFrm::*handler)()) {
+        auto* a = new TAction(actmgr1);
+        a->setObjectName(QLatin1String(name));
+        a->setText(caption);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    actRegisteration = action("actRegisteration", QStringLiteral("Registration"), &TMainFrm::actRegisterationExecute);
+    actBrightness = action("actBrightness", QStringLiteral("Brightness"), &TMainFrm::actBrightnessExecute);
+    actContour = action("actContour", QStringLiteral("Contour"), &TMainFrm::actContourExecute);
+    actworkingHour = action("actworkingHour", QStringLiteral("Working hours"), &TMainFrm::actworkingHourExecute);
+    actSetTime = action("actSetTime", QStringLiteral("Set time"), &TMainFrm::actSetTimeExecute);
+    actPort = action("actPort", QStringLiteral("Temperature correction"), &TMainFrm::actPortExecute);
+    actFAQ = action("actFAQ", QStringLiteral("FAQ"), &TMainFrm::actFAQExecute);
+    actUpgrade = action("actUpgrade", QStringLiteral("Upgrade"), &TMainFrm::actUpgradeExecute);
+    actContact = action("actContact", QStringLiteral("Contact"), &TMainFrm::actContactExecute);
+    actExit = action("actExit", QStringLiteral("Exit"), &TMainFrm::actExitExecute);
+    connect(btn3, &QPushButton::clicked, actFAQ, &QAction::trigger);
+
+    mm1 = menuBar();
+    mm1->setObjectName(QStringLiteral("mm1"));
+    Tools = new QMenu(QStringLiteral("Tools"), mm1);
+    Tools->setObjectName(QStringLiteral("Tools"));
+    mm1->addMenu(Tools);
+
+    // Each menu entry has its own caption and runs its action; five of them stay hidden.
+    auto entry = [this](const char* name, TAction* target, bool visible) {
+        auto* item = new QAction(target->text(), this);
+        item->setObjectName(QLatin1String(name));
+        item->setVisible(visible);
+        connect(item, &QAction::triggered, target, &QAction::trigger);
+        Tools->addAction(item);
+        return item;
+    };
+    actRegisteration1 = entry("actRegisteration1", actRegisteration, true);
+    actBrightness1 = entry("actBrightness1", actBrightness, true);
+    actContour1 = entry("actContour1", actContour, false);
+    actworkingHour1 = entry("actworkingHour1", actworkingHour, false);
+    actSetTime1 = entry("actSetTime1", actSetTime, false);
+    actPort1 = entry("actPort1", actPort, false);
+    actFAQ1 = entry("actFAQ1", actFAQ, false);
+    actUpgrade1 = entry("actUpgrade1", actUpgrade, true);
+    actContact1 = entry("actContact1", actContact, true);
+    actExit1 = entry("actExit1", actExit, true);
+
+    Language1 = new QAction(QStringLiteral("Language"), this);
+    Language1->setObjectName(QStringLiteral("Language1"));
+    connect(Language1, &QAction::triggered, this, &TMainFrm::Language1Click);
+    mm1->addAction(Language1);
+}
+
+// --- protocol ---
+
+std::uint8_t TMainFrm::GetCmd2Byte(TProgramSendCmd Cmd) { return Protocol::GetCmd2Byte(Cmd); }
+
+QByteArray TMainFrm::Decode(const QByteArray& PData, TProgramSendCmd Cmd, TProgramSendDirection Dir,
+                            const QByteArray& SN) {
+    return Protocol::Decode(PData, Cmd, Dir, SN);
+}
+
+QByteArray TMainFrm::Escape(const QByteArray& SourceByte) { return Protocol::Escape(SourceByte); }
+
+QByteArray TMainFrm::Escape_Anti(const QByteArray& SourceStr) { return Protocol::Escape_Anti(SourceStr); }
+
+Protocol::PayloadResult TMainFrm::DataDecode(const Protocol::PayloadData& PData, TProgramSendCmd Cmd, int ProgramID,
+                                             const QDateTime& Now) {
+    return Protocol::DataDecode(PData, Cmd, ProgramID, Now);
+}
+
+// --- USB HID link ---
+
+void TMainFrm::AttachHidLink(CrossHidLink* link) {
+    HidLink = link;
+    HidLink->setParent(this);
+    HidCtl = &HidLink->HidCtl();
+    HidCtl->setObjectName(QStringLiteral("HidCtl"));
+}
+
+HidDevice* TMainFrm::CrossHidDevice() const { return HidLink ? HidLink->CrossHidDevice() : nullptr; }
+
+bool TMainFrm::WriteData(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite) {
+    return HidLink && HidLink->WriteData(pDataToWrite, dwSizeofDataToWrite);
+}
+
+bool TMainFrm::WriteToLed(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite) {
+    return HidLink && HidLink->WriteToLed(pDataToWrite, dwSizeofDataToWrite);
+}
+
+void TMainFrm::HidCtlArrival(HidDevice* HidDev) {
+    if (HidLink) HidLink->HidCtlArrival(HidDev);
+}
+
+void TMainFrm::HidCtlDeviceChange(QObject* Sender) {
+    if (HidLink) HidLink->HidCtlDeviceChange(Sender);
+}
+
+void TMainFrm::HidCtlRemoval(HidDevice* HidDev) {
+    if (HidLink) HidLink->HidCtlRemoval(HidDev);
+}
+
+void TMainFrm::ReceiveData(HidDevice* HidDev, std::uint8_t ReportID, const QByteArray& Buffer,
+                           std::uint16_t BufferLength) {
+    if (HidLink) HidLink->ReceiveData(HidDev, ReportID, Buffer, BufferLength);
+}
+
+// --- life cycle ---
+
+void TMainFrm::FormCreate() {
+    FCurrentfrmClassName.clear();
+    FCurrentfrm = nullptr;
+    CreateAckMutex();
+    SendingProgram = false;
+}
+
+void TMainFrm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce_ || event->spontaneous()) return;
+    shownOnce_ = true;
+    if (QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
+    FormShow();
+}
+
+void TMainFrm::FormShow() {
+    RestartProgram = false;
+    SetLanguage(IniCrossConfigOptions.LanguageValue());
+
+    const QString registerFolder = AppPaths::resolve(QStringLiteral("Register"));
+    if (!QFileInfo(registerFolder).isDir() && !QDir().mkpath(registerFolder)) {
+        // Without the folder the registration files cannot be saved; the rest still works.
+        if (ReportError) ReportError(QStringLiteral("Cannot Create ") + QDir::toNativeSeparators(registerFolder));
+    }
+
+    Timer1->start();
+    loadAnimationList();
+}
+
+void TMainFrm::loadAnimationList() {
+    QStringList lines;
+    QString error;
+    const bool ok = Language::LoadAnimationTables(IniCrossConfigOptions.LanguageValue(), &lines, &error);
+    if (ok || !lines.isEmpty()) {
+        ComboBox1->clear();
+        ComboBox1->addItems(lines);
+    }
+    if (!ok && ReportError) ReportError(error);
+}
+
+void TMainFrm::Timer1Timer() {
+    if (IniCrossConfigOptions.MasterCrossValue().size() < 10 && ShowRegisterWindow) ShowRegisterWindow();
+    Timer1->stop();
+}
+
+void TMainFrm::FormDestroy() {
+    FCurrentfrmClassName.clear();
+    FCurrentfrm = nullptr;
+    CloseAckMutex();
+    AnimNumbers.clear();
+    AnimParams.clear();
+}
+
+void TMainFrm::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted()) emit closed();
+}
+
+// --- language ---
+
+QList<QWidget*> LanguageAwareWindows() {
+    // In the order the language is applied; windows that do not exist are left out.
+    const QList<QWidget*> all = {MainFrm, frmDataMonitorWnd, frmTipsWnd, frmLanguageWnd};
+    QList<QWidget*> existing;
+    for (QWidget* w : all)
+        if (w) existing.append(w);
+    return existing;
+}
+
+void TMainFrm::SetLanguage(const QString& Lang) {
+    for (QWidget* form : LanguageAwareWindows()) ApplyLanguageFile(Lang, form);
+}
+
+// --- actions ---
+
+// The windows these actions open are not part of the program yet; the actions stay inert.
+void TMainFrm::actRegisterationExecute() {}
+void TMainFrm::actBrightnessExecute() {}
+void TMainFrm::actContourExecute() {}
+void TMainFrm::actworkingHourExecute() {}
+void TMainFrm::actSetTimeExecute() {}
+void TMainFrm::actPortExecute() {}
+void TMainFrm::actUpgradeExecute() {}
+void TMainFrm::actContactExecute() {}
+
+void TMainFrm::actFAQExecute() {
+    const QString document = FaqDocumentFor(IniCrossConfigOptions.LanguageValue());
+    if (document.isEmpty()) return; // no help for this language: nothing opens
+    if (OpenDocument) OpenDocument(AppPaths::resolve(document));
+}
+
+void TMainFrm::actExitExecute() { close(); }
+
+void TMainFrm::crsld1ReceiveState(QObject*, bool) {}
+
+void TMainFrm::Language1Click() {
+    if (!frmLanguageWnd) return;
+    frmLanguageWnd->show();
+    frmLanguageWnd->raise();
+    frmLanguageWnd->activateWindow();
+}

@@ -1,0 +1,199 @@
+// The main window: three areas (the live preview with the program buttons, the item kind
+// buttons with the editor frame, the program list), the Tools menu and its actions, the start-up
+// check, and the methods of the frame protocol that the senders call.
+#pragma once
+
+#include "FrameProtocol.h"
+#include "Payloads.h"
+#include "ProgramTypes.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QComboBox;
+class QFileDialog;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QTimer;
+class CrossHidLink;
+class HidController;
+class HidDevice;
+class TAction;
+class TCrossLed;
+class TFLCrossImage;
+class TcxGroupBox;
+class TFrame;
+class TImage;
+class TPanel;
+class QAction;
+
+class TMainFrm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainFrm(QWidget* parent = nullptr);
+    ~TMainFrm() override;
+
+    // --- components, named as the language files address them ---
+    TPanel* pnlBackGround = nullptr;
+    TcxGroupBox* Area_A = nullptr;
+    TcxGroupBox* Area_B = nullptr;
+    TcxGroupBox* Area_C = nullptr;
+    // Area A
+    QPushButton* btn1 = nullptr;
+    QPushButton* btn2 = nullptr;
+    QPushButton* btn3 = nullptr;
+    TCrossLed* crsld1 = nullptr;
+    TFLCrossImage* ShockwaveFlash1 = nullptr;
+    TPanel* Panel1 = nullptr;
+    TPanel* Panel2 = nullptr;
+    TPanel* Panel3 = nullptr;
+    TPanel* Panel4 = nullptr;
+    TImage* imglogo = nullptr;
+    // Area B
+    TPanel* pnl13 = nullptr;
+    TPanel* pnl1 = nullptr;
+    QPushButton* btnfunc1 = nullptr;
+    QPushButton* btnfunc2 = nullptr;
+    QPushButton* btnfunc3 = nullptr;
+    QPushButton* btnfunc4 = nullptr;
+    QPushButton* btnfunc5 = nullptr;
+    QPushButton* btnfunc6 = nullptr;
+    TPanel* pnl2 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    // Area C
+    TPanel* pnl3 = nullptr;
+    QListWidget* chklst1 = nullptr;
+    QPushButton* btnlist1 = nullptr;
+    QPushButton* btnlist2 = nullptr;
+    QPushButton* btnlist3 = nullptr;
+    QPushButton* btnlist4 = nullptr;
+    QPushButton* btnlist5 = nullptr;
+    QPushButton* btnlist6 = nullptr;
+    // Non-visual components
+    QObject* actmgr1 = nullptr;
+    TAction* actRegisteration = nullptr;
+    TAction* actBrightness = nullptr;
+    TAction* actContour = nullptr;
+    TAction* actworkingHour = nullptr;
+    TAction* actSetTime = nullptr;
+    TAction* actPort = nullptr;
+    TAction* actFAQ = nullptr;
+    TAction* actUpgrade = nullptr;
+    TAction* actContact = nullptr;
+    TAction* actExit = nullptr;
+    QMenuBar* mm1 = nullptr;
+    QMenu* Tools = nullptr;
+    QAction* actRegisteration1 = nullptr;
+    QAction* actBrightness1 = nullptr;
+    QAction* actContour1 = nullptr;
+    QAction* actworkingHour1 = nullptr;
+    QAction* actSetTime1 = nullptr;
+    QAction* actPort1 = nullptr;
+    QAction* actFAQ1 = nullptr;
+    QAction* actUpgrade1 = nullptr;
+    QAction* actContact1 = nullptr;
+    QAction* actExit1 = nullptr;
+    QAction* Language1 = nullptr;
+    QTimer* Timer1 = nullptr;
+    // The program file dialogs (filter "*.db").
+    QFileDialog* SaveDialog1 = nullptr;
+    QFileDialog* OpenDialog1 = nullptr;
+    // The sign's USB HID link and its controller; attached by the start-up once the progress and
+    // protocol log windows exist.
+    CrossHidLink* HidLink = nullptr;
+    HidController* HidCtl = nullptr;
+
+    // --- state ---
+    QString FCurrentfrmClassName;
+    TFrame* FCurrentfrm = nullptr;
+    // Set by the upgrade when the program has to start again; read at shut-down.
+    bool RestartProgram = false;
+
+    // --- what other windows and the start-up call ---
+    // Applies a language to every language-aware window that exists.
+    void SetLanguage(const QString& Lang);
+
+    // The frame protocol, as the senders reach it through the main window.
+    static std::uint8_t GetCmd2Byte(TProgramSendCmd Cmd);
+    static QByteArray Decode(const QByteArray& PData, TProgramSendCmd Cmd, TProgramSendDirection Dir,
+                             const QByteArray& SN);
+    static QByteArray Escape(const QByteArray& SourceByte);
+    static QByteArray Escape_Anti(const QByteArray& SourceStr);
+    static Protocol::PayloadResult DataDecode(const Protocol::PayloadData& PData, TProgramSendCmd Cmd, int ProgramID,
+                                              const QDateTime& Now = QDateTime::currentDateTime());
+
+    // The USB HID link, as the senders reach it through the main window.
+    void AttachHidLink(CrossHidLink* link);
+    HidDevice* CrossHidDevice() const;
+    bool WriteData(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite);
+    bool WriteToLed(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite);
+    void HidCtlArrival(HidDevice* HidDev);
+    void HidCtlDeviceChange(QObject* Sender);
+    void HidCtlRemoval(HidDevice* HidDev);
+    void ReceiveData(HidDevice* HidDev, std::uint8_t ReportID, const QByteArray& Buffer, std::uint16_t BufferLength);
+
+    // --- event handlers ---
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+    void Timer1Timer();
+    void actRegisterationExecute();
+    void actBrightnessExecute();
+    void actContourExecute();
+    void actworkingHourExecute();
+    void actSetTimeExecute();
+    void actPortExecute();
+    void actFAQExecute();
+    void actUpgradeExecute();
+    void actContactExecute();
+    void actExitExecute();
+    void Language1Click();
+    // The live preview's end of cycle: the main window ignores it.
+    void crsld1ReceiveState(QObject* Sender, bool State);
+
+    // --- seams (tests replace them; the start-up sets the real ones) ---
+    // Opens the registration window without waiting for it.
+    std::function<void()> ShowRegisterWindow;
+    // Tells the user about an error that stopped a step (by default a message box).
+    std::function<void(const QString&)> ReportError;
+    // Opens a document with the desktop's program for it (by default QDesktopServices).
+    std::function<void(const QString& path)> OpenDocument;
+
+signals:
+    // The window was closed by the user or by actExit; the program ends.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildAreaA();
+    void buildAreaB();
+    void buildAreaC();
+    void buildActionsAndMenu();
+    void loadAnimationList();
+
+    bool shownOnce_ = false;
+};
+
+// The one main window, set while it exists.
+extern TMainFrm* MainFrm;
+
+// The language-aware windows that exist, in the order SetLanguage translates them.
+QList<QWidget*> LanguageAwareWindows();
+
+// The help document of a language, relative to the program folder; empty for a language
+// that has none.
+QString FaqDocumentFor(const QString& Lang);
+
+// The window loader: translates one window from the language file of Lang, reads the message
+// texts, and gives the preview button the "StartPreview" text.
+void ApplyLanguageFile(const QString& Lang, QWidget* Form);

@@ -1,0 +1,33 @@
+#include "Start.h"
+
+#include "AppPaths.h"
+#include "VclControls.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMovie>
+#include <QScreen>
+
+TfrmStart* frmStart = nullptr;
+
+const char* const TfrmStart::PicturePath = "images\\Start.gif";
+
+TfrmStart::TfrmStart(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("frmStart"));
+    setFixedSize(618, 206);
+    img1 = new TImage(this);
+    img1->setObjectName(QStringLiteral("img1"));
+    img1->setGeometry(0, 0, 618, 206);
+    img1->setScaledContents(true);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    FormCreate();
+}
+
+void TfrmStart::FormCreate() {
+    const QString path = AppPaths::resolve(QLatin1String(PicturePath));
+    if (!QFileInfo::exists(path)) return; // a missing picture leaves the window blank
+    movie_ = new QMovie(path, QByteArray(), this);
+    img1->setMovie(movie_);
+    movie_->start();
+}

@@ -1,0 +1,204 @@
+#include "CrossHidLink.h"
+
+#include "FrameProtocol.h"
+#include "FrmDATAMonitor.h"
+#include "FrmTips.h"
+#include "HidapiTransport.h"
+#include "Payloads.h"
+#include "dataTypelib.h"
+
+#include <QLocale>
+
+namespace {
+constexpr std::uint8_t HardVersionCommand = 0xD3;
+// An acknowledgement needs its status byte, a hardware-version reply its four version bytes.
+constexpr int MinReplySize = Protocol::FrameOverhead + 1;
+constexpr int MinVersionReplySize = Protocol::FrameOverhead + 4;
+
+const char kHexDigits[] = "0123456789ABCDEF";
+
+void appendHex(QString& out, std::uint8_t b) {
+    out.append(QLatin1Char(kHexDigits[b >> 4]));
+    out.append(QLatin1Char(kHexDigits[b & 0x0F]));
+}
+} // namespace
+
+CrossHidLink::CrossHidLink(TfrmTipsWnd* tipsWnd, TfrmDataMonitorWnd* monitorWnd, QObject* parent)
+    : QObject(parent), ownTransport_(std::make_unique<HidapiTransport>()),
+      HidCtl_(std::make_unique<HidController>(*ownTransport_)), tipsWnd_(tipsWnd), monitorWnd_(monitorWnd) {
+    connectController();
+}
+
+CrossHidLink::CrossHidLink(HidTransport& transport, TfrmTipsWnd* tipsWnd, TfrmDataMonitorWnd* monitorWnd,
+                           QObject* parent)
+    : QObject(parent), HidCtl_(std::make_unique<HidController>(transport)), tipsWnd_(tipsWnd),
+      monitorWnd_(monitorWnd) {
+    connectController();
+}
+
+CrossHidLink::~CrossHidLink() {
+    // The controller stops the read threads before the transport goes.
+    HidCtl_.reset();
+}
+
+void CrossHidLink::connectController() {
+    connect(HidCtl_.get(), &HidController::OnArrival, this, &CrossHidLink::HidCtlArrival);
+    connect(HidCtl_.get(), &HidController::OnRemoval, this, &CrossHidLink::HidCtlRemoval);
+    connect(HidCtl_.get(), &HidController::OnDeviceChange, this, &CrossHidLink::HidCtlDeviceChange);
+}
+
+bool CrossHidLink::IsSign(const HidDevice* HidDev) {
+    return HidDev && HidDev->Attributes().VendorID == SignVendorID &&
+           HidDev->Attributes().ProductID == SignProductID && HidDev->ProductName() == SignProductName;
+}
+
+void CrossHidLink::HidCtlArrival(HidDevice* HidDev) {
+    // A second sign plugged in beside the held one does not take its place.
+    if (IsSign(HidDev) && !FCrossHidDevice) FCrossHidDevice = HidDev;
+}
+
+void CrossHidLink::HidCtlDeviceChange(QObject*) {
+    HidDevice* dev = FCrossHidDevice.data();
+    // Opened once; later device changes (any device plugged or unplugged) leave it open and reading.
+    if (!dev || dev->IsCheckedOut()) return;
+    // The held device itself is opened, never another device that merely shares its ids.
+    if (!HidCtl_->CheckOut(dev)) return;
+    dev->NumInputBuffers = InputBufferCount;
+    dev->NumOverlappedBuffers = InputBufferCount;
+    dev->SetOnData([this](HidDevice* d, std::uint8_t id, const QByteArray& buf, std::uint16_t len) {
+        ReceiveData(d, id, buf, len);
+    });
+}
+
+void CrossHidLink::HidCtlRemoval(HidDevice* HidDev) {
+    // Only the removal of the held device itself forgets it.
+    if (!IsSign(HidDev) || HidDev != FCrossHidDevice.data()) return;
+    HidDevice* dev = FCrossHidDevice.data();
+    FCrossHidDevice.clear();
+    if (dev->IsCheckedOut()) HidCtl_->CheckIn(dev);
+    // Another sign that is still plugged in takes its place; the device change that follows opens it.
+    for (HidDevice* d : HidCtl_->devices()) {
+        if (d != HidDev && IsSign(d) && d->IsPluggedIn() && !d->IsCheckedOut()) {
+            FCrossHidDevice = d;
+            break;
+        }
+    }
+}
+
+bool CrossHidLink::WriteData(const QByteArray& pDataToWrite, std::uint16_t) {
+    HidDevice* dev = FCrossHidDevice.data();
+    if (!dev || !dev->IsCheckedOut()) return false;
+    const qsizetype n = pDataToWrite.size();
+    bool ok = true;
+    // Each frame starts in a fresh report; the last one is padded with zeros.
+    for (qsizetype from = 0; from < n; from += ReportDataSize) {
+        QByteArray report(1 + ReportDataSize, '\0');
+        const qsizetype count = std::min<qsizetype>(ReportDataSize, n - from);
+        std::copy_n(pDataToWrite.constData() + from, count, report.data() + 1);
+        int written = 0;
+        ok = dev->WriteFile(report, dev->OutputReportByteLength(), written) && ok;
+    }
+    return ok;
+}
+
+QString CrossHidLink::SendLogLine(const QByteArray& frame, int size) {
+    const int n = std::min<int>(size, static_cast<int>(frame.size()));
+    QString text = QStringLiteral("Send->>>>");
+    text.reserve(text.size() + 3 * n);
+    for (int i = 0; i < n; ++i) {
+        appendHex(text, static_cast<std::uint8_t>(frame[i]));
+        text.append(QLatin1Char(' '));
+    }
+    return text;
+}
+
+QString CrossHidLink::FormatHexBytes(const QByteArray& bytes) {
+    QString text;
+    text.reserve(3 * bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (i > 0) text.append(QLatin1Char(' '));
+        appendHex(text, static_cast<std::uint8_t>(bytes[i]));
+    }
+    return text;
+}
+
+bool CrossHidLink::WriteToLed(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite) {
+    if (tipsWnd_) tipsWnd_->BeginSending(Sending);
+    const QString text = SendLogLine(pDataToWrite, dwSizeofDataToWrite);
+    const bool offline = IsOfflineMaster();
+    for (int attempt = 1; attempt <= MaxTries; ++attempt) {
+        if (monitorWnd_) monitorWnd_->AppendLine(text);
+        if (!offline) WriteData(pDataToWrite, dwSizeofDataToWrite);
+        if (WaitAck()) {
+            if (tipsWnd_) tipsWnd_->SetProgress(100);
+            return true;
+        }
+        if (tipsWnd_) tipsWnd_->SetProgress(attempt * 20);
+    }
+    if (tipsWnd_) tipsWnd_->ShowAnswerError(AnswerError);
+    return false;
+}
+
+void CrossHidLink::ReceiveData(HidDevice* HidDev, std::uint8_t, const QByteArray& Buffer,
+                               std::uint16_t BufferLength) {
+    ++reportsReceived_;
+    if (!IsSign(HidDev)) return;
+    const QByteArray raw = Buffer.left(BufferLength);
+    if (monitorWnd_) monitorWnd_->AppendLine(FormatHexBytes(raw));
+
+    // A reply is a frame from 7E to 7E at the start of the report. Its command and status are read
+    // only after unstuffing: a stuffed byte in the address (a serial with a "U") shifts every later
+    // byte, and a report of zeros or of the padding after a frame is no reply at all.
+    if (raw.isEmpty() || static_cast<std::uint8_t>(raw[0]) != Protocol::FrameDelimiter) return;
+    const qsizetype end = raw.indexOf(char(Protocol::FrameDelimiter), 1);
+    if (end < 0) return;
+    const QByteArray u = Protocol::Escape_Anti(raw.left(end + 1));
+    if (u.size() < MinReplySize) return;
+    const auto at = [&u](int i) { return static_cast<std::uint8_t>(u[i]); };
+
+    if (at(Protocol::CommandOffset) != HardVersionCommand) {
+        SetAckReceived(at(Protocol::PayloadOffset) == 0x00);
+        return;
+    }
+    if (u.size() < MinVersionReplySize) return;
+    const std::uint8_t p0 = at(15), p1 = at(16), p2 = at(17), p3 = at(18);
+    if (p0 == 0xFF) {
+        HardVersion = 0;
+    } else {
+        // Three bytes as hex digits, a point, the fourth in decimal; read without the user's locale,
+        // so a comma-decimal locale reads 01 02 03 04 as 10203.4 like any other.
+        QString text;
+        appendHex(text, p0);
+        appendHex(text, p1);
+        appendHex(text, p2);
+        text += QLatin1Char('.') + QString::number(p3);
+        bool ok = false;
+        const double version = QLocale::c().toDouble(text, &ok);
+        if (!ok) return; // a hex digit A to F is no version: the reply is dropped
+        HardVersion = version;
+    }
+    SetAckReceived(true);
+}
+
+bool CrossHidLink::SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const QByteArray& SN) {
+    AckReceived = false;
+    const Protocol::PayloadResult payload = Protocol::FirmwareBlockPayload(iFrame, MastFlog);
+    lastBlockError_ = payload.Error;
+    if (!payload.ok()) return false;
+    const QByteArray frame = Protocol::Decode(payload.Payload, TProgramSendCmd::TCmd_TransportFirmware,
+                                              TProgramSendDirection::TPC2Device, SN);
+    SendInProgress = true;
+    return WriteToLed(frame, static_cast<std::uint16_t>(frame.size()));
+}
+
+bool CrossHidLink::SendTransferaAnmiFrame(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame,
+                                          int MirrorID) {
+    AckReceived = false;
+    const Protocol::PayloadResult payload = Protocol::AnimationBlockPayload(iFrame, AnmiID, StaticFrame, MirrorID);
+    lastBlockError_ = payload.Error;
+    if (!payload.ok()) return false;
+    const QByteArray frame = Protocol::Decode(payload.Payload, TProgramSendCmd::TCmd_TransportAnmiFrame,
+                                              TProgramSendDirection::TPC2Device, Sn);
+    SendInProgress = true;
+    return WriteToLed(frame, static_cast<std::uint16_t>(frame.size()));
+}

@@ -1,0 +1,94 @@
+// The main window's link to the sign over USB HID: finds the sign among the HID devices, writes
+// frames to it as output reports with up to five acknowledged tries, recognises its replies and
+// hardware versions, logs every exchange, and drives the progress window.
+//
+// Use from the main window (TMainFrm owns one and delegates to it):
+//     CrossHidLink link(frmTipsWnd, frmDataMonitorWnd, this);   // hidapi; or pass a HidTransport&
+//     link.HidCtl().startPolling();       // after the window exists; arrivals come from the event loop
+//     if (link.CrossHidDevice()) ...      // a sign is held (COMPLETE MY PROGRAM checks this)
+//     AckReceived = false; frame = Protocol::Decode(...); SendInProgress = true;
+//     const bool ok = link.WriteToLed(frame, frame.size());
+//     ... and at the end of every send sequence, also after a failure or an early return:
+//     frmTipsWnd->WM_SENDFINISHED();      // or hold a TSendFinishedGuard for the whole sequence
+// The handlers HidCtlArrival, HidCtlDeviceChange and HidCtlRemoval are connected to HidCtl() here;
+// ReceiveData is attached to the held device when it is opened. Create the acknowledgement mutex
+// (CreateAckMutex) before the first frame goes out. The upgrade's block senders are
+// SendTransferFileFrame and SendTransferaAnmiFrame.
+#pragma once
+
+#include "HidController.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class TfrmDataMonitorWnd;
+class TfrmTipsWnd;
+
+class CrossHidLink : public QObject {
+    Q_OBJECT
+public:
+    // The sign's identity; a device that differs in any of the three is ignored.
+    static constexpr std::uint16_t SignVendorID = 0x0483;
+    static constexpr std::uint16_t SignProductID = 0x5750;
+    static inline const QString SignProductName = QStringLiteral("KESTRANE");
+    static constexpr int MaxTries = 5;
+    static constexpr int InputBufferCount = 65;
+    static constexpr int ReportDataSize = 64;
+
+    // On the system's HID devices (hidapi).
+    CrossHidLink(TfrmTipsWnd* tipsWnd, TfrmDataMonitorWnd* monitorWnd, QObject* parent = nullptr);
+    // On any transport (tests put a simulated cross here); the transport must outlive the link.
+    CrossHidLink(HidTransport& transport, TfrmTipsWnd* tipsWnd, TfrmDataMonitorWnd* monitorWnd,
+                 QObject* parent = nullptr);
+    ~CrossHidLink() override;
+
+    HidController& HidCtl() { return *HidCtl_; }
+    // The sign held now, or nullptr.
+    HidDevice* CrossHidDevice() const { return FCrossHidDevice.data(); }
+    static bool IsSign(const HidDevice* HidDev);
+
+    // The controller's events.
+    void HidCtlArrival(HidDevice* HidDev);
+    void HidCtlDeviceChange(QObject* Sender);
+    void HidCtlRemoval(HidDevice* HidDev);
+
+    // Writes one frame as 65-byte output reports (report id 0 and 64 bytes, zero padding after the
+    // frame's end). The array's own length counts; false when no opened sign is held.
+    bool WriteData(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite);
+    // Writes a frame with up to five tries of at most 5000 ms each; true when the sign acknowledged it.
+    bool WriteToLed(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite);
+    // The held sign's input reports (on the GUI thread): acknowledgements, refusals, hardware versions.
+    void ReceiveData(HidDevice* HidDev, std::uint8_t ReportID, const QByteArray& Buffer, std::uint16_t BufferLength);
+
+    // Block senders of the upgrade: each clears AckReceived, builds block iFrame of the file in
+    // FileFrames / TransferFileSize, frames it to the serial number, sets SendInProgress and writes it
+    // with WriteToLed. True when the block was acknowledged; false, with nothing written, when the
+    // block cannot be built (an index outside the file), the reason in LastBlockError().
+    bool SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const QByteArray& SN);
+    bool SendTransferaAnmiFrame(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame, int MirrorID);
+    const QString& LastBlockError() const { return lastBlockError_; }
+
+    // The received-report log line: two upper-case hex digits per byte, single blanks between.
+    static QString FormatHexBytes(const QByteArray& bytes);
+    // The written-frame log line: "Send->>>>" and each byte as two hex digits followed by a blank.
+    static QString SendLogLine(const QByteArray& frame, int size);
+
+    // Reports handed to ReceiveData so far (the tests' way of knowing that nothing is in flight).
+    std::uint64_t ReportsReceived() const { return reportsReceived_; }
+
+private:
+    void connectController();
+
+    std::unique_ptr<HidTransport> ownTransport_;
+    std::unique_ptr<HidController> HidCtl_;
+    QPointer<HidDevice> FCrossHidDevice;
+    QPointer<TfrmTipsWnd> tipsWnd_;
+    QPointer<TfrmDataMonitorWnd> monitorWnd_;
+    std::uint64_t reportsReceived_ = 0;
+    QString lastBlockError_;
+};

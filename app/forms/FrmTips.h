@@ -1,0 +1,100 @@
+// The progress window shown while frames go to the sign: the status line, a progress bar, and a
+// troubleshooting panel per language shown when a frame fails. It cannot be closed while a send
+// sequence runs; the sequence's end is announced by WM_SENDFINISHED (window message 2671).
+#pragma once
+
+#include "ProgramTypes.h"
+
+#include <QWidget>
+
+class QCloseEvent;
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QShowEvent;
+
+class TfrmTipsWnd : public QWidget {
+    Q_OBJECT
+public:
+    // The number of the window message that ends a send sequence.
+    static constexpr int WM_SENDFINISHED_MESSAGE = 2671;
+    static constexpr TColor SendingColor = 0x008000; // green
+    static constexpr TColor ErrorColor = 0x0000FF;   // red
+
+    explicit TfrmTipsWnd(QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    QPushButton* Button1;
+    QProgressBar* ProgressBar1;
+    QFrame* Panel1;
+    // One troubleshooting panel per language: French, English, Dutch, Italian.
+    QFrame* pnl1;
+    QFrame* pnl2;
+    QFrame* pnl3;
+    QFrame* pnl4;
+    QLabel* lblzhta4;
+    QLabel* lblzhta3;
+    QLabel* lblzhta2;
+    QLabel* lblzhta1;
+    QLabel* lbl4;
+    QLabel* lbl2;
+    QLabel* lbl1;
+    QLabel* lbl3;
+
+    // Start of a frame's transmission. At the start of a sequence (the window hidden, or the previous
+    // sequence finished) the status line shows Text in green, the button is disabled, the bar goes to 0,
+    // the troubleshooting panel is hidden, and the window is shown; within a sequence nothing changes.
+    void BeginSending(const QString& Text);
+    // Progress of the current frame, 0 to 100.
+    void SetProgress(int Position);
+    // All tries of a frame failed: Text in red and the troubleshooting panel.
+    void ShowAnswerError(const QString& Text);
+
+    // Colour of a label's text as a 32-bit colour value (red in the lowest byte).
+    static TColor TextColor(const QLabel* label);
+
+    // Handler of message 2671: clears SendInProgress and enables Button1; nothing when it is clear.
+    void WMSendFinished();
+    // Each time the window becomes visible.
+    void FormShow();
+    // Makes the troubleshooting panel of the language the only one visible; letter case is ignored.
+    // No match leaves the panels as they are.
+    void SelectLanguagePanel(const QString& Language);
+
+public slots:
+    // Window message 2671 (WM_SENDFINISHED), delivered as a direct call: every sender calls it at the
+    // end of its sequence, also after a failure.
+    void WM_SENDFINISHED();
+    // Does what closing the window does.
+    void Button1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Closing is refused while SendInProgress is set.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void arrangePanels();
+    static void setTextColor(QLabel* label, TColor color);
+
+    bool FSequenceOpen = false;
+};
+
+// Sends WM_SENDFINISHED to the progress window when it goes out of scope, so that every way out of a
+// send sequence (its normal end, an early return, an exception) leaves the window closable.
+class TSendFinishedGuard {
+public:
+    explicit TSendFinishedGuard(TfrmTipsWnd* wnd) : wnd_(wnd) {}
+    ~TSendFinishedGuard() {
+        if (wnd_) wnd_->WM_SENDFINISHED();
+    }
+    TSendFinishedGuard(const TSendFinishedGuard&) = delete;
+    TSendFinishedGuard& operator=(const TSendFinishedGuard&) = delete;
+
+private:
+    TfrmTipsWnd* wnd_;
+};
+
+// The one progress window, set while it exists.
+extern TfrmTipsWnd* frmTipsWnd;

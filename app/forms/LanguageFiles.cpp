@@ -1,0 +1,330 @@
+#include "LanguageFiles.h"
+
+#include "AppPaths.h"
+#include "IniFile.h"
+#include "VclControls.h"
+#include "dataTypelib.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringDecoder>
+#include <QToolButton>
+#include <QWidget>
+
+#include <functional>
+
+namespace Language {
+
+namespace {
+
+const QString kVcl = QStringLiteral("VCL");
+
+QString readVcl(const IniFile& ini, const QString& key, const QString& current) {
+    return ini.readString(kVcl, key, current);
+}
+
+// A QLabel that shows a picture or the simulated cross is no label to translate: writing its
+// text would throw its picture away.
+bool isTextLabel(const QObject* obj) {
+    const auto* label = qobject_cast<const QLabel*>(obj);
+    if (!label || qobject_cast<const TImage*>(obj)) return false;
+    if (obj->inherits("TCrossLed") || obj->inherits("TFLCrossImage")) return false;
+    return label->movie() == nullptr && label->pixmap().isNull();
+}
+
+bool isListControl(const QObject* obj) {
+    return qobject_cast<const QListWidget*>(obj) || qobject_cast<const QComboBox*>(obj) ||
+           qobject_cast<const TRadioGroup*>(obj);
+}
+
+// Controls whose insides are their own business.
+bool isComposite(const QObject* obj) {
+    return qobject_cast<const QAbstractItemView*>(obj) || qobject_cast<const QComboBox*>(obj) ||
+           qobject_cast<const RadioGroupBase*>(obj) || qobject_cast<const TLabeledEdit*>(obj) ||
+           qobject_cast<const QAbstractSpinBox*>(obj);
+}
+
+// Another owner: a separate window (popup menus excepted) or an item frame.
+bool isOtherOwner(const QObject* obj) {
+    if (qobject_cast<const TFrame*>(obj)) return true;
+    const auto* w = qobject_cast<const QWidget*>(obj);
+    return w && w->isWindow() && !qobject_cast<const QMenu*>(w);
+}
+
+void translateListEntries(const IniFile& ini, const QString& prefix, QObject* obj) {
+    const QString base = prefix + QStringLiteral("Items.");
+    if (auto* list = qobject_cast<QListWidget*>(obj)) {
+        for (int i = 0; i < list->count(); ++i) {
+            QListWidgetItem* item = list->item(i);
+            const QString value = readVcl(ini, base + QString::number(i), item->text());
+            if (value != item->text()) item->setText(value); // keeps check state and data
+        }
+    } else if (auto* combo = qobject_cast<QComboBox*>(obj)) {
+        for (int i = 0; i < combo->count(); ++i) {
+            const QString value = readVcl(ini, base + QString::number(i), combo->itemText(i));
+            if (value != combo->itemText(i)) combo->setItemText(i, value);
+        }
+        const QString value = readVcl(ini, prefix + QStringLiteral(".Caption"), combo->currentText());
+        if (value != combo->currentText()) {
+            if (combo->isEditable())
+                combo->setEditText(value);
+            else
+                combo->setCurrentText(value); // chooses the entry of that text, if there is one
+        }
+    } else if (auto* group = qobject_cast<TRadioGroup*>(obj)) {
+        for (int i = 0; i < group->count(); ++i)
+            group->setItemText(i, readVcl(ini, base + QString::number(i), group->itemText(i)));
+        group->setTitle(readVcl(ini, prefix + QStringLiteral(".Caption"), group->title()));
+    }
+}
+
+void translateComponent(const IniFile& ini, const QString& owner, QObject* obj, Loader loader) {
+    const bool window = loader == Loader::Window;
+    const QString prefix = owner + QLatin1Char('.') + obj->objectName();
+    const QString caption = prefix + QStringLiteral(".Caption");
+    const QString hint = prefix + QStringLiteral(".Hint");
+
+    if (isTextLabel(obj)) { // 1
+        auto* label = static_cast<QLabel*>(obj);
+        const QString value = readVcl(ini, caption, label->text());
+        if (value != label->text()) label->setText(value);
+    }
+    if (window) {
+        if (auto* b = qobject_cast<TBitBtn*>(obj)) b->setText(readVcl(ini, caption, b->text())); // 2
+        if (auto* t = qobject_cast<QToolButton*>(obj)) t->setToolTip(readVcl(ini, hint, t->toolTip())); // 3
+        if (auto* g = qobject_cast<TcxRadioGroup*>(obj)) { // 4
+            for (int i = 0; i < 2 && i < g->count(); ++i)
+                g->setItemText(i, readVcl(ini, prefix + QStringLiteral(".Properties.Items[%1].Caption").arg(i),
+                                          g->itemText(i)));
+        }
+    }
+    if (auto* p = qobject_cast<TPanel*>(obj)) p->setCaption(readVcl(ini, caption, p->caption())); // 5
+    if (auto* c = qobject_cast<QCheckBox*>(obj)) c->setText(readVcl(ini, caption, c->text())); // 6
+    if (auto* b = qobject_cast<QPushButton*>(obj)) { // 7, 8
+        b->setText(readVcl(ini, caption, b->text()));
+        b->setToolTip(readVcl(ini, hint, b->toolTip()));
+    }
+    if (auto* a = qobject_cast<QAction*>(obj); a && !qobject_cast<TAction*>(obj)) // 9
+        a->setText(readVcl(ini, caption, a->text()));
+    if (auto* m = qobject_cast<QMenu*>(obj)) m->setTitle(readVcl(ini, caption, m->title()));
+    if (auto* g = qobject_cast<QGroupBox*>(obj);
+        g && !qobject_cast<RadioGroupBase*>(obj) && !qobject_cast<TcxGroupBox*>(obj)) // 10
+        g->setTitle(readVcl(ini, caption, g->title()));
+    if (auto* r = qobject_cast<QRadioButton*>(obj)) r->setText(readVcl(ini, caption, r->text())); // 11
+    if (window) {
+        if (auto* e = qobject_cast<TLabeledEdit*>(obj)) // 12
+            e->EditLabel()->setText(
+                readVcl(ini, prefix + QStringLiteral(".EditLabel.Caption"), e->EditLabel()->text()));
+    }
+    if (isListControl(obj)) translateListEntries(ini, prefix, obj); // 13
+}
+
+void walk(QObject* parent, const std::function<void(QObject*)>& visit) {
+    for (QObject* child : parent->children()) {
+        if (isOtherOwner(child)) continue;
+        const QString name = child->objectName();
+        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_"))) visit(child);
+        if (!isComposite(child)) walk(child, visit);
+    }
+}
+
+} // namespace
+
+QString LanguageFilePath(const QString& Lang) {
+    return AppPaths::resolve(QStringLiteral("language\\") + Lang + QLatin1Char('\\') + Lang + QStringLiteral(".ini"));
+}
+
+QString LanguageListPath(const QString& Lang, const QString& fileName) {
+    return AppPaths::resolve(QStringLiteral("language\\") + Lang + QLatin1Char('\\') + fileName);
+}
+
+void TranslateComponents(const IniFile& ini, QWidget* owner, Loader loader) {
+    QPalette pal = owner->palette();
+    pal.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xFF));
+    owner->setPalette(pal);
+    owner->setAutoFillBackground(true);
+
+    const QString name = owner->objectName();
+    owner->setWindowTitle(readVcl(ini, name + QStringLiteral(".Caption"), owner->windowTitle()));
+    walk(owner, [&](QObject* obj) { translateComponent(ini, name, obj, loader); });
+}
+
+void ReadMessageTexts(const IniFile& ini, Loader loader) {
+    const QString message = QStringLiteral("Message");
+    for (const TMessageText& m : MessageTexts) {
+        const QString key = QLatin1String(m.Key);
+        if (loader == Loader::Frame) {
+            if (key == QLatin1String("MasterBusy")) break; // the frames read the first fourteen only
+            if (key == QLatin1String("AskTimeClose")) {
+                *m.Text = ini.readString(QStringLiteral("NewMessage"), key, *m.Text);
+                continue;
+            }
+        }
+        *m.Text = ini.readString(message, key, *m.Text);
+    }
+}
+
+void TranslateWindow(const QString& Lang, QWidget* form) {
+    const IniFile ini(LanguageFilePath(Lang));
+    TranslateComponents(ini, form, Loader::Window);
+    ReadMessageTexts(ini, Loader::Window);
+}
+
+void TranslateFrame(const QString& Lang, QWidget* frame) {
+    const IniFile ini(LanguageFilePath(Lang));
+    TranslateComponents(ini, frame, Loader::Frame);
+    ReadMessageTexts(ini, Loader::Frame);
+}
+
+// --- list files ---
+
+bool LoadListFile(const QString& path, QStringList* lines, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        text = QString::fromUtf8(bytes.mid(3));
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        QStringDecoder decode(QStringDecoder::Utf16LE);
+        text = decode(bytes.mid(2));
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decode(QStringDecoder::Utf16BE);
+        text = decode(bytes.mid(2));
+    } else {
+        text = IniFile::fromWindows1252(bytes);
+    }
+
+    QStringList result;
+    int start = 0;
+    const int n = static_cast<int>(text.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
+        result.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) ++i;
+        start = i + 1;
+    }
+    if (start < n) result.append(text.mid(start));
+    *lines = result;
+    return true;
+}
+
+bool ReadInteger(const QString& text, std::int32_t* value) {
+    int i = 0;
+    const int n = static_cast<int>(text.size());
+    while (i < n && text.at(i) == QLatin1Char(' ')) ++i;
+    bool negative = false;
+    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    int base = 10;
+    if (i < n && text.at(i) == QLatin1Char('$')) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < n && text.at(i) == QLatin1Char('0') &&
+               (text.at(i + 1) == QLatin1Char('x') || text.at(i + 1) == QLatin1Char('X'))) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= n) return false;
+    std::int64_t result = 0;
+    for (; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        if (digit < 0) return false;
+        result = result * base + digit;
+        if (result > 0xFFFFFFFFLL) return false;
+    }
+    if (base == 10) {
+        if (negative ? result > 0x80000000LL : result > 0x7FFFFFFFLL) return false;
+        *value = static_cast<std::int32_t>(negative ? -result : result);
+    } else {
+        // hexadecimal takes the whole 32-bit pattern
+        const auto bits = static_cast<std::uint32_t>(result);
+        *value = static_cast<std::int32_t>(negative ? 0u - bits : bits);
+    }
+    return true;
+}
+
+bool ParseAnimationList(const QStringList& lines, AnimationList* out, int* badLine, QString* why) {
+    AnimationList parsed;
+    parsed.lines = lines;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        auto fail = [&](const QString& reason) {
+            if (badLine) *badLine = i + 1;
+            if (why) *why = reason;
+            return false;
+        };
+        // A line of fewer than five fields has an empty fifth field, which is no integer either.
+        std::int32_t offered = 0;
+        if (!ReadInteger(GetField(line, 4), &offered))
+            return fail(QStringLiteral("the fifth field (offered flag) is missing or not an integer"));
+        if (offered != 1) continue;
+        std::int32_t number = 0;
+        std::int32_t param = 0;
+        if (!ReadInteger(GetField(line, 1), &number))
+            return fail(QStringLiteral("the second field (animation number) is not an integer"));
+        if (!ReadInteger(GetField(line, 3), &param))
+            return fail(QStringLiteral("the fourth field (animation parameter) is not an integer"));
+        parsed.names.append(GetField(line, 0));
+        parsed.numbers.push_back(static_cast<std::uint8_t>(number & 0xFF));
+        parsed.params.push_back(static_cast<std::uint8_t>(param & 0xFF));
+    }
+    *out = std::move(parsed);
+    return true;
+}
+
+namespace {
+bool readAnimationFile(const QString& Lang, QStringList* lines, AnimationList* out, QString* error) {
+    const QString path = LanguageListPath(Lang, QStringLiteral("Animation.txt"));
+    QStringList read;
+    if (!LoadListFile(path, &read, error)) return false;
+    if (lines) *lines = read;
+    int badLine = 0;
+    QString why;
+    if (!ParseAnimationList(read, out, &badLine, &why)) {
+        if (error)
+            *error = QStringLiteral("%1, line %2: %3").arg(QDir::toNativeSeparators(path)).arg(badLine).arg(why);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool ReadAnimationList(const QString& Lang, AnimationList* out, QString* error) {
+    return readAnimationFile(Lang, nullptr, out, error);
+}
+
+bool LoadAnimationTables(const QString& Lang, QStringList* lines, QString* error) {
+    AnimationList list;
+    if (!readAnimationFile(Lang, lines, &list, error)) return false;
+    AnimNumbers = std::move(list.numbers);
+    AnimParams = std::move(list.params);
+    return true;
+}
+
+} // namespace Language

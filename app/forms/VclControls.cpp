@@ -1,0 +1,89 @@
+#include "VclControls.h"
+
+#include "LanguageFiles.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TPanel::TPanel(QWidget* parent, const QString& caption) : QFrame(parent), caption_(caption) {}
+
+void TPanel::setCaption(const QString& caption) {
+    if (caption == caption_) return;
+    caption_ = caption;
+    update();
+}
+
+void TPanel::setColor(const QColor& color) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, color);
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+void TPanel::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    if (caption_.isEmpty()) return;
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(contentsRect(), Qt::AlignCenter | Qt::TextSingleLine, caption_);
+}
+
+TImage::TImage(QWidget* parent) : QLabel(parent) { setAlignment(Qt::AlignCenter); }
+
+RadioGroupBase::RadioGroupBase(QWidget* parent) : QGroupBox(parent) { setLayout(new QVBoxLayout); }
+
+void RadioGroupBase::setItems(const QStringList& items) {
+    for (QRadioButton* b : buttons_) delete b;
+    buttons_.clear();
+    for (const QString& text : items) {
+        auto* b = new QRadioButton(text, this);
+        layout()->addWidget(b);
+        const int index = static_cast<int>(buttons_.size());
+        connect(b, &QRadioButton::toggled, this, [this, index](bool on) {
+            if (on) emit itemIndexChanged(index);
+        });
+        buttons_.push_back(b);
+    }
+}
+
+QString RadioGroupBase::itemText(int index) const {
+    return index >= 0 && index < count() ? buttons_[static_cast<size_t>(index)]->text() : QString();
+}
+
+void RadioGroupBase::setItemText(int index, const QString& text) {
+    if (index >= 0 && index < count()) buttons_[static_cast<size_t>(index)]->setText(text);
+}
+
+int RadioGroupBase::itemIndex() const {
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        if (buttons_[i]->isChecked()) return static_cast<int>(i);
+    return -1;
+}
+
+void RadioGroupBase::setItemIndex(int index) {
+    if (index >= 0 && index < count()) {
+        buttons_[static_cast<size_t>(index)]->setChecked(true);
+        return;
+    }
+    // Unchecking the checked button of an exclusive group needs the exclusivity off for a moment.
+    for (QRadioButton* b : buttons_) {
+        b->setAutoExclusive(false);
+        b->setChecked(false);
+        b->setAutoExclusive(true);
+    }
+}
+
+TLabeledEdit::TLabeledEdit(QWidget* parent) : QWidget(parent), label_(new QLabel(this)), edit_(new QLineEdit(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(label_);
+    layout->addWidget(edit_);
+}
+
+TFrame::TFrame(QWidget* parent) : QFrame(parent) {}
+
+void TFrame::SetFrameLanguage(const QString& Lang) { Language::TranslateFrame(Lang, this); }

@@ -1,0 +1,115 @@
+// The language window: the list of language folders, the preselection and OK.
+#include "FrmLanguage.h"
+#include "IniCrossConfigStaticClass.h"
+#include "IniFile.h"
+#include "TempFolder.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LanguageWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = IniCrossConfigOptions;
+        IniCrossConfigOptions.setLanguageValue(QStringLiteral("English"));
+        window.ReportError = [this](const QString& message) { errors.append(message); };
+        window.ApplyLanguage = [this] { applied.append(IniCrossConfigOptions.LanguageValue()); };
+    }
+    void TearDown() override { IniCrossConfigOptions = saved_; }
+
+    void makeFolders(std::initializer_list<const char*> names) {
+        for (const char* name : names) QDir().mkpath(folder.file(QStringLiteral("language/") + QLatin1String(name)));
+    }
+    QStringList entries() const {
+        QStringList list;
+        for (int i = 0; i < window.languagecombobox->count(); ++i) list.append(window.languagecombobox->itemText(i));
+        return list;
+    }
+
+    TempProgramFolder folder;
+    TfrmLanguageWnd window;
+    QStringList errors;
+    QStringList applied;
+
+private:
+    TIniCrossConfigOptions saved_;
+};
+
+TEST_F(LanguageWindowTest, DesignTimeLayout) {
+    EXPECT_EQ(window.objectName(), "frmLanguageWnd");
+    EXPECT_EQ(window.size(), QSize(169, 128));
+    EXPECT_TRUE(window.windowTitle().isEmpty());
+    EXPECT_EQ(window.languagecombobox->geometry(), QRect(18, 24, 129, 21));
+    EXPECT_FALSE(window.languagecombobox->isEditable());
+    EXPECT_EQ(window.Button1->geometry(), QRect(40, 71, 75, 25));
+    EXPECT_EQ(window.Button1->text(), "OK");
+}
+
+TEST_F(LanguageWindowTest, ListsFoldersByNameAndPreselectsFrancais) {
+    makeFolders({"NEDERLANDS", "ENGLISH", "francais", "ITALIANO"});
+    folder.write(QStringLiteral("language/readme.txt"), "not a language");
+    window.show();
+    EXPECT_EQ(entries(), (QStringList{"ENGLISH", "francais", "ITALIANO", "NEDERLANDS"}));
+    EXPECT_EQ(window.languagecombobox->currentText(), "francais"); // found without regard to case
+    EXPECT_TRUE(window.Button1->isEnabled());
+
+    // Every showing lists again and selects FRANCAIS again, whatever the current language.
+    window.languagecombobox->setCurrentIndex(0);
+    window.hide();
+    window.show();
+    EXPECT_EQ(window.languagecombobox->count(), 4);
+    EXPECT_EQ(window.languagecombobox->currentText(), "francais");
+}
+
+TEST_F(LanguageWindowTest, OkStoresSavesAppliesAndCloses) {
+    makeFolders({"ENGLISH", "FRANCAIS", "ITALIANO"});
+    window.show();
+    window.languagecombobox->setCurrentIndex(window.languagecombobox->findText(QStringLiteral("ITALIANO")));
+    window.Button1->click();
+    EXPECT_EQ(IniCrossConfigOptions.LanguageValue(), "ITALIANO");
+    EXPECT_EQ(applied, QStringList{"ITALIANO"});
+    EXPECT_FALSE(window.isVisible());
+    const IniFile saved(folder.file(QStringLiteral("CrossConfig.ini")));
+    EXPECT_EQ(saved.readString(QStringLiteral("Language"), QStringLiteral("Value"), QString()), "ITALIANO");
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(LanguageWindowTest, WithoutASelectionOkIsDisabled) {
+    makeFolders({"ENGLISH", "ITALIANO"});
+    window.show();
+    EXPECT_EQ(window.languagecombobox->currentIndex(), -1);
+    EXPECT_FALSE(window.Button1->isEnabled());
+    window.Button1Click(); // even when reached directly it stores nothing
+    EXPECT_EQ(IniCrossConfigOptions.LanguageValue(), "English");
+    EXPECT_TRUE(applied.isEmpty());
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("CrossConfig.ini"))));
+
+    window.languagecombobox->setCurrentIndex(1);
+    EXPECT_TRUE(window.Button1->isEnabled());
+}
+
+TEST_F(LanguageWindowTest, MissingLanguageFolderIsReported) {
+    window.show();
+    EXPECT_EQ(window.languagecombobox->count(), 0);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("language")));
+    EXPECT_FALSE(window.Button1->isEnabled());
+}
+
+TEST_F(LanguageWindowTest, FailedSaveIsReportedAndNothingApplied) {
+    makeFolders({"FRANCAIS"});
+    // A folder where the settings file should be makes the save fail.
+    QDir().mkpath(folder.file(QStringLiteral("CrossConfig.ini")));
+    window.show();
+    window.Button1->click();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(applied.isEmpty());
+    EXPECT_TRUE(window.isVisible());
+}
+
+} // namespace

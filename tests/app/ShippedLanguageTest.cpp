@@ -1,0 +1,79 @@
+// The shipped language folders as this program reads them: every list parses, and every key of
+// the windows built so far names a component those windows have.
+#include "FrmDATAMonitor.h"
+#include "FrmLanguage.h"
+#include "FrmTips.h"
+#include "IniCrossConfigStaticClass.h"
+#include "IniFile.h"
+#include "LanguageFiles.h"
+#include "MainForm.h"
+#include "TempFolder.h"
+#include "dataTypelib.h"
+
+#include <QDir>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kData = QStringLiteral(ORVELLE_SOURCE_DIR "/data");
+const QStringList kLanguages = {"ENGLISH", "FRANCAIS", "ITALIANO", "NEDERLANDS"};
+
+TEST(ShippedLanguages, EveryListParses) {
+    AppPaths::setProgramFolder(kData);
+    for (const QString& lang : kLanguages) {
+        Language::AnimationList list;
+        QString error;
+        ASSERT_TRUE(Language::ReadAnimationList(lang, &list, &error)) << error.toStdString();
+        EXPECT_GE(list.lines.size(), 25) << lang.toStdString(); // the upgrade rewrites line 25
+        EXPECT_FALSE(list.numbers.empty());
+        for (const char* name : {"Time.txt", "Temp.txt", "Text1.txt"}) {
+            QStringList lines;
+            ASSERT_TRUE(Language::LoadListFile(Language::LanguageListPath(lang, QLatin1String(name)), &lines, &error))
+                << error.toStdString();
+            EXPECT_FALSE(lines.isEmpty()) << lang.toStdString() << " " << name;
+        }
+    }
+    AppPaths::setProgramFolder(QString());
+}
+
+TEST(ShippedLanguages, KeysOfTheBuiltWindowsNameTheirComponents) {
+    AppPaths::setProgramFolder(kData);
+    auto main = std::make_unique<TMainFrm>();
+    main->ReportError = [](const QString&) {};
+    auto* monitor = new TfrmDataMonitorWnd(main.get());
+    auto* tips = new TfrmTipsWnd(main.get());
+    auto* languages = new TfrmLanguageWnd(main.get());
+    const QList<QWidget*> windows = {main.get(), monitor, tips, languages};
+
+    for (const QString& lang : kLanguages) {
+        const IniFile ini(Language::LanguageFilePath(lang));
+        for (const QString& key : ini.readSection(QStringLiteral("VCL"))) {
+            const QString owner = key.section(QLatin1Char('.'), 0, 0);
+            QWidget* window = nullptr;
+            for (QWidget* w : windows)
+                if (w->objectName().compare(owner, Qt::CaseInsensitive) == 0) window = w;
+            if (!window) continue; // a window not built yet
+            const QString component = key.section(QLatin1Char('.'), 1, 1);
+            if (component.compare(QLatin1String("Caption"), Qt::CaseInsensitive) == 0) continue;
+            QString name = component;
+            if (name.endsWith(QLatin1String("Items"))) name.chop(5);
+            EXPECT_NE(window->findChild<QObject*>(name), nullptr) << lang.toStdString() << ": " << key.toStdString();
+        }
+        // And the texts arrive: the message texts and the translated captions.
+        main->SetLanguage(lang);
+        EXPECT_FALSE(StartPreview.isEmpty());
+        EXPECT_EQ(main->btnlist5->text(), StartPreview);
+        EXPECT_NE(main->btn1->text(), QString());
+    }
+    main->SetLanguage(QStringLiteral("FRANCAIS"));
+    EXPECT_NE(main->btn1->text(), QStringLiteral("CREATE A NEW PROGRAM"));
+    main.reset();
+    for (const TMessageText& m : MessageTexts) m.Text->clear();
+    AppPaths::setProgramFolder(QString());
+}
+
+} // namespace

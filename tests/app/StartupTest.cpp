@@ -1,0 +1,155 @@
+// The start-up sequence: units, start window, windows in order, the loop, restart and shut-down.
+#include "CRC8_16_32.h"
+#include "FrmLanguage.h"
+#include "IniCrossConfigStaticClass.h"
+#include "FrmDATAMonitor.h"
+#include "FrmTips.h"
+#include "HidController.h"
+#include "MainForm.h"
+#include "SimulatedCross.h"
+#include "Start.h"
+#include "Startup.h"
+#include "TempFolder.h"
+#include "dataTypelib.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Launch {
+    QString program;
+    QStringList arguments;
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = IniCrossConfigOptions;
+        folder.write(QStringLiteral("language/ENGLISH/Animation.txt"), "Heart,12,x,3,1\r\n");
+    }
+    void TearDown() override {
+        Startup::DestroyForms();
+        IniCrossConfigOptions = saved_;
+    }
+
+    Startup::Seams fakes() {
+        Startup::Seams seams;
+        seams.delay = [this](std::uint32_t ms) {
+            delays.push_back(ms);
+            startWindowShown = frmStart && frmStart->isVisible();
+            mainWindowDuringDelay = MainFrm;
+        };
+        seams.launch = [this](const QString& program, const QStringList& arguments) {
+            launches.push_back({program, arguments});
+            return true;
+        };
+        return seams;
+    }
+
+    TempProgramFolder folder;
+    std::vector<std::uint32_t> delays;
+    std::vector<Launch> launches;
+    bool startWindowShown = false;
+    TMainFrm* mainWindowDuringDelay = reinterpret_cast<TMainFrm*>(1);
+
+private:
+    TIniCrossConfigOptions saved_;
+};
+
+TEST_F(StartupTest, WindowsAreCreatedInOrderMainWindowFirst) {
+    SimulatedCross cross;
+    const QList<QWidget*> created = Startup::CreateForms(&cross);
+    QStringList classes;
+    for (QWidget* w : created) classes.append(QLatin1String(w->metaObject()->className()));
+    EXPECT_EQ(classes, (QStringList{"TMainFrm", "TfrmDataMonitorWnd", "TfrmTipsWnd", "TfrmLanguageWnd"}));
+    ASSERT_EQ(created.size(), 4);
+    EXPECT_EQ(created[0], MainFrm);
+    EXPECT_EQ(created[1], frmDataMonitorWnd);
+    EXPECT_EQ(created[2], frmTipsWnd);
+    EXPECT_EQ(created[3], frmLanguageWnd);
+    for (QWidget* w : created) EXPECT_FALSE(w->isVisible());
+    EXPECT_NE(AckMutex, nullptr); // made by the main window's creation
+    EXPECT_EQ(QList<QWidget*>(created.begin(), created.end()), LanguageAwareWindows());
+
+    // The HID link is attached, and its first enumeration waits for the message loop.
+    ASSERT_NE(MainFrm->HidCtl, nullptr);
+    EXPECT_EQ(MainFrm->HidCtl->objectName(), "HidCtl");
+    EXPECT_TRUE(MainFrm->HidCtl->isPolling());
+    cross.addCross();
+    EXPECT_EQ(MainFrm->CrossHidDevice(), nullptr);
+
+    Startup::DestroyForms();
+    EXPECT_EQ(MainFrm, nullptr);
+    EXPECT_EQ(frmLanguageWnd, nullptr);
+    EXPECT_EQ(frmTipsWnd, nullptr);
+    EXPECT_EQ(frmDataMonitorWnd, nullptr);
+    EXPECT_EQ(AckMutex, nullptr);
+}
+
+TEST_F(StartupTest, RestartOnlyWhenAsked) {
+    std::vector<Launch> calls;
+    auto launch = [&](const QString& program, const QStringList& arguments) {
+        calls.push_back({program, arguments});
+        return false; // a failed restart goes unnoticed
+    };
+    EXPECT_FALSE(Startup::RestartIfRequested(false, launch));
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(Startup::RestartIfRequested(true, launch));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].program, QCoreApplication::applicationFilePath());
+    EXPECT_EQ(calls[0].arguments, QStringList{"Restar"});
+}
+
+TEST_F(StartupTest, WholeRunWithRestartAndNothingSaved) {
+    const QByteArray settings = "[MasterCross]\r\nValue=AB123-4567\r\n[Language]\r\nValue=english\r\n";
+    folder.write(QStringLiteral("CrossConfig.ini"), settings);
+    folder.write(QStringLiteral("language/ENGLISH/english.ini"), "[Message]\r\nStartPreview=PREVIEW\r\n");
+    CRC8_16_32::Crc16Polynomial = 0;
+
+    SimulatedCross cross;
+    Startup::Seams seams = fakes();
+    seams.transport = &cross;
+    bool visibleInLoop = false;
+    QString previewText;
+    seams.exec = [&] {
+        visibleInLoop = MainFrm && MainFrm->isVisible();
+        previewText = MainFrm->btnlist5->text();
+        MainFrm->RestartProgram = true; // as a completed upgrade leaves it
+        MainFrm->close();
+        return 3;
+    };
+    EXPECT_EQ(Startup::Run(seams), 3);
+
+    EXPECT_EQ(delays, std::vector<std::uint32_t>{3500});
+    EXPECT_TRUE(startWindowShown);
+    EXPECT_EQ(mainWindowDuringDelay, nullptr); // no window but the start window during the wait
+    EXPECT_EQ(frmStart, nullptr);
+    EXPECT_TRUE(visibleInLoop);
+    EXPECT_EQ(previewText, "PREVIEW");
+    EXPECT_EQ(CRC8_16_32::Crc16Polynomial, 0x1021);
+    EXPECT_EQ(IniCrossConfigOptions.MasterCrossValue(), "AB123-4567");
+    EXPECT_TRUE(QDir(folder.file(QStringLiteral("Register"))).exists());
+
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].arguments, QStringList{"Restar"});
+    EXPECT_EQ(MainFrm, nullptr);
+    EXPECT_EQ(AckMutex, nullptr);
+    EXPECT_TRUE(StartPreview.isEmpty()); // shared texts released
+    EXPECT_EQ(folder.read(QStringLiteral("CrossConfig.ini")), settings); // not saved at the end
+}
+
+TEST_F(StartupTest, NoRestartWithoutTheRequest) {
+    SimulatedCross cross;
+    Startup::Seams seams = fakes();
+    seams.transport = &cross;
+    seams.exec = [] { return 0; };
+    EXPECT_EQ(Startup::Run(seams), 0);
+    EXPECT_TRUE(launches.empty());
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("CrossConfig.ini"))));
+}
+
+} // namespace

@@ -1,0 +1,339 @@
+// The link's real code against the simulated cross, on a fake clock: report splitting, tries and
+// progress, reply recognition after unstuffing, hardware versions, plug events and the log lines.
+#include "CrossHidLink.h"
+#include "FrameProtocol.h"
+#include "FrmDATAMonitor.h"
+#include "FrmTips.h"
+#include "IniCrossConfigStaticClass.h"
+#include "Payloads.h"
+#include "SimulatedCross.h"
+#include "SimulatedCrossClock.h"
+#include "dataTypelib.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using Cmd = TProgramSendCmd;
+using Reply = SimulatedCross::Reply;
+
+namespace {
+
+QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+QByteArray bytes(int n, int first = 1) {
+    QByteArray b;
+    for (int i = 0; i < n; ++i) b.append(char(first + i));
+    return b;
+}
+
+class LinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CreateAckMutex();
+        AckReceived = false;
+        SendInProgress = false;
+        HardVersion = 0;
+        Sending = "Sending...";
+        AnswerError = "The cross does not answer.";
+        IniCrossConfigOptions.setMasterCrossValue("AB123-4567");
+        IniCrossConfigOptions.setLanguageValue("ENGLISH");
+        QObject::connect(tips.ProgressBar1, &QProgressBar::valueChanged, [this](int v) { progress.push_back(v); });
+        link.HidCtl().poll();
+        ASSERT_NE(link.CrossHidDevice(), nullptr);
+        ASSERT_TRUE(sim.isOpen(sim.crossPath()));
+    }
+    void TearDown() override {
+        CloseAckMutex();
+        SendInProgress = false;
+        QLocale::setDefault(QLocale::c());
+    }
+
+    // A sender's steps: clear the flag, build the frame, mark the send, write with tries.
+    bool send(Cmd cmd, const QByteArray& payload = {}, const QByteArray& serial = "AB123-4567") {
+        AckReceived = false;
+        const QByteArray frame = Protocol::Decode(payload, cmd, TProgramSendDirection::TPC2Device, serial);
+        SendInProgress = true;
+        return link.WriteToLed(frame, static_cast<std::uint16_t>(frame.size()));
+    }
+    std::vector<std::uint8_t> sentCommands() const {
+        std::vector<std::uint8_t> c;
+        for (const auto& cmd : sim.commands()) c.push_back(cmd.command);
+        return c;
+    }
+
+    SimulatedCross sim;
+    TfrmTipsWnd tips;
+    TfrmDataMonitorWnd monitor;
+    CrossHidLink link{sim, &tips, &monitor};
+    SimulatedCrossClock clock{sim, [this] { return link.ReportsReceived(); }};
+    std::vector<int> progress;
+};
+
+} // namespace
+
+TEST_F(LinkTest, FramesAreCutIntoZeroPaddedReportsEachFrameStartingFresh) {
+    struct Case {
+        int size;
+        int reports;
+    };
+    for (const Case c : {Case{0, 0}, Case{64, 1}, Case{65, 2}, Case{70, 2}}) {
+        sim.clearRecords();
+        const QByteArray frame = bytes(c.size);
+        link.WriteData(frame, static_cast<std::uint16_t>(frame.size()));
+        const auto reports = sim.outputReports();
+        ASSERT_EQ(static_cast<int>(reports.size()), c.reports) << c.size;
+        QByteArray joined;
+        for (const QByteArray& r : reports) {
+            ASSERT_EQ(r.size(), 65);
+            EXPECT_EQ(r[0], '\0');
+            joined += r.mid(1);
+        }
+        EXPECT_EQ(joined.left(c.size), frame) << c.size;
+        EXPECT_EQ(joined.mid(c.size), QByteArray(joined.size() - c.size, '\0')) << c.size;
+    }
+    // The 70-byte case by hand: 00 + bytes 0-63, then 00 + bytes 64-69 + 58 zeros.
+    const auto reports = sim.outputReports();
+    EXPECT_EQ(reports[0], QByteArray(1, '\0') + bytes(64));
+    EXPECT_EQ(reports[1], QByteArray(1, '\0') + bytes(6, 65) + QByteArray(58, '\0'));
+}
+
+TEST_F(LinkTest, AcknowledgedFrameOnTheFirstTry) {
+    sim.setReplyDelay(120);
+    EXPECT_TRUE(send(Cmd::TCmd_Nor_Bright, hex("03")));
+    EXPECT_EQ(sentCommands(), (std::vector<std::uint8_t>{0xC2}));
+    EXPECT_TRUE(sim.commands()[0].crcOk);
+    EXPECT_TRUE(sim.commands()[0].startedInFreshReport);
+    EXPECT_EQ(clock.elapsed(), 120u);
+    EXPECT_EQ(progress, (std::vector<int>{100}));
+    EXPECT_TRUE(tips.isVisible());
+    EXPECT_EQ(tips.Label1->text(), Sending);
+    EXPECT_EQ(TfrmTipsWnd::TextColor(tips.Label1), 0x008000u);
+    EXPECT_FALSE(tips.Button1->isEnabled());
+}
+
+TEST_F(LinkTest, NoReplyFiveTimesGivesTheProgressStepsAndAnswerError) {
+    sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
+    EXPECT_FALSE(send(Cmd::TCmd_Over));
+    EXPECT_EQ(sim.commands().size(), 5u);
+    EXPECT_EQ(progress, (std::vector<int>{20, 40, 60, 80, 100}));
+    EXPECT_EQ(clock.elapsed(), 25000u);
+    EXPECT_LT(clock.waits(), 50); // the waits sleep; they do not spin
+    EXPECT_EQ(tips.Label1->text(), AnswerError);
+    EXPECT_EQ(TfrmTipsWnd::TextColor(tips.Label1), 0x0000FFu);
+    EXPECT_TRUE(tips.Panel1->isVisible());
+    EXPECT_TRUE(tips.pnl2->isVisible());
+    EXPECT_FALSE(tips.pnl1->isVisible());
+}
+
+TEST_F(LinkTest, RefusalThenAcknowledgementInsideTheWindowSucceeds) {
+    sim.queueReplies({Reply::Refuse});
+    clock.at(3000, [this] {
+        sim.injectReport(sim.crossPath(), SimulatedCross::replyFrame("AB123-4567", 0xD7, hex("00")));
+    });
+    EXPECT_TRUE(send(Cmd::TCmd_Over));
+    EXPECT_EQ(sim.commands().size(), 1u);
+    EXPECT_EQ(clock.elapsed(), 3000u);
+    EXPECT_EQ(progress, (std::vector<int>{100}));
+}
+
+TEST_F(LinkTest, ReplyAfterTheWindowDoesNotCountForItsTry) {
+    sim.setLateDelay(5001);
+    sim.queueReplies({Reply::Late, Reply::None});
+    clock.at(5000 + 5001 + 10, [] {}); // keep the time line going past the late reply
+    EXPECT_TRUE(send(Cmd::TCmd_Over));
+    // Try 1 ends at 5000 without its reply; the late reply lands inside try 2's window.
+    EXPECT_EQ(sim.commands().size(), 2u);
+    EXPECT_EQ(progress, (std::vector<int>{20, 100}));
+    EXPECT_EQ(clock.elapsed(), 5001u);
+}
+
+TEST_F(LinkTest, RepliesAreReadAfterUnstuffing) {
+    // A serial with a "U" has a stuffed byte in every reply's address.
+    struct Case {
+        const char* name;
+        Reply reply;
+        bool acknowledged;
+    };
+    for (const Case c : {Case{"ack", Reply::Ack, true}, Case{"refusal", Reply::Refuse, false},
+                         Case{"zeros", Reply::ZeroReport, false}, Case{"split", Reply::Split, false}}) {
+        SCOPED_TRACE(c.name);
+        sim.clearRecords();
+        progress.clear();
+        for (int i = 0; i < (c.acknowledged ? 1 : 5); ++i) sim.queueReplies({c.reply});
+        EXPECT_EQ(send(Cmd::TCmd_Over, {}, "AU123-4567"), c.acknowledged);
+        EXPECT_EQ(sim.commands().size(), c.acknowledged ? 1u : 5u);
+        EXPECT_EQ(sim.commands()[0].address, QByteArray("AU123-4567"));
+        tips.WM_SENDFINISHED();
+    }
+}
+
+TEST_F(LinkTest, AllZeroReportAmongRepliesDoesNotAcknowledge) {
+    // Zeros, then the cross's refusal; the zeros alone would read as status 00 at a fixed place.
+    sim.injectReport(sim.crossPath(), QByteArray(64, '\0'));
+    sim.queueReplies({Reply::ZeroReport, Reply::None, Reply::None, Reply::None, Reply::None});
+    EXPECT_FALSE(send(Cmd::TCmd_Over));
+    EXPECT_FALSE(AckReceived);
+}
+
+TEST_F(LinkTest, HardwareVersionBytesGiveHardVersionInAnyLocale) {
+    struct Case {
+        std::array<std::uint8_t, 4> version;
+        double expected;
+        bool acknowledged;
+    };
+    const Case cases[] = {
+        {{0x01, 0x02, 0x03, 0x04}, 10203.4, true},
+        {{0x00, 0x01, 0x00, 0x07}, 100.7, true},
+        {{0x00, 0x55, 0x00, 0x7E}, 5500.126, true}, // stuffed bytes among the version bytes
+        {{0x00, 0x00, 0x00, 0xFF}, 0.255, true},
+        {{0xFF, 0x12, 0x34, 0x56}, 0, true},
+        {{0x00, 0x0A, 0x00, 0x01}, -1, false},      // a hex digit A-F is no version: dropped
+    };
+    for (const char* locale : {"C", "de_DE", "fr_FR"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(locale) + " " + std::to_string(c.version[1]));
+            HardVersion = -1;
+            sim.setVersionBytes(c.version);
+            if (!c.acknowledged) sim.queueReplies({Reply::Ack, Reply::None, Reply::None, Reply::None, Reply::None});
+            EXPECT_EQ(send(Cmd::TCmd_ShowHardVersion, hex("00")), c.acknowledged);
+            EXPECT_DOUBLE_EQ(HardVersion, c.expected);
+            tips.WM_SENDFINISHED();
+        }
+    }
+}
+
+TEST_F(LinkTest, OfflineMasterSerialWritesNothingAndCountsEveryFrameAcknowledged) {
+    IniCrossConfigOptions.setMasterCrossValue(OfflineMasterSerial);
+    EXPECT_TRUE(send(Cmd::TCmd_Over));
+    EXPECT_TRUE(sim.outputReports().empty());
+    EXPECT_EQ(monitor.Lines().size(), 1);
+    EXPECT_EQ(clock.elapsed(), 0u);
+}
+
+TEST_F(LinkTest, LogLinesHaveTheirExactFormats) {
+    EXPECT_TRUE(send(Cmd::TCmd_Over));
+    const QStringList lines = monitor.Lines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "Send->>>>7E 01 41 42 31 32 33 2D 34 35 36 37 D7 00 00 B7 40 7E ");
+    EXPECT_EQ(lines[1], "7E 02 41 42 31 32 33 2D 34 35 36 37 D7 00 01 00 47 28 7E" + QString(" 00").repeated(45));
+    EXPECT_EQ(CrossHidLink::FormatHexBytes(hex("00 0a ff")), "00 0A FF");
+    EXPECT_EQ(CrossHidLink::FormatHexBytes({}), "");
+    EXPECT_EQ(CrossHidLink::SendLogLine(hex("7e 55"), 1), "Send->>>>7E ");
+}
+
+TEST_F(LinkTest, NoDeviceHeldWritesNothingAndFailsAfterFiveFullWaits) {
+    sim.unplug(sim.crossPath());
+    link.HidCtl().poll();
+    ASSERT_EQ(link.CrossHidDevice(), nullptr);
+    EXPECT_FALSE(send(Cmd::TCmd_Over));
+    EXPECT_TRUE(sim.outputReports().empty());
+    EXPECT_EQ(clock.elapsed(), 25000u);
+    EXPECT_EQ(monitor.Lines().size(), 5);
+}
+
+TEST_F(LinkTest, OnlyTheHeldDevicesOwnRemovalForgetsIt) {
+    HidDevice* held = link.CrossHidDevice();
+    const QString keyboard = sim.addOtherDevice(0x046D, 0xC31C, "Keyboard");
+    const QString decoy = sim.addDecoy();
+    const QString second = sim.addCross();
+    link.HidCtl().poll();
+    EXPECT_EQ(link.CrossHidDevice(), held);
+    EXPECT_FALSE(sim.isOpen(second)); // not opened over the held one
+    EXPECT_FALSE(sim.isOpen(decoy));
+    for (const QString& path : {keyboard, decoy, second}) sim.unplug(path);
+    link.HidCtl().poll();
+    EXPECT_EQ(link.CrossHidDevice(), held);
+    EXPECT_TRUE(sim.isOpen(sim.crossPath()));
+    EXPECT_TRUE(send(Cmd::TCmd_Over)); // still reading
+    tips.WM_SENDFINISHED();
+
+    // Its own removal forgets it and closes it; plugged in again, it is held and opened again.
+    sim.unplug(sim.crossPath());
+    link.HidCtl().poll();
+    EXPECT_EQ(link.CrossHidDevice(), nullptr);
+    EXPECT_FALSE(sim.isOpen(sim.crossPath()));
+    sim.plug(sim.crossPath());
+    link.HidCtl().poll();
+    ASSERT_NE(link.CrossHidDevice(), nullptr);
+    EXPECT_TRUE(sim.isOpen(sim.crossPath()));
+    EXPECT_TRUE(send(Cmd::TCmd_Over));
+}
+
+TEST_F(LinkTest, SecondSignTakesOverWhenTheHeldOneIsRemoved) {
+    const QString second = sim.addCross();
+    link.HidCtl().poll();
+    sim.unplug(sim.crossPath());
+    link.HidCtl().poll();
+    ASSERT_NE(link.CrossHidDevice(), nullptr);
+    EXPECT_EQ(link.CrossHidDevice()->Path(), second);
+    EXPECT_TRUE(sim.isOpen(second));
+    EXPECT_TRUE(send(Cmd::TCmd_Over));
+    EXPECT_EQ(sim.commands().back().devicePath, second);
+}
+
+TEST(LinkDecoy, DeviceWithTheSignsIdsButAnotherNameIsNeverHeldAndItsReportsIgnored) {
+    CreateAckMutex();
+    SimulatedCross sim;
+    sim.unplug(sim.crossPath());
+    const QString decoy = sim.addDecoy("KESTRANE ");
+    const QString lower = sim.addDecoy("kestrane");
+    TfrmTipsWnd tips;
+    TfrmDataMonitorWnd monitor;
+    CrossHidLink link(sim, &tips, &monitor);
+    link.HidCtl().poll();
+    EXPECT_EQ(link.CrossHidDevice(), nullptr);
+    EXPECT_FALSE(sim.isOpen(decoy));
+    EXPECT_FALSE(sim.isOpen(lower));
+
+    // With the sign plugged in after the decoys, the sign itself is opened, not a decoy.
+    sim.plug(sim.crossPath());
+    link.HidCtl().poll();
+    ASSERT_NE(link.CrossHidDevice(), nullptr);
+    EXPECT_EQ(link.CrossHidDevice()->Path(), sim.crossPath());
+    EXPECT_FALSE(sim.isOpen(decoy));
+
+    // A decoy's report handed to the receive handler changes nothing and is not logged.
+    HidDevice* decoyDevice = nullptr;
+    for (HidDevice* d : link.HidCtl().devices())
+        if (d->Path() == decoy) decoyDevice = d;
+    ASSERT_NE(decoyDevice, nullptr);
+    AckReceived = false;
+    const QByteArray reply = SimulatedCross::replyFrame("AB123-4567", 0xD7, hex("00"));
+    link.ReceiveData(decoyDevice, 0, reply + QByteArray(64 - reply.size(), '\0'), 64);
+    EXPECT_FALSE(AckReceived);
+    EXPECT_TRUE(monitor.Lines().isEmpty());
+    CloseAckMutex();
+}
+
+TEST_F(LinkTest, BlockSendersFrameEachBlockOfTheSharedFileToTheSerial) {
+    // A file of 503 bytes: two full firmware blocks and one of a single byte.
+    FileFrames.assign(3, FileFrameRecord{});
+    for (int b = 0; b < 3; ++b)
+        for (int i = 0; i < 251; ++i) FileFrames[b].FFArray[i] = static_cast<std::uint8_t>(b * 251 + i);
+    TransferFileSize = 503;
+    for (int block = 0; block < 3; ++block) EXPECT_TRUE(link.SendTransferFileFrame(block, 0, "AB123-4567"));
+    EXPECT_TRUE(link.SendTransferaAnmiFrame("AU123-4567", 1, 7, 2, 1));
+    const auto commands = sim.commands();
+    ASSERT_EQ(commands.size(), 4u);
+    for (int block = 0; block < 3; ++block) {
+        EXPECT_EQ(commands[block].command, 0xD4);
+        EXPECT_TRUE(commands[block].crcOk);
+        EXPECT_EQ(commands[block].payload, Protocol::FirmwareBlockPayload(block, 0).Payload);
+    }
+    EXPECT_EQ(commands[2].payload, hex("00 00 00 01 F6") + QByteArray(1, char(502 & 0xFF)));
+    EXPECT_EQ(commands[3].command, 0xE7);
+    EXPECT_EQ(commands[3].address, QByteArray("AU123-4567"));
+    EXPECT_EQ(commands[3].payload, Protocol::AnimationBlockPayload(1, 7, 2, 1).Payload);
+
+    // A block outside the file sends nothing.
+    sim.clearRecords();
+    EXPECT_FALSE(link.SendTransferFileFrame(3, 0, "AB123-4567"));
+    EXPECT_FALSE(link.LastBlockError().isEmpty());
+    EXPECT_TRUE(sim.outputReports().empty());
+    FileFrames.clear();
+    TransferFileSize = 0;
+}

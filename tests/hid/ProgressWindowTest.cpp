@@ -1,0 +1,175 @@
+// The progress window's states (hidden, busy, finished) against closing, OK and message 2671, its
+// reset at the start of each sequence, and its choice of troubleshooting panel.
+#include "FrmDATAMonitor.h"
+#include "FrmTips.h"
+#include "IniCrossConfigStaticClass.h"
+#include "dataTypelib.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+class TipsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SendInProgress = false;
+        IniCrossConfigOptions.setLanguageValue("ENGLISH");
+    }
+    void TearDown() override { SendInProgress = false; }
+
+    // What a sender does before its first frame.
+    void startSequence() {
+        SendInProgress = true;
+        tips.BeginSending("Sending");
+    }
+    QFrame* visiblePanel() {
+        QFrame* shown = nullptr;
+        for (QFrame* p : {tips.pnl1, tips.pnl2, tips.pnl3, tips.pnl4})
+            if (!p->isHidden()) {
+                if (shown) return nullptr; // more than one
+                shown = p;
+            }
+        return shown;
+    }
+
+    TfrmTipsWnd tips;
+};
+
+} // namespace
+
+TEST_F(TipsTest, ComponentsCarryTheirNames) {
+    for (const char* name : {"Label1", "Button1", "ProgressBar1", "Panel1", "pnl1", "pnl2", "pnl3", "pnl4",
+                             "lblzhta1", "lblzhta2", "lblzhta3", "lblzhta4", "lbl1", "lbl2", "lbl3", "lbl4"})
+        EXPECT_NE(tips.findChild<QWidget*>(name), nullptr) << name;
+    EXPECT_EQ(tips.findChild<QFrame*>("pnl2")->parentWidget(), tips.Panel1);
+    EXPECT_EQ(tips.lblzhta3->parentWidget(), tips.pnl2);
+    EXPECT_EQ(tips.lbl2->parentWidget(), tips.pnl2);
+    EXPECT_TRUE(tips.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(tips.size(), QSize(617, 203));
+    TfrmDataMonitorWnd monitor;
+    EXPECT_NE(monitor.findChild<QPlainTextEdit*>("RichEdit1"), nullptr);
+}
+
+TEST_F(TipsTest, BusyWindowRefusesToCloseUntilMessage2671) {
+    EXPECT_FALSE(tips.isVisible());
+    startSequence();
+    EXPECT_TRUE(tips.isVisible());
+    EXPECT_EQ(tips.Label1->text(), "Sending");
+    EXPECT_EQ(TfrmTipsWnd::TextColor(tips.Label1), TfrmTipsWnd::SendingColor);
+    EXPECT_FALSE(tips.Button1->isEnabled());
+
+    // Busy: neither the close box nor OK closes it.
+    tips.close();
+    EXPECT_TRUE(tips.isVisible());
+    tips.Button1Click();
+    EXPECT_TRUE(tips.isVisible());
+
+    tips.WM_SENDFINISHED();
+    EXPECT_FALSE(SendInProgress);
+    EXPECT_TRUE(tips.Button1->isEnabled());
+    EXPECT_TRUE(tips.isVisible());
+}
+
+TEST_F(TipsTest, FinishedWindowClosesByCloseBoxOrOk) {
+    for (const bool byButton : {false, true}) {
+        startSequence();
+        tips.WM_SENDFINISHED();
+        ASSERT_TRUE(tips.isVisible());
+        if (byButton)
+            tips.Button1->click();
+        else
+            tips.close();
+        EXPECT_FALSE(tips.isVisible()) << byButton;
+    }
+}
+
+TEST_F(TipsTest, Message2671WithoutASendLeavesTheButtonAlone) {
+    startSequence();
+    SendInProgress = false; // cleared elsewhere
+    tips.WM_SENDFINISHED();
+    EXPECT_FALSE(tips.Button1->isEnabled());
+}
+
+TEST_F(TipsTest, NewSequenceAfterAFailureStartsClean) {
+    startSequence();
+    tips.SetProgress(100);
+    tips.ShowAnswerError("No answer");
+    EXPECT_EQ(TfrmTipsWnd::TextColor(tips.Label1), TfrmTipsWnd::ErrorColor);
+    EXPECT_TRUE(tips.Panel1->isVisible());
+
+    // Within the same sequence the next frame leaves the failure showing.
+    tips.BeginSending("Sending");
+    EXPECT_EQ(tips.Label1->text(), "No answer");
+
+    // The window stays open across sequences; the next sequence still starts clean.
+    tips.WM_SENDFINISHED();
+    startSequence();
+    EXPECT_EQ(tips.Label1->text(), "Sending");
+    EXPECT_EQ(TfrmTipsWnd::TextColor(tips.Label1), TfrmTipsWnd::SendingColor);
+    EXPECT_EQ(tips.ProgressBar1->value(), 0);
+    EXPECT_FALSE(tips.Panel1->isVisible());
+    EXPECT_FALSE(tips.Button1->isEnabled());
+
+    // Closed and shown again: the panel is hidden by the showing itself.
+    tips.ShowAnswerError("No answer");
+    tips.WM_SENDFINISHED();
+    tips.close();
+    SendInProgress = true;
+    tips.show();
+    EXPECT_FALSE(tips.Panel1->isVisible());
+    EXPECT_FALSE(tips.Button1->isEnabled());
+}
+
+TEST_F(TipsTest, LanguagePanelIsChosenIgnoringLetterCase) {
+    struct Case {
+        const char* language;
+        QFrame* TfrmTipsWnd::*panel;
+    };
+    const Case cases[] = {
+        {"FRANCAIS", &TfrmTipsWnd::pnl1}, {"English", &TfrmTipsWnd::pnl2},
+        {"nederlands", &TfrmTipsWnd::pnl3}, {"Italiano", &TfrmTipsWnd::pnl4},
+    };
+    for (const Case& c : cases) {
+        IniCrossConfigOptions.setLanguageValue(c.language);
+        tips.show();
+        EXPECT_EQ(visiblePanel(), tips.*c.panel) << c.language;
+        EXPECT_EQ((tips.*c.panel)->pos(), QPoint(0, 0)) << c.language; // at the top of Panel1
+        tips.close();
+    }
+    // An unknown language keeps the last choice.
+    IniCrossConfigOptions.setLanguageValue("DEUTSCH");
+    tips.show();
+    EXPECT_EQ(visiblePanel(), tips.pnl4);
+}
+
+TEST_F(TipsTest, GuardSendsMessage2671OnEveryWayOut) {
+    auto sequence = [this](bool fail) {
+        TSendFinishedGuard finished(&tips);
+        startSequence();
+        if (fail) throw std::runtime_error("payload conversion failed");
+    };
+    EXPECT_THROW(sequence(true), std::runtime_error);
+    EXPECT_FALSE(SendInProgress);
+    tips.close();
+    EXPECT_FALSE(tips.isVisible());
+    sequence(false);
+    EXPECT_FALSE(SendInProgress);
+    EXPECT_TRUE(tips.Button1->isEnabled());
+}
+
+TEST(DataMonitor, LinesAppearInOrderInTheEdit) {
+    TfrmDataMonitorWnd monitor;
+    monitor.AppendLine("one");
+    monitor.AppendLine("two");
+    EXPECT_EQ(monitor.Lines(), (QStringList{"one", "two"}));
+    monitor.AppendLine("three");
+    monitor.show();
+    EXPECT_EQ(monitor.RichEdit1->toPlainText(), "one\ntwo\nthree");
+}

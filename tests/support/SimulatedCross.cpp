@@ -1,0 +1,333 @@
+#include "SimulatedCross.h"
+
+#include "FrameProtocol.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+constexpr int InputReportSize = 64;
+
+QByteArray padded(const QByteArray& data) {
+    QByteArray r = data.left(InputReportSize);
+    r.append(InputReportSize - r.size(), '\0');
+    return r;
+}
+} // namespace
+
+struct SimulatedCross::Device {
+    HidDeviceInfo info;
+    bool plugged = true;
+    bool answers = true;
+    int openHandles = 0;
+    // Reassembly of the output stream into frames.
+    bool inFrame = false;
+    bool frameStartedFresh = false;
+    QByteArray frame;
+    // Input reports with the time they fall due, in due order.
+    std::deque<std::pair<std::int64_t, QByteArray>> input;
+};
+
+class SimulatedCross::Handle : public HidDeviceHandle {
+public:
+    Handle(SimulatedCross& sim, std::shared_ptr<Device> dev) : sim_(sim), dev_(std::move(dev)) {}
+    ~Handle() override {
+        std::lock_guard lock(sim_.mutex_);
+        --dev_->openHandles;
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    int write(const QByteArray& report) override {
+        std::lock_guard lock(sim_.mutex_);
+        if (!dev_->plugged) return -1;
+        sim_.outputReports_.push_back(report);
+        sim_.receiveOutputReport(*dev_, report);
+        return static_cast<int>(report.size());
+    }
+
+    int read(QByteArray& report, int timeoutMs) override { return sim_.readFrom(*dev_, report, timeoutMs, interrupted_); }
+
+    void interruptRead() override {
+        std::lock_guard lock(sim_.mutex_);
+        interrupted_ = true;
+        sim_.wake_.notify_all();
+    }
+
+private:
+    SimulatedCross& sim_;
+    std::shared_ptr<Device> dev_;
+    bool interrupted_ = false; // guarded by the simulation's mutex
+};
+
+SimulatedCross::SimulatedCross() {
+    auto cross = std::make_shared<Device>();
+    cross->info = {crossPath(), SignVendorId, SignProductId, SignProductString};
+    devices_[crossPath()] = cross;
+}
+
+SimulatedCross::~SimulatedCross() = default;
+
+QString SimulatedCross::addDecoy(const QString& productString) {
+    std::lock_guard lock(mutex_);
+    auto d = std::make_shared<Device>();
+    d->info = {QStringLiteral("sim/decoy%1").arg(nextId_++), SignVendorId, SignProductId, productString};
+    devices_[d->info.path] = d;
+    return d->info.path;
+}
+
+QString SimulatedCross::addOtherDevice(std::uint16_t vendorId, std::uint16_t productId, const QString& productString) {
+    std::lock_guard lock(mutex_);
+    auto d = std::make_shared<Device>();
+    d->info = {QStringLiteral("sim/other%1").arg(nextId_++), vendorId, productId, productString};
+    d->answers = false;
+    devices_[d->info.path] = d;
+    return d->info.path;
+}
+
+QString SimulatedCross::addCross() {
+    std::lock_guard lock(mutex_);
+    auto d = std::make_shared<Device>();
+    d->info = {QStringLiteral("sim/cross%1").arg(nextId_++), SignVendorId, SignProductId, SignProductString};
+    devices_[d->info.path] = d;
+    return d->info.path;
+}
+
+void SimulatedCross::unplug(const QString& path) {
+    std::lock_guard lock(mutex_);
+    if (auto it = devices_.find(path); it != devices_.end()) {
+        it->second->plugged = false;
+        it->second->input.clear();
+        it->second->inFrame = false;
+    }
+    wake_.notify_all();
+}
+
+void SimulatedCross::plug(const QString& path) {
+    std::lock_guard lock(mutex_);
+    if (auto it = devices_.find(path); it != devices_.end()) it->second->plugged = true;
+}
+
+bool SimulatedCross::isOpen(const QString& path) const {
+    std::lock_guard lock(mutex_);
+    auto it = devices_.find(path);
+    return it != devices_.end() && it->second->openHandles > 0;
+}
+
+void SimulatedCross::setClock(Clock clock) {
+    std::lock_guard lock(mutex_);
+    clock_ = std::move(clock);
+}
+
+void SimulatedCross::clockAdvanced() {
+    std::lock_guard lock(mutex_);
+    wake_.notify_all();
+}
+
+void SimulatedCross::setReplyDelay(int ms) {
+    std::lock_guard lock(mutex_);
+    replyDelayMs_ = ms;
+}
+
+void SimulatedCross::setLateDelay(int ms) {
+    std::lock_guard lock(mutex_);
+    lateDelayMs_ = ms;
+}
+
+void SimulatedCross::queueReplies(std::initializer_list<Reply> replies) {
+    std::lock_guard lock(mutex_);
+    replies_.insert(replies_.end(), replies.begin(), replies.end());
+}
+
+void SimulatedCross::setVersionBytes(std::array<std::uint8_t, 4> bytes) {
+    std::lock_guard lock(mutex_);
+    version_ = bytes;
+}
+
+void SimulatedCross::injectReport(const QString& path, const QByteArray& data) {
+    std::lock_guard lock(mutex_);
+    if (auto it = devices_.find(path); it != devices_.end()) queueInput(*it->second, padded(data), now());
+}
+
+std::vector<SimulatedCross::Command> SimulatedCross::commands() const {
+    std::lock_guard lock(mutex_);
+    return commands_;
+}
+
+std::vector<QByteArray> SimulatedCross::outputReports() const {
+    std::lock_guard lock(mutex_);
+    return outputReports_;
+}
+
+void SimulatedCross::clearRecords() {
+    std::lock_guard lock(mutex_);
+    commands_.clear();
+    outputReports_.clear();
+}
+
+std::uint64_t SimulatedCross::reportsTaken() const {
+    std::lock_guard lock(mutex_);
+    return taken_;
+}
+
+std::size_t SimulatedCross::reportsWaiting() const {
+    std::lock_guard lock(mutex_);
+    std::size_t n = 0;
+    for (const auto& [path, d] : devices_) n += d->input.size();
+    return n;
+}
+
+bool SimulatedCross::replyDue() const {
+    std::lock_guard lock(mutex_);
+    const std::int64_t t = now();
+    for (const auto& [path, d] : devices_)
+        if (d->openHandles > 0 && d->plugged && !d->input.empty() && d->input.front().first <= t) return true;
+    return false;
+}
+
+std::int64_t SimulatedCross::nextDue() const {
+    std::lock_guard lock(mutex_);
+    std::int64_t next = -1;
+    for (const auto& [path, d] : devices_)
+        if (d->openHandles > 0 && d->plugged && !d->input.empty() && (next < 0 || d->input.front().first < next))
+            next = d->input.front().first;
+    return next;
+}
+
+QByteArray SimulatedCross::replyFrame(const QByteArray& address, std::uint8_t command, const QByteArray& payload) {
+    // Built like the host's frames, with the direction byte of a reply (02).
+    QByteArray body;
+    body.append(char(static_cast<std::uint8_t>(TProgramSendDirection::TDevice2PC) + 1));
+    body.append(address);
+    body.append(char(command));
+    body.append(char((payload.size() >> 8) & 0xFF));
+    body.append(char(payload.size() & 0xFF));
+    body.append(payload);
+    const std::uint16_t crc = Protocol::FrameCrc(body);
+    body.append(char(crc >> 8));
+    body.append(char(crc & 0xFF));
+    return Protocol::Escape(char(Protocol::FrameDelimiter) + body + char(Protocol::FrameDelimiter));
+}
+
+std::vector<HidDeviceInfo> SimulatedCross::enumerate() {
+    std::lock_guard lock(mutex_);
+    std::vector<HidDeviceInfo> list;
+    for (const auto& [path, d] : devices_)
+        if (d->plugged) list.push_back(d->info);
+    return list;
+}
+
+std::unique_ptr<HidDeviceHandle> SimulatedCross::open(const QString& path) {
+    std::lock_guard lock(mutex_);
+    auto it = devices_.find(path);
+    if (it == devices_.end() || !it->second->plugged) return nullptr;
+    ++it->second->openHandles;
+    return std::make_unique<Handle>(*this, it->second);
+}
+
+std::int64_t SimulatedCross::now() const {
+    if (clock_) return clock_();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SimulatedCross::receiveOutputReport(Device& dev, const QByteArray& report) {
+    // Byte 0 is the report id; frames sit in the data bytes, the rest of a report is padding.
+    for (qsizetype i = 1; i < report.size(); ++i) {
+        const char b = report[i];
+        if (!dev.inFrame) {
+            if (static_cast<std::uint8_t>(b) != Protocol::FrameDelimiter) continue;
+            dev.inFrame = true;
+            dev.frameStartedFresh = (i == 1);
+            dev.frame = QByteArray(1, b);
+            continue;
+        }
+        dev.frame.append(b);
+        if (static_cast<std::uint8_t>(b) == Protocol::FrameDelimiter) {
+            dev.inFrame = false;
+            handleFrame(dev, dev.frame, dev.frameStartedFresh);
+        }
+    }
+}
+
+void SimulatedCross::handleFrame(Device& dev, const QByteArray& wire, bool fresh) {
+    Command c;
+    c.devicePath = dev.info.path;
+    c.wire = wire;
+    c.startedInFreshReport = fresh;
+    const QByteArray u = Protocol::Escape_Anti(wire);
+    if (u.size() >= Protocol::FrameOverhead) {
+        c.direction = static_cast<std::uint8_t>(u[1]);
+        c.address = u.mid(2, 10);
+        c.command = static_cast<std::uint8_t>(u[Protocol::CommandOffset]);
+        const int n = (static_cast<std::uint8_t>(u[13]) << 8) | static_cast<std::uint8_t>(u[14]);
+        if (u.size() == Protocol::FrameOverhead + n) {
+            c.payload = u.mid(Protocol::PayloadOffset, n);
+            const std::uint16_t crc = Protocol::FrameCrc(u.mid(1, 14 + n));
+            const std::uint16_t sent = static_cast<std::uint16_t>((static_cast<std::uint8_t>(u[15 + n]) << 8) |
+                                                                  static_cast<std::uint8_t>(u[16 + n]));
+            c.crcOk = (crc == sent);
+        }
+    }
+    commands_.push_back(c);
+    if (!dev.answers || !c.crcOk) return;
+
+    Reply r = Reply::Ack;
+    if (!replies_.empty()) {
+        r = replies_.front();
+        replies_.pop_front();
+    }
+    QByteArray payload;
+    if (c.command == 0xD3)
+        payload = QByteArray(reinterpret_cast<const char*>(version_.data()), 4);
+    else
+        payload = QByteArray(1, r == Reply::Refuse ? '\x01' : '\x00');
+    const QByteArray reply = replyFrame(c.address, c.command, payload);
+    const std::int64_t due = now() + replyDelayMs_;
+
+    switch (r) {
+    case Reply::None: break;
+    case Reply::Ack:
+    case Reply::Refuse: queueInput(dev, padded(reply), due); break;
+    case Reply::Late: queueInput(dev, padded(reply), now() + lateDelayMs_); break;
+    case Reply::Split: {
+        const qsizetype half = reply.size() / 2;
+        queueInput(dev, padded(reply.left(half)), due);
+        queueInput(dev, padded(reply.mid(half)), due);
+        break;
+    }
+    case Reply::ZeroReport: queueInput(dev, QByteArray(InputReportSize, '\0'), due); break;
+    }
+}
+
+void SimulatedCross::queueInput(Device& dev, const QByteArray& data, std::int64_t due) {
+    auto pos = std::upper_bound(dev.input.begin(), dev.input.end(), due,
+                                [](std::int64_t t, const auto& entry) { return t < entry.first; });
+    dev.input.insert(pos, {due, data});
+    wake_.notify_all();
+}
+
+int SimulatedCross::readFrom(Device& dev, QByteArray& report, int timeoutMs, bool& interrupted) {
+    using namespace std::chrono;
+    std::unique_lock lock(mutex_);
+    const auto deadline = steady_clock::now() + milliseconds(timeoutMs);
+    for (;;) {
+        if (!dev.plugged) return -1;
+        if (interrupted) {
+            interrupted = false;
+            return 0;
+        }
+        const std::int64_t t = now();
+        if (!dev.input.empty() && dev.input.front().first <= t) {
+            report = dev.input.front().second;
+            dev.input.pop_front();
+            ++taken_;
+            return static_cast<int>(report.size());
+        }
+        auto wakeAt = deadline;
+        if (!dev.input.empty())
+            wakeAt = std::min(wakeAt, steady_clock::now() + milliseconds(dev.input.front().first - t));
+        if (steady_clock::now() >= deadline) return 0;
+        wake_.wait_until(lock, wakeAt);
+    }
+}
