@@ -94,7 +94,7 @@ RadioLibrary::RadioLibrary() {
     const std::string path = executableFolder() + "radiobridge.dll";
     module = LoadLibraryA(path.c_str());
     if (!module) {
-        error = "cannot load " + path;
+        error = std::string("cannot load ") + path;
         return;
     }
     redirectSleep(static_cast<HMODULE>(module));

@@ -56,14 +56,14 @@ Bytes pattern(std::size_t n, unsigned seed = 3) {
 
 // Shorthands for the device calls of an open attempt.
 const std::string List = "FT_ListDevices(0x80000000)";
-std::string open(int i) { return "FT_Open(" + std::to_string(i) + ")"; }
+std::string open(int i) { return std::string("FT_Open(") + std::to_string(i) + ")"; }
 Lines configure(int i) {
-    const std::string d = "#" + std::to_string(i);
-    return {"FT_SetBitMode(" + d + ",0x4F,4)", "FT_SetBaudRate(" + d + ",250000)"};
+    const std::string d = std::string("#") + std::to_string(i);
+    return {std::string("FT_SetBitMode(") + d + ",0x4F,4)", std::string("FT_SetBaudRate(") + d + ",250000)"};
 }
 Lines resetAndClose(int i) {
-    const std::string d = "#" + std::to_string(i);
-    return {"FT_ResetPort(" + d + ")", "FT_Close(" + d + ")"};
+    const std::string d = std::string("#") + std::to_string(i);
+    return {std::string("FT_ResetPort(") + d + ")", std::string("FT_Close(") + d + ")"};
 }
 Lines join(std::initializer_list<Lines> parts) {
     Lines all;
@@ -369,7 +369,7 @@ struct SendCase {
 TEST_F(RadioLink, SendCutsBlocksIntoPacketsOfAtMost250Bytes) {
     const SendCase cases[] = {{0, {}}, {1, {1}}, {250, {250}}, {251, {250, 1}}, {600, {250, 250, 100}}};
     for (const SendCase& c : cases) {
-        SCOPED_TRACE("length " + std::to_string(c.length));
+        SCOPED_TRACE(std::string("length ") + std::to_string(c.length));
         SimFtdi_Reset();
         openListening();
         const Bytes data = pattern(c.length, static_cast<unsigned>(c.length));
@@ -466,7 +466,7 @@ TEST_F(RadioLink, FirstPollAfterOpenRearmsContinuousReception) {
 
 TEST_F(RadioLink, ReceiveHandsOverOnePacket) {
     for (std::size_t n : {1u, 250u, 255u}) {
-        SCOPED_TRACE("packet of " + std::to_string(n));
+        SCOPED_TRACE(std::string("packet of ") + std::to_string(n));
         SimFtdi_Reset();
         openListening();
         const Bytes packet = pattern(n, static_cast<unsigned>(n));
@@ -477,7 +477,12 @@ TEST_F(RadioLink, ReceiveHandsOverOnePacket) {
         const std::vector<Bytes> w = writes();
         ASSERT_EQ(w.size(), 2u);
         EXPECT_EQ(w[1].size(), 152 + 24 * n);
+        EXPECT_EQ(Bytes(w[0].end() - 5, w[0].end()), Bytes({0x4A, 0x4A, 0x4A, 0x48, 0x48}))
+            << "the status read leaves chip select low";
         EXPECT_EQ(w[1][0], 0x42) << "D3 low while the packet is read";
+        // After two register writes: an empty chip-select pulse, then the FIFO read's select.
+        EXPECT_EQ(Bytes(w[1].begin() + 112, w[1].begin() + 125),
+                  Bytes({0x42, 0x42, 0x42, 0x40, 0x40, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x40, 0x40}));
         EXPECT_EQ(Bytes(w[1].end() - 3, w[1].end()), Bytes({0x4A, 0x4A, 0x4A}));
         SimFtdi_ClearLog();
         EXPECT_EQ(receive(data), 0);

@@ -93,7 +93,7 @@ Device* deviceOf(ftdi::Handle handle, std::string& name) {
     const auto value = reinterpret_cast<std::uintptr_t>(handle);
     Simulation& s = sim();
     if (value >= 0x100 && value - 0x100 < s.devices.size() && s.devices[value - 0x100].open) {
-        name = "#" + std::to_string(value - 0x100);
+        name = std::string("#") + std::to_string(value - 0x100);
         return &s.devices[value - 0x100];
     }
     name = "#?";
@@ -132,7 +132,7 @@ std::string hex(unsigned v) {
 extern "C" {
 
 ftdi::Status SimFtdiDriver_ListDevices(void* arg1, void*, ftdi::Count flags) {
-    record("FT_ListDevices(" + hex(flags) + ")");
+    record(std::string("FT_ListDevices(") + hex(flags) + ")");
     if (failsNow("FT_ListDevices"))
         return IoError;
     if (flags != ftdi::ListNumberOnly || !arg1)
@@ -142,7 +142,7 @@ ftdi::Status SimFtdiDriver_ListDevices(void* arg1, void*, ftdi::Count flags) {
 }
 
 ftdi::Status SimFtdiDriver_Open(int deviceIndex, ftdi::Handle* handle) {
-    record("FT_Open(" + std::to_string(deviceIndex) + ")");
+    record(std::string("FT_Open(") + std::to_string(deviceIndex) + ")");
     if (failsNow("FT_Open"))
         return IoError;
     Simulation& s = sim();
@@ -163,7 +163,7 @@ ftdi::Status SimFtdiDriver_Open(int deviceIndex, ftdi::Handle* handle) {
 ftdi::Status SimFtdiDriver_SetBitMode(ftdi::Handle handle, unsigned char mask, unsigned char mode) {
     std::string name;
     Device* d = deviceOf(handle, name);
-    record("FT_SetBitMode(" + name + "," + hex(mask) + "," + std::to_string(mode) + ")");
+    record(std::string("FT_SetBitMode(") + name + "," + hex(mask) + "," + std::to_string(mode) + ")");
     if (failsNow("FT_SetBitMode"))
         return IoError;
     if (!d)
@@ -176,7 +176,7 @@ ftdi::Status SimFtdiDriver_SetBitMode(ftdi::Handle handle, unsigned char mask, u
 ftdi::Status SimFtdiDriver_SetBaudRate(ftdi::Handle handle, ftdi::Count baudRate) {
     std::string name;
     Device* d = deviceOf(handle, name);
-    record("FT_SetBaudRate(" + name + "," + std::to_string(baudRate) + ")");
+    record(std::string("FT_SetBaudRate(") + name + "," + std::to_string(baudRate) + ")");
     if (failsNow("FT_SetBaudRate"))
         return IoError;
     if (!d)
@@ -189,7 +189,7 @@ ftdi::Status SimFtdiDriver_Write(ftdi::Handle handle, void* buffer, ftdi::Count 
                                  ftdi::Count* bytesWritten) {
     std::string name;
     Device* d = deviceOf(handle, name);
-    record("FT_Write(" + name + "," + std::to_string(bytesToWrite) + ")");
+    record(std::string("FT_Write(") + name + "," + std::to_string(bytesToWrite) + ")");
     Simulation& s = sim();
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
     s.writes.emplace_back(bytes, bytes + bytesToWrite);
@@ -225,7 +225,7 @@ ftdi::Status SimFtdiDriver_GetStatus(ftdi::Handle handle, ftdi::Count* receiveQu
                                      ftdi::Count* eventStatus) {
     std::string name;
     Device* d = deviceOf(handle, name);
-    record("FT_GetStatus(" + name + ")");
+    record(std::string("FT_GetStatus(") + name + ")");
     if (failsNow("FT_GetStatus"))
         return IoError;
     if (!d)
@@ -248,7 +248,7 @@ ftdi::Status SimFtdiDriver_Read(ftdi::Handle handle, void* buffer, ftdi::Count b
                                 ftdi::Count* bytesReturned) {
     std::string name;
     Device* d = deviceOf(handle, name);
-    record("FT_Read(" + name + "," + std::to_string(bytesToRead) + ")");
+    record(std::string("FT_Read(") + name + "," + std::to_string(bytesToRead) + ")");
     *bytesReturned = 0;
     if (failsNow("FT_Read"))
         return IoError;
@@ -268,7 +268,7 @@ ftdi::Status SimFtdiDriver_Read(ftdi::Handle handle, void* buffer, ftdi::Count b
 ftdi::Status SimFtdiDriver_Close(ftdi::Handle handle) {
     std::string name;
     Device* d = deviceOf(handle, name);
-    record("FT_Close(" + name + ")");
+    record(std::string("FT_Close(") + name + ")");
     if (failsNow("FT_Close"))
         return IoError;
     if (!d)
@@ -283,7 +283,7 @@ ftdi::Status SimFtdiDriver_Close(ftdi::Handle handle) {
 ftdi::Status SimFtdiDriver_ResetPort(ftdi::Handle handle) {
     std::string name;
     Device* d = deviceOf(handle, name);
-    record("FT_ResetPort(" + name + ")");
+    record(std::string("FT_ResetPort(") + name + ")");
     if (failsNow("FT_ResetPort"))
         return IoError;
     return d ? ftdi::Ok : InvalidHandle;
@@ -292,7 +292,7 @@ ftdi::Status SimFtdiDriver_ResetPort(ftdi::Handle handle) {
 ftdi::Status SimFtdiDriver_CyclePort(ftdi::Handle handle) {
     std::string name;
     deviceOf(handle, name);
-    record("FT_CyclePort(" + name + ")");
+    record(std::string("FT_CyclePort(") + name + ")");
     return ftdi::Ok;
 }
 
