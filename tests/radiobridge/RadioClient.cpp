@@ -124,17 +124,29 @@ RadioLibrary::~RadioLibrary() {
 #endif
 }
 
-bool driverReachable(bool wanted) {
+DriverChoice chooseDriver(DriverChoice wanted) {
 #ifdef _WIN32
-    // The simulated driver sits in a folder of its own, beside the test executable.
-    SetDllDirectoryA(wanted ? (executableFolder() + "driver").c_str() : "");
+    // The simulated drivers sit in folders of their own, beside the test executable.
+    const std::string folder = executableFolder();
+    switch (wanted) {
+    case DriverChoice::Full:
+        SetDllDirectoryA((folder + "driver").c_str());
+        break;
+    case DriverChoice::Partial:
+        SetDllDirectoryA((folder + "driver-partial").c_str());
+        break;
+    case DriverChoice::None:
+        SetDllDirectoryA("");
+        break;
+    }
     return wanted;
 #else
     (void)wanted;
     void* probe = dlopen("libftd2xx.so", RTLD_NOW | RTLD_LOCAL);
     if (!probe)
-        return false;
+        return DriverChoice::None;
+    const DriverChoice found = dlsym(probe, "FT_ResetPort") ? DriverChoice::Full : DriverChoice::Partial;
     dlclose(probe);
-    return true;
+    return found;
 #endif
 }

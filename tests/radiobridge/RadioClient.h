@@ -43,6 +43,11 @@ unsigned pausesOf(unsigned milliseconds);
 void advance(unsigned milliseconds); // called by the stand-in pause
 } // namespace virtual_clock
 
-// Whether the radio link can find the simulated driver by name. Switching it off is possible where
-// the search path can change at run time (Windows); elsewhere the answer says how the process began.
-bool driverReachable(bool wanted);
+// The simulated drivers the radio link can find by name: the full one, a partial one lacking
+// FT_ResetPort and FT_CyclePort, or none.
+enum class DriverChoice { Full, Partial, None };
+
+// Points the radio link at the wanted driver where the search path can change at run time
+// (Windows), and says which one the link finds; elsewhere the answer depends on how the process
+// was started (its library path).
+DriverChoice chooseDriver(DriverChoice wanted);

@@ -84,7 +84,8 @@ Lines tryDevice(int i, bool radioAnswers) {
 class RadioLink : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(driverReachable(true)) << "the simulated driver is not on the library path";
+        ASSERT_EQ(chooseDriver(DriverChoice::Full), DriverChoice::Full)
+            << "the simulated driver is not on the library path";
         SimFtdi_Reset();
         virtual_clock::reset();
         radio = std::make_unique<RadioLibrary>();
@@ -565,9 +566,9 @@ TEST_F(RadioLink, TransfersPerOperation) {
 // --- the driver library absent ----------------------------------------------------------------
 
 TEST(NoDriver, OpenGivesUpAfterTwentyImmediateAttempts) {
-    if (driverReachable(false)) {
-        driverReachable(true);
-        GTEST_SKIP() << "the driver is on the library path; the no-driver run covers this";
+    if (chooseDriver(DriverChoice::None) != DriverChoice::None) {
+        chooseDriver(DriverChoice::Full);
+        GTEST_SKIP() << "a driver is on the library path; the no-driver run covers this";
     }
     SimFtdi_Reset();
     virtual_clock::reset();
@@ -585,7 +586,37 @@ TEST(NoDriver, OpenGivesUpAfterTwentyImmediateAttempts) {
     }
     EXPECT_STREQ(SimFtdi_CallLog(), "");
     EXPECT_EQ(SimFtdi_DriverLoads(), loads);
-    driverReachable(true);
+    chooseDriver(DriverChoice::Full);
+}
+
+// --- a driver without some entry points -----------------------------------------------------------
+
+TEST(PartialDriver, MissingEntryPointsAreSkippedNotFatal) {
+    if (chooseDriver(DriverChoice::Partial) != DriverChoice::Partial) {
+        chooseDriver(DriverChoice::Full);
+        GTEST_SKIP() << "the full driver is on the library path; the partial-driver run covers this";
+    }
+    SimFtdi_Reset();
+    virtual_clock::reset();
+    {
+        RadioLibrary radio;
+        ASSERT_TRUE(radio.error.empty()) << radio.error;
+        EXPECT_EQ(radio.Wireless_Open(), 0);
+        EXPECT_EQ(radio.send(pattern(20)), 0);
+        EXPECT_EQ(SimFtdi_PacketCount(), 1u);
+        SimFtdi_ClearLog();
+        EXPECT_EQ(radio.Wireless_Close(), 0);
+        EXPECT_EQ(callLog(true), Lines{"FT_Close(#0)"}) << "no reset without FT_ResetPort";
+
+        // A device whose radio does not answer is still closed on every attempt.
+        SimFtdi_SetRadioVersion(0x22);
+        EXPECT_EQ(radio.Wireless_Open(), 1);
+        EXPECT_EQ(callLog(), join({{"FT_Close(#0)"}, repeat(20, {List, open(0), configure(0)[0], configure(0)[1],
+                                                                 "FT_Close(#0)"})}));
+    }
+    EXPECT_EQ(SimFtdi_OpenDevices(), 0u);
+    EXPECT_EQ(SimFtdi_DriverLoads(), SimFtdi_DriverUnloads());
+    chooseDriver(DriverChoice::Full);
 }
 
 } // namespace

@@ -36,8 +36,11 @@ DRIVER_EXPORT ftdi::Status FTDI_CALL FT_Read(ftdi::Handle handle, void* buffer, 
     return SimFtdiDriver_Read(handle, buffer, bytesToRead, bytesReturned);
 }
 DRIVER_EXPORT ftdi::Status FTDI_CALL FT_Close(ftdi::Handle handle) { return SimFtdiDriver_Close(handle); }
+#ifndef SIMFTDI_PARTIAL_DRIVER
+// A partial build of the driver lacks these two, to show how the radio link copes with missing names.
 DRIVER_EXPORT ftdi::Status FTDI_CALL FT_ResetPort(ftdi::Handle handle) { return SimFtdiDriver_ResetPort(handle); }
 DRIVER_EXPORT ftdi::Status FTDI_CALL FT_CyclePort(ftdi::Handle handle) { return SimFtdiDriver_CyclePort(handle); }
+#endif
 
 } // extern "C"
 
