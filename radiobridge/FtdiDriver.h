@@ -1,4 +1,4 @@
-// The part of the FTDI D2XX driver's C interface that the radio link calls, declared from its
+// The subset of the FTDI D2XX driver's C interface that the radio link calls, declared from its
 // documented calling contract, and the loader that binds it at run time.
 #pragma once
 

@@ -44,36 +44,36 @@ struct LinkState {
     std::array<std::uint8_t, pins::TransferCapacity> transfer{};
 };
 
-LinkState link; // zero at load, as a client expects
+LinkState radioLink; // zero at load, as a client expects
 
 // --- device calls: each needs both its entry point and an open device --------------------------
 
 void resetAndCloseDevice() {
-    if (link.DeviceHandle) {
-        if (link.entry.FT_ResetPort)
-            link.entry.FT_ResetPort(link.DeviceHandle);
-        if (link.entry.FT_Close)
-            link.entry.FT_Close(link.DeviceHandle);
+    if (radioLink.DeviceHandle) {
+        if (radioLink.entry.FT_ResetPort)
+            radioLink.entry.FT_ResetPort(radioLink.DeviceHandle);
+        if (radioLink.entry.FT_Close)
+            radioLink.entry.FT_Close(radioLink.DeviceHandle);
     }
-    link.DeviceHandle = nullptr;
+    radioLink.DeviceHandle = nullptr;
 }
 
 // Closes an open device and frees the driver, forgetting both and the entry points.
 void releaseLink() {
     resetAndCloseDevice();
-    ftdi::freeDriver(link.DriverModule, link.entry);
+    ftdi::freeDriver(radioLink.DriverModule, radioLink.entry);
 }
 
 void writeTransfer(std::uint16_t count) {
-    if (!link.DeviceHandle || !link.entry.FT_Write)
+    if (!radioLink.DeviceHandle || !radioLink.entry.FT_Write)
         return;
     // Neither status nor written count is checked here: a short write shows up in the read-back.
     ftdi::Count written = 0;
-    link.entry.FT_Write(link.DeviceHandle, link.transfer.data(), count, &written);
+    radioLink.entry.FT_Write(radioLink.DeviceHandle, radioLink.transfer.data(), count, &written);
 }
 
 bool failReadBack() {
-    link.LinkErrorFlag = 1;
+    radioLink.LinkErrorFlag = 1;
     return false;
 }
 
@@ -81,19 +81,19 @@ bool failReadBack() {
 bool Ftdi_ReadBack(std::uint8_t* buffer, std::size_t count) {
     std::size_t got = 0;
     for (int pass = 0; pass < ReadBackPasses; ++pass) {
-        if (!link.DeviceHandle || !link.entry.FT_GetStatus)
+        if (!radioLink.DeviceHandle || !radioLink.entry.FT_GetStatus)
             return failReadBack();
         ftdi::Count waiting = 0, unsent = 0, events = 0;
-        if (link.entry.FT_GetStatus(link.DeviceHandle, &waiting, &unsent, &events) != ftdi::Ok)
+        if (radioLink.entry.FT_GetStatus(radioLink.DeviceHandle, &waiting, &unsent, &events) != ftdi::Ok)
             return failReadBack();
         ftdi::pauseMilliseconds(ReadBackPauseMs);
         if (unsent != 0)
             continue;
         if (got + waiting > count)
             return failReadBack();
-        if (waiting > 0 && link.entry.FT_Read) {
+        if (waiting > 0 && radioLink.entry.FT_Read) {
             ftdi::Count returned = 0;
-            link.entry.FT_Read(link.DeviceHandle, buffer + got, waiting, &returned);
+            radioLink.entry.FT_Read(radioLink.DeviceHandle, buffer + got, waiting, &returned);
             got += std::min(returned, waiting);
         }
         if (got == count && waiting == 0) {
@@ -106,26 +106,26 @@ bool Ftdi_ReadBack(std::uint8_t* buffer, std::size_t count) {
 
 void writeAndReadBack(std::uint16_t count) {
     writeTransfer(count);
-    Ftdi_ReadBack(link.transfer.data(), count);
+    Ftdi_ReadBack(radioLink.transfer.data(), count);
 }
 
 std::uint8_t Radio_ReadRegister(std::uint8_t reg) {
     std::uint16_t index = 0;
-    pins::Radio_AppendRead(link.transfer.data(), index, reg, link.PinBase);
+    pins::Radio_AppendRead(radioLink.transfer.data(), index, reg, radioLink.PinBase);
     writeAndReadBack(index);
     // Decoded byte 1 is the value; after a failed read-back it is a raw byte with D3 high.
-    return link.transfer[1];
+    return radioLink.transfer[1];
 }
 
 // Appends a register write and remembers the value as the radio's.
 void appendRecordedWrite(std::uint16_t& index, std::uint8_t reg, std::uint8_t value) {
-    pins::Radio_AppendWrite(link.transfer.data(), index, reg, value, link.PinBase);
-    link.RegisterShadow[reg] = value;
+    pins::Radio_AppendWrite(radioLink.transfer.data(), index, reg, value, radioLink.PinBase);
+    radioLink.RegisterShadow[reg] = value;
 }
 
 std::uint8_t Radio_Configure() {
     const std::uint8_t version = Radio_ReadRegister(RegVersion);
-    link.LinkErrorFlag = version == SupportedVersion ? 0 : 1;
+    radioLink.LinkErrorFlag = version == SupportedVersion ? 0 : 1;
 
     // The whole set-up goes out as one transfer, whatever the version check gave.
     struct Setting {
@@ -133,7 +133,7 @@ std::uint8_t Radio_Configure() {
         std::uint8_t value;
     };
     const std::uint8_t sleepFromRecorded =
-        static_cast<std::uint8_t>(link.RegisterShadow[RegOpMode] & ~ModeMask);
+        static_cast<std::uint8_t>(radioLink.RegisterShadow[RegOpMode] & ~ModeMask);
     const Setting setup[] = {
         {RegOpMode, sleepFromRecorded},
         {RegOpMode, OpModeLoRa(ModeSleep)},                     // 0x88
@@ -146,7 +146,7 @@ std::uint8_t Radio_Configure() {
         {RegIrqFlagsMask, 0x00},
         {RegIrqFlags, 0x00},
         {RegModemConfig1, 0x82},                                // 250 kHz, 4/5, explicit header
-        {RegModemConfig2, static_cast<std::uint8_t>(link.SpreadingFactor * 16 + 4)}, // CRC on
+        {RegModemConfig2, static_cast<std::uint8_t>(radioLink.SpreadingFactor * 16 + 4)}, // CRC on
         {RegSymbTimeoutLsb, 0x64},
         {RegPreambleMsb, 0x00},
         {RegPreambleLsb, 0x08},
@@ -167,25 +167,25 @@ std::uint8_t Radio_Configure() {
         appendRecordedWrite(index, s.reg, s.value);
     writeAndReadBack(index);
 
-    link.RegisterShadow[RegFifoRxByteAddr] = Radio_ReadRegister(RegFifoRxByteAddr);
-    return link.LinkErrorFlag;
+    radioLink.RegisterShadow[RegFifoRxByteAddr] = Radio_ReadRegister(RegFifoRxByteAddr);
+    return radioLink.LinkErrorFlag;
 }
 
 void appendWrite(std::uint16_t& index, std::uint8_t reg, std::uint8_t value) {
-    pins::Radio_AppendWrite(link.transfer.data(), index, reg, value, link.PinBase);
+    pins::Radio_AppendWrite(radioLink.transfer.data(), index, reg, value, radioLink.PinBase);
 }
 
 // Standby, FIFO pointer at the recorded receive position, continuous reception.
 void appendRearmReception(std::uint16_t& index) {
     appendWrite(index, RegOpMode, OpModeLoRa(ModeStandby));
-    appendWrite(index, RegFifoAddrPtr, link.RegisterShadow[RegFifoRxByteAddr]);
+    appendWrite(index, RegFifoAddrPtr, radioLink.RegisterShadow[RegFifoRxByteAddr]);
     appendWrite(index, RegFifoRxBaseAddr, 0x00);
     appendWrite(index, RegOpMode, OpModeLoRa(ModeReceiveContinuous));
 }
 
 void sendPacket(const std::uint8_t* data, std::uint16_t n) {
-    std::uint8_t* buffer = link.transfer.data();
-    const std::uint8_t p = link.PinBase;
+    std::uint8_t* buffer = radioLink.transfer.data();
+    const std::uint8_t p = radioLink.PinBase;
     std::uint16_t index = 0;
     appendWrite(index, RegIrqFlags, IrqClearAll);
     appendWrite(index, RegOpMode, OpModeLoRa(ModeStandby));
@@ -199,21 +199,21 @@ void sendPacket(const std::uint8_t* data, std::uint16_t n) {
     pins::Spi_Deselect(buffer, index, p);
     appendWrite(index, RegOpMode, OpModeLoRa(ModeTransmit));
     writeAndReadBack(index);
-    if (link.LinkErrorFlag)
+    if (radioLink.LinkErrorFlag)
         return;
 
     for (int poll = 0; poll < TxDonePolls; ++poll) {
         const std::uint8_t flags = Radio_ReadRegister(RegIrqFlags);
-        if (link.LinkErrorFlag)
+        if (radioLink.LinkErrorFlag)
             return;
         if (flags & IrqTxDone)
             return;
     }
-    link.LinkErrorFlag = 1; // transmission never finished
+    radioLink.LinkErrorFlag = 1; // transmission never finished
 }
 
 void returnToReception() {
-    link.PinBase = pins::PinBaseIdle;
+    radioLink.PinBase = pins::PinBaseIdle;
     std::uint16_t index = 0;
     appendWrite(index, RegIrqFlags, IrqClearAll);
     appendRearmReception(index);
@@ -227,40 +227,40 @@ extern "C" {
 std::uint8_t RADIOBRIDGE_CALL Wireless_Initialize() {
     // A link still open is shut down properly, so a later open can reach the device again.
     releaseLink();
-    link.DeviceCount = 0;
-    link.LinkErrorFlag = 0;
+    radioLink.DeviceCount = 0;
+    radioLink.LinkErrorFlag = 0;
     return 0;
 }
 
 std::uint8_t RADIOBRIDGE_CALL Wireless_Open() {
-    link.SpreadingFactor = DefaultSpreadingFactor;
-    link.PinBase = pins::PinBaseIdle;
+    radioLink.SpreadingFactor = DefaultSpreadingFactor;
+    radioLink.PinBase = pins::PinBaseIdle;
     // Opening again while open: shut the old link down first, else the device stays claimed.
     releaseLink();
     for (int attempt = 0; attempt < OpenAttempts; ++attempt) {
-        link.DeviceCount = 0;
-        link.LinkErrorFlag = 0;
-        link.DriverModule = ftdi::loadDriver(link.entry);
-        if (!link.DriverModule)
+        radioLink.DeviceCount = 0;
+        radioLink.LinkErrorFlag = 0;
+        radioLink.DriverModule = ftdi::loadDriver(radioLink.entry);
+        if (!radioLink.DriverModule)
             continue;
-        if (!link.entry.FT_ListDevices ||
-            link.entry.FT_ListDevices(&link.DeviceCount, nullptr, ftdi::ListNumberOnly) != ftdi::Ok) {
-            ftdi::freeDriver(link.DriverModule, link.entry);
+        if (!radioLink.entry.FT_ListDevices ||
+            radioLink.entry.FT_ListDevices(&radioLink.DeviceCount, nullptr, ftdi::ListNumberOnly) != ftdi::Ok) {
+            ftdi::freeDriver(radioLink.DriverModule, radioLink.entry);
             continue;
         }
-        for (std::uint32_t i = 0; i < link.DeviceCount && i < MaxDevicesTried; ++i) {
-            if (!link.entry.FT_Open ||
-                link.entry.FT_Open(static_cast<int>(i), &link.DeviceHandle) != ftdi::Ok) {
-                link.DeviceHandle = nullptr; // nothing was opened
+        for (std::uint32_t i = 0; i < radioLink.DeviceCount && i < MaxDevicesTried; ++i) {
+            if (!radioLink.entry.FT_Open ||
+                radioLink.entry.FT_Open(static_cast<int>(i), &radioLink.DeviceHandle) != ftdi::Ok) {
+                radioLink.DeviceHandle = nullptr; // nothing was opened
                 break;
             }
-            if (!link.DeviceHandle || !link.entry.FT_SetBitMode ||
-                link.entry.FT_SetBitMode(link.DeviceHandle, pins::OutputMask,
+            if (!radioLink.DeviceHandle || !radioLink.entry.FT_SetBitMode ||
+                radioLink.entry.FT_SetBitMode(radioLink.DeviceHandle, pins::OutputMask,
                                          ftdi::BitModeSynchronousBitBang) != ftdi::Ok) {
                 resetAndCloseDevice();
                 break;
             }
-            if (!link.entry.FT_SetBaudRate || link.entry.FT_SetBaudRate(link.DeviceHandle, BaudRate) != ftdi::Ok) {
+            if (!radioLink.entry.FT_SetBaudRate || radioLink.entry.FT_SetBaudRate(radioLink.DeviceHandle, BaudRate) != ftdi::Ok) {
                 resetAndCloseDevice();
                 break;
             }
@@ -282,29 +282,29 @@ std::uint8_t RADIOBRIDGE_CALL Wireless_Close() {
 std::uint8_t RADIOBRIDGE_CALL Wireless_Send(const std::uint8_t* data, std::uint16_t length) {
     if (!data)
         return 1;
-    link.PinBase = pins::PinBaseSending;
-    if (link.LinkErrorFlag)
+    radioLink.PinBase = pins::PinBaseSending;
+    if (radioLink.LinkErrorFlag)
         return 1;
     for (std::uint16_t offset = 0; offset < length;) {
         const std::uint16_t n = std::min<std::uint16_t>(static_cast<std::uint16_t>(length - offset), MaxPacketBytes);
         sendPacket(data + offset, n);
-        if (link.LinkErrorFlag)
+        if (radioLink.LinkErrorFlag)
             break;
         offset = static_cast<std::uint16_t>(offset + n);
     }
     returnToReception();
-    return link.LinkErrorFlag;
+    return radioLink.LinkErrorFlag;
 }
 
 std::uint8_t RADIOBRIDGE_CALL Wireless_Receive(std::uint8_t* buffer, std::uint16_t* count) {
     if (!buffer || !count)
         return 1;
     *count = 0;
-    if (link.LinkErrorFlag)
+    if (radioLink.LinkErrorFlag)
         return 1;
 
-    std::uint8_t* bytes = link.transfer.data();
-    std::uint8_t p = link.PinBase;
+    std::uint8_t* bytes = radioLink.transfer.data();
+    std::uint8_t p = radioLink.PinBase;
     std::uint16_t index = 0;
     pins::Spi_Select(bytes, index, p);
     pins::Spi_ShiftByte(bytes, index, RegOpMode, p);
@@ -315,27 +315,27 @@ std::uint8_t RADIOBRIDGE_CALL Wireless_Receive(std::uint8_t* buffer, std::uint16
     bytes[index++] = p;
     bytes[index++] = p;
     writeAndReadBack(index);
-    if (link.LinkErrorFlag)
+    if (radioLink.LinkErrorFlag)
         return 1;
     // Decoded byte j is register j.
     for (std::uint8_t reg : {RegOpMode, RegFifoRxCurrentAddr, RegIrqFlags, RegRxNbBytes, RegFifoRxByteAddr})
-        link.RegisterShadow[reg] = bytes[reg];
+        radioLink.RegisterShadow[reg] = bytes[reg];
 
-    if ((link.RegisterShadow[RegOpMode] & ModeMask) != ModeReceiveContinuous) {
+    if ((radioLink.RegisterShadow[RegOpMode] & ModeMask) != ModeReceiveContinuous) {
         index = 0;
         appendRearmReception(index);
         writeAndReadBack(index);
-        return link.LinkErrorFlag;
+        return radioLink.LinkErrorFlag;
     }
-    if (!(link.RegisterShadow[RegIrqFlags] & IrqRxDone))
+    if (!(radioLink.RegisterShadow[RegIrqFlags] & IrqRxDone))
         return 0;
 
-    const std::size_t n = link.RegisterShadow[RegRxNbBytes];
-    link.PinBase = pins::PinBaseReadingPacket;
-    p = link.PinBase;
+    const std::size_t n = radioLink.RegisterShadow[RegRxNbBytes];
+    radioLink.PinBase = pins::PinBaseReadingPacket;
+    p = radioLink.PinBase;
     index = 0;
     appendWrite(index, RegIrqFlags, IrqClearAll);
-    appendWrite(index, RegFifoAddrPtr, link.RegisterShadow[RegFifoRxCurrentAddr]);
+    appendWrite(index, RegFifoAddrPtr, radioLink.RegisterShadow[RegFifoRxCurrentAddr]);
     // An empty chip-select pulse puts the first data bit on the decoding grid.
     pins::Spi_Select(bytes, index, p);
     pins::Spi_Deselect(bytes, index, p);
@@ -343,13 +343,13 @@ std::uint8_t RADIOBRIDGE_CALL Wireless_Receive(std::uint8_t* buffer, std::uint16
     pins::Spi_ShiftByte(bytes, index, RegFifo, p);
     for (std::size_t i = 0; i < n; ++i)
         pins::Spi_ShiftByte(bytes, index, 0x00, p);
-    link.PinBase = pins::PinBaseIdle;
-    pins::Spi_Deselect(bytes, index, link.PinBase);
+    radioLink.PinBase = pins::PinBaseIdle;
+    pins::Spi_Deselect(bytes, index, radioLink.PinBase);
     writeAndReadBack(index);
-    if (link.LinkErrorFlag)
+    if (radioLink.LinkErrorFlag)
         return 1;
 
-    if (link.RegisterShadow[RegIrqFlags] & IrqPayloadCrcError)
+    if (radioLink.RegisterShadow[RegIrqFlags] & IrqPayloadCrcError)
         return 0; // dropped
     constexpr std::size_t FirstPacketByte = 6;
     const std::size_t copied = std::min(n, ClientBufferBytes);
