@@ -33,8 +33,7 @@ ModuleHandle loadDriver(EntryPoints& entry) {
 #else
     ModuleHandle module = dlopen(DriverFileName, RTLD_NOW | RTLD_LOCAL);
 #endif
-    if (!module)
-        return nullptr;
+    if (!module) return nullptr;
     // Resolved in the driver's documented order; a missing name stays null and raises nothing.
     bind(module, entry.FT_ListDevices, "FT_ListDevices");
     bind(module, entry.FT_Open, "FT_Open");
@@ -51,8 +50,7 @@ ModuleHandle loadDriver(EntryPoints& entry) {
 
 void freeDriver(ModuleHandle& module, EntryPoints& entry) {
     entry = EntryPoints{};
-    if (!module)
-        return;
+    if (!module) return;
 #ifdef _WIN32
     FreeLibrary(static_cast<HMODULE>(module));
 #else
@@ -65,7 +63,8 @@ void pauseMilliseconds(unsigned milliseconds) {
 #ifdef _WIN32
     Sleep(milliseconds);
 #else
-    timespec wanted{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+    timespec wanted{static_cast<time_t>(milliseconds / 1000),
+                    static_cast<long>(milliseconds % 1000) * 1000000L};
     nanosleep(&wanted, nullptr);
 #endif
 }

@@ -6,7 +6,9 @@
 namespace pins {
 
 namespace {
-std::uint8_t high(std::uint8_t pinBase) { return static_cast<std::uint8_t>(pinBase | ChipSelect); }
+std::uint8_t high(std::uint8_t pinBase) {
+    return static_cast<std::uint8_t>(pinBase | ChipSelect);
+}
 } // namespace
 
 void Spi_ShiftByte(std::uint8_t* buffer, std::uint16_t& index, std::uint8_t value, std::uint8_t pinBase) {
@@ -56,8 +58,7 @@ std::size_t decodeSamples(std::uint8_t* buffer, std::size_t count) {
         std::uint8_t value = 0;
         for (std::size_t k = 0; k < 8; ++k) {
             value = static_cast<std::uint8_t>(value << 1);
-            if (buffer[start + k * PortBytesPerBit] & SpiDataIn)
-                value |= 1;
+            if (buffer[start + k * PortBytesPerBit] & SpiDataIn) value |= 1;
         }
         // Writing byte g never overtakes a sample still to be read (g < 7 + 24g).
         buffer[decoded++] = value;

@@ -8,11 +8,11 @@
 namespace pins {
 
 // FTDI data pins (bit n of a port byte drives pin Dn).
-constexpr std::uint8_t SpiDataOut = 0x01;   // D0, to the radio
-constexpr std::uint8_t ChipSelect = 0x02;   // D1, active low
-constexpr std::uint8_t SpiClock = 0x04;     // D2, idle low
-constexpr std::uint8_t ReceiveControl = 0x08; // D3, low only while a received packet is read
-constexpr std::uint8_t SpiDataIn = 0x10;    // D4, from the radio
+constexpr std::uint8_t SpiDataOut = 0x01;      // D0, to the radio
+constexpr std::uint8_t ChipSelect = 0x02;      // D1, active low
+constexpr std::uint8_t SpiClock = 0x04;        // D2, idle low
+constexpr std::uint8_t ReceiveControl = 0x08;  // D3, low only while a received packet is read
+constexpr std::uint8_t SpiDataIn = 0x10;       // D4, from the radio
 constexpr std::uint8_t TransmitControl = 0x40; // D6, low only while sending
 
 // Bit-bang direction mask: D0-D3 and D6 are outputs.

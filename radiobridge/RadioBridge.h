@@ -22,7 +22,8 @@ RADIOBRIDGE_EXPORT std::uint8_t RADIOBRIDGE_CALL Wireless_Initialize();
 RADIOBRIDGE_EXPORT std::uint8_t RADIOBRIDGE_CALL Wireless_Open();
 RADIOBRIDGE_EXPORT std::uint8_t RADIOBRIDGE_CALL Wireless_Close();
 // length: number of bytes at data; blocks longer than 250 bytes go out as several packets.
-RADIOBRIDGE_EXPORT std::uint8_t RADIOBRIDGE_CALL Wireless_Send(const std::uint8_t* data, std::uint16_t length);
+RADIOBRIDGE_EXPORT std::uint8_t RADIOBRIDGE_CALL Wireless_Send(const std::uint8_t* data,
+                                                               std::uint16_t length);
 // buffer: room for at least 255 bytes; count receives the bytes copied, 0 when no packet was taken.
 RADIOBRIDGE_EXPORT std::uint8_t RADIOBRIDGE_CALL Wireless_Receive(std::uint8_t* buffer, std::uint16_t* count);
 }

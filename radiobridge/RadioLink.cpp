@@ -50,10 +50,8 @@ LinkState radioLink; // zero at load, as a client expects
 
 void resetAndCloseDevice() {
     if (radioLink.DeviceHandle) {
-        if (radioLink.entry.FT_ResetPort)
-            radioLink.entry.FT_ResetPort(radioLink.DeviceHandle);
-        if (radioLink.entry.FT_Close)
-            radioLink.entry.FT_Close(radioLink.DeviceHandle);
+        if (radioLink.entry.FT_ResetPort) radioLink.entry.FT_ResetPort(radioLink.DeviceHandle);
+        if (radioLink.entry.FT_Close) radioLink.entry.FT_Close(radioLink.DeviceHandle);
     }
     radioLink.DeviceHandle = nullptr;
 }
@@ -65,8 +63,7 @@ void releaseLink() {
 }
 
 void writeTransfer(std::uint16_t count) {
-    if (!radioLink.DeviceHandle || !radioLink.entry.FT_Write)
-        return;
+    if (!radioLink.DeviceHandle || !radioLink.entry.FT_Write) return;
     // Neither status nor written count is checked here: a short write shows up in the read-back.
     ftdi::Count written = 0;
     radioLink.entry.FT_Write(radioLink.DeviceHandle, radioLink.transfer.data(), count, &written);
@@ -81,16 +78,13 @@ bool failReadBack() {
 bool Ftdi_ReadBack(std::uint8_t* buffer, std::size_t count) {
     std::size_t got = 0;
     for (int pass = 0; pass < ReadBackPasses; ++pass) {
-        if (!radioLink.DeviceHandle || !radioLink.entry.FT_GetStatus)
-            return failReadBack();
+        if (!radioLink.DeviceHandle || !radioLink.entry.FT_GetStatus) return failReadBack();
         ftdi::Count waiting = 0, unsent = 0, events = 0;
         if (radioLink.entry.FT_GetStatus(radioLink.DeviceHandle, &waiting, &unsent, &events) != ftdi::Ok)
             return failReadBack();
         ftdi::pauseMilliseconds(ReadBackPauseMs);
-        if (unsent != 0)
-            continue;
-        if (got + waiting > count)
-            return failReadBack();
+        if (unsent != 0) continue;
+        if (got + waiting > count) return failReadBack();
         if (waiting > 0 && radioLink.entry.FT_Read) {
             ftdi::Count returned = 0;
             radioLink.entry.FT_Read(radioLink.DeviceHandle, buffer + got, waiting, &returned);
@@ -136,16 +130,16 @@ std::uint8_t Radio_Configure() {
         static_cast<std::uint8_t>(radioLink.RegisterShadow[RegOpMode] & ~ModeMask);
     const Setting setup[] = {
         {RegOpMode, sleepFromRecorded},
-        {RegOpMode, OpModeLoRa(ModeSleep)},                     // 0x88
-        {RegFrfMsb, 0x6C},                                      // 0x6C47AE: 433.12 MHz at 32 MHz
+        {RegOpMode, OpModeLoRa(ModeSleep)}, // 0x88
+        {RegFrfMsb, 0x6C},                  // 0x6C47AE: 433.12 MHz at 32 MHz
         {RegFrfMid, 0x47},
         {RegFrfLsb, 0xAE},
-        {RegPaConfig, 0xFB},                                    // PA_BOOST, MaxPower 7, OutputPower 11
-        {RegOcp, 0x3B},                                         // on, 240 mA
-        {RegLna, 0x20},                                         // highest gain, no boost
+        {RegPaConfig, 0xFB}, // PA_BOOST, MaxPower 7, OutputPower 11
+        {RegOcp, 0x3B},      // on, 240 mA
+        {RegLna, 0x20},      // highest gain, no boost
         {RegIrqFlagsMask, 0x00},
         {RegIrqFlags, 0x00},
-        {RegModemConfig1, 0x82},                                // 250 kHz, 4/5, explicit header
+        {RegModemConfig1, 0x82}, // 250 kHz, 4/5, explicit header
         {RegModemConfig2, static_cast<std::uint8_t>(radioLink.SpreadingFactor * 16 + 4)}, // CRC on
         {RegSymbTimeoutLsb, 0x64},
         {RegPreambleMsb, 0x00},
@@ -160,7 +154,7 @@ std::uint8_t Radio_Configure() {
         {RegAgcThresh2, 0x4B},
         {RegAgcThresh3, 0xCC},
         {RegPll, 0xD0},
-        {RegOpMode, OpModeLoRa(ModeStandby)},                   // 0x89
+        {RegOpMode, OpModeLoRa(ModeStandby)}, // 0x89
     };
     std::uint16_t index = 0;
     for (const Setting& s : setup)
@@ -199,15 +193,12 @@ void sendPacket(const std::uint8_t* data, std::uint16_t n) {
     pins::Spi_Deselect(buffer, index, p);
     appendWrite(index, RegOpMode, OpModeLoRa(ModeTransmit));
     writeAndReadBack(index);
-    if (radioLink.LinkErrorFlag)
-        return;
+    if (radioLink.LinkErrorFlag) return;
 
     for (int poll = 0; poll < TxDonePolls; ++poll) {
         const std::uint8_t flags = Radio_ReadRegister(RegIrqFlags);
-        if (radioLink.LinkErrorFlag)
-            return;
-        if (flags & IrqTxDone)
-            return;
+        if (radioLink.LinkErrorFlag) return;
+        if (flags & IrqTxDone) return;
     }
     radioLink.LinkErrorFlag = 1; // transmission never finished
 }
@@ -241,10 +232,10 @@ std::uint8_t RADIOBRIDGE_CALL Wireless_Open() {
         radioLink.DeviceCount = 0;
         radioLink.LinkErrorFlag = 0;
         radioLink.DriverModule = ftdi::loadDriver(radioLink.entry);
-        if (!radioLink.DriverModule)
-            continue;
+        if (!radioLink.DriverModule) continue;
         if (!radioLink.entry.FT_ListDevices ||
-            radioLink.entry.FT_ListDevices(&radioLink.DeviceCount, nullptr, ftdi::ListNumberOnly) != ftdi::Ok) {
+            radioLink.entry.FT_ListDevices(&radioLink.DeviceCount, nullptr, ftdi::ListNumberOnly) !=
+                ftdi::Ok) {
             ftdi::freeDriver(radioLink.DriverModule, radioLink.entry);
             continue;
         }
@@ -256,16 +247,16 @@ std::uint8_t RADIOBRIDGE_CALL Wireless_Open() {
             }
             if (!radioLink.DeviceHandle || !radioLink.entry.FT_SetBitMode ||
                 radioLink.entry.FT_SetBitMode(radioLink.DeviceHandle, pins::OutputMask,
-                                         ftdi::BitModeSynchronousBitBang) != ftdi::Ok) {
+                                              ftdi::BitModeSynchronousBitBang) != ftdi::Ok) {
                 resetAndCloseDevice();
                 break;
             }
-            if (!radioLink.entry.FT_SetBaudRate || radioLink.entry.FT_SetBaudRate(radioLink.DeviceHandle, BaudRate) != ftdi::Ok) {
+            if (!radioLink.entry.FT_SetBaudRate ||
+                radioLink.entry.FT_SetBaudRate(radioLink.DeviceHandle, BaudRate) != ftdi::Ok) {
                 resetAndCloseDevice();
                 break;
             }
-            if (Radio_Configure() == 0)
-                return 0;
+            if (Radio_Configure() == 0) return 0;
             resetAndCloseDevice();
         }
         releaseLink();
@@ -280,16 +271,14 @@ std::uint8_t RADIOBRIDGE_CALL Wireless_Close() {
 }
 
 std::uint8_t RADIOBRIDGE_CALL Wireless_Send(const std::uint8_t* data, std::uint16_t length) {
-    if (!data)
-        return 1;
+    if (!data) return 1;
     radioLink.PinBase = pins::PinBaseSending;
-    if (radioLink.LinkErrorFlag)
-        return 1;
+    if (radioLink.LinkErrorFlag) return 1;
     for (std::uint16_t offset = 0; offset < length;) {
-        const std::uint16_t n = std::min<std::uint16_t>(static_cast<std::uint16_t>(length - offset), MaxPacketBytes);
+        const std::uint16_t n =
+            std::min<std::uint16_t>(static_cast<std::uint16_t>(length - offset), MaxPacketBytes);
         sendPacket(data + offset, n);
-        if (radioLink.LinkErrorFlag)
-            break;
+        if (radioLink.LinkErrorFlag) break;
         offset = static_cast<std::uint16_t>(offset + n);
     }
     returnToReception();
@@ -297,11 +286,9 @@ std::uint8_t RADIOBRIDGE_CALL Wireless_Send(const std::uint8_t* data, std::uint1
 }
 
 std::uint8_t RADIOBRIDGE_CALL Wireless_Receive(std::uint8_t* buffer, std::uint16_t* count) {
-    if (!buffer || !count)
-        return 1;
+    if (!buffer || !count) return 1;
     *count = 0;
-    if (radioLink.LinkErrorFlag)
-        return 1;
+    if (radioLink.LinkErrorFlag) return 1;
 
     std::uint8_t* bytes = radioLink.transfer.data();
     std::uint8_t p = radioLink.PinBase;
@@ -315,8 +302,7 @@ std::uint8_t RADIOBRIDGE_CALL Wireless_Receive(std::uint8_t* buffer, std::uint16
     bytes[index++] = p;
     bytes[index++] = p;
     writeAndReadBack(index);
-    if (radioLink.LinkErrorFlag)
-        return 1;
+    if (radioLink.LinkErrorFlag) return 1;
     // Decoded byte j is register j.
     for (std::uint8_t reg : {RegOpMode, RegFifoRxCurrentAddr, RegIrqFlags, RegRxNbBytes, RegFifoRxByteAddr})
         radioLink.RegisterShadow[reg] = bytes[reg];
@@ -327,8 +313,7 @@ std::uint8_t RADIOBRIDGE_CALL Wireless_Receive(std::uint8_t* buffer, std::uint16
         writeAndReadBack(index);
         return radioLink.LinkErrorFlag;
     }
-    if (!(radioLink.RegisterShadow[RegIrqFlags] & IrqRxDone))
-        return 0;
+    if (!(radioLink.RegisterShadow[RegIrqFlags] & IrqRxDone)) return 0;
 
     const std::size_t n = radioLink.RegisterShadow[RegRxNbBytes];
     radioLink.PinBase = pins::PinBaseReadingPacket;
@@ -346,11 +331,9 @@ std::uint8_t RADIOBRIDGE_CALL Wireless_Receive(std::uint8_t* buffer, std::uint16
     radioLink.PinBase = pins::PinBaseIdle;
     pins::Spi_Deselect(bytes, index, radioLink.PinBase);
     writeAndReadBack(index);
-    if (radioLink.LinkErrorFlag)
-        return 1;
+    if (radioLink.LinkErrorFlag) return 1;
 
-    if (radioLink.RegisterShadow[RegIrqFlags] & IrqPayloadCrcError)
-        return 0; // dropped
+    if (radioLink.RegisterShadow[RegIrqFlags] & IrqPayloadCrcError) return 0; // dropped
     constexpr std::size_t FirstPacketByte = 6;
     const std::size_t copied = std::min(n, ClientBufferBytes);
     std::memcpy(buffer, bytes + FirstPacketByte, copied);
@@ -361,5 +344,7 @@ std::uint8_t RADIOBRIDGE_CALL Wireless_Receive(std::uint8_t* buffer, std::uint16
 } // extern "C"
 
 #ifdef _WIN32
-BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }
+BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) {
+    return TRUE;
+}
 #endif

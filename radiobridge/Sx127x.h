@@ -46,7 +46,7 @@ constexpr std::uint8_t LastRegister = RegPll;
 constexpr std::uint8_t WriteAccess = 0x80;
 
 // RegOpMode fields.
-constexpr std::uint8_t LongRangeMode = 0x80;     // LoRa instead of FSK/OOK
+constexpr std::uint8_t LongRangeMode = 0x80;      // LoRa instead of FSK/OOK
 constexpr std::uint8_t LowFrequencyModeOn = 0x08; // band below 525 MHz
 constexpr std::uint8_t ModeMask = 0x07;
 constexpr std::uint8_t ModeSleep = 0x00;
@@ -54,7 +54,9 @@ constexpr std::uint8_t ModeStandby = 0x01;
 constexpr std::uint8_t ModeTransmit = 0x03;
 constexpr std::uint8_t ModeReceiveContinuous = 0x05;
 
-constexpr std::uint8_t OpModeLoRa(std::uint8_t mode) { return LongRangeMode | LowFrequencyModeOn | mode; }
+constexpr std::uint8_t OpModeLoRa(std::uint8_t mode) {
+    return LongRangeMode | LowFrequencyModeOn | mode;
+}
 
 // RegIrqFlags bits; every flag clears when written with 1.
 constexpr std::uint8_t IrqRxDone = 0x40;

@@ -18,8 +18,7 @@ namespace {
 struct DriverPreload {
     DriverPreload() : handle(dlopen(RADIOBRIDGE_DRIVER_LIBRARY, RTLD_NOW)) {}
     ~DriverPreload() {
-        if (handle)
-            dlclose(handle);
+        if (handle) dlclose(handle);
     }
     void* handle;
 };

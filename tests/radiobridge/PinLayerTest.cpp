@@ -13,7 +13,7 @@ using Bytes = std::vector<std::uint8_t>;
 TEST(PinLayer, RegisterWriteMatchesTheWorkedExample) {
     // RegOpMode (0x01) := 0x89 with both control outputs high.
     const Bytes expected = {
-        0x4A, 0x4A, 0x4A, 0x48, 0x48,                                                              //
+        0x4A, 0x4A, 0x4A, 0x48, 0x48,                                                             //
         0x49, 0x4D, 0x49, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, // 0x81
         0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x49, 0x4D, 0x49,                                     //
         0x49, 0x4D, 0x49, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x49, 0x4D, 0x49, // 0x89
@@ -48,8 +48,7 @@ TEST(PinLayer, DecodesTheRegisterValueFromTheSampledDataLine) {
     Bytes samples(56, 0x48);
     const std::uint8_t value = 0x12;
     for (int k = 0; k < 8; ++k)
-        if (value & (0x80 >> k))
-            samples[7 + 24 + 3 * k] |= 0x10;
+        if (value & (0x80 >> k)) samples[7 + 24 + 3 * k] |= 0x10;
     // Levels one byte off the grid must not leak in.
     samples[7 + 24 + 1] |= 0x10;
     EXPECT_EQ(pins::decodeSamples(samples.data(), samples.size()), 2u);

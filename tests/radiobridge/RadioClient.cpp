@@ -31,7 +31,9 @@ std::string executableFolder() {
     return folder.substr(0, folder.find_last_of("\\/") + 1);
 }
 
-VOID WINAPI virtualSleep(DWORD milliseconds) { virtual_clock::advance(milliseconds); }
+VOID WINAPI virtualSleep(DWORD milliseconds) {
+    virtual_clock::advance(milliseconds);
+}
 
 // Points the module's import of kernel32 Sleep at the virtual clock.
 void redirectSleep(HMODULE module) {
@@ -39,19 +41,15 @@ void redirectSleep(HMODULE module) {
     auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
     auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
     const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (imports.VirtualAddress == 0)
-        return;
+    if (imports.VirtualAddress == 0) return;
     for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name; ++d) {
-        if (_stricmp(reinterpret_cast<char*>(base + d->Name), "kernel32.dll") != 0)
-            continue;
+        if (_stricmp(reinterpret_cast<char*>(base + d->Name), "kernel32.dll") != 0) continue;
         auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
         auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
         for (; names->u1.AddressOfData; ++names, ++slots) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
-                continue;
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
             auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-            if (strcmp(reinterpret_cast<char*>(byName->Name), "Sleep") != 0)
-                continue;
+            if (strcmp(reinterpret_cast<char*>(byName->Name), "Sleep") != 0) continue;
             DWORD old = 0;
             VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &old);
             slots->u1.Function = reinterpret_cast<ULONG_PTR>(&virtualSleep);
@@ -67,8 +65,7 @@ void redirectSleep(HMODULE module) {
 // C library's, so pauses cost no real time.
 extern "C" int nanosleep(const struct timespec* requested, struct timespec* remaining) {
     virtual_clock::advance(static_cast<unsigned>(requested->tv_sec * 1000 + requested->tv_nsec / 1000000));
-    if (remaining)
-        *remaining = timespec{};
+    if (remaining) *remaining = timespec{};
     return 0;
 }
 #endif
@@ -78,7 +75,9 @@ void reset() {
     elapsed = 0;
     pauseCounts.clear();
 }
-unsigned long long elapsedMilliseconds() { return elapsed; }
+unsigned long long elapsedMilliseconds() {
+    return elapsed;
+}
 unsigned pausesOf(unsigned milliseconds) {
     auto it = pauseCounts.find(milliseconds);
     return it == pauseCounts.end() ? 0 : it->second;
@@ -115,8 +114,7 @@ RadioLibrary::RadioLibrary() {
 }
 
 RadioLibrary::~RadioLibrary() {
-    if (!module)
-        return;
+    if (!module) return;
 #ifdef _WIN32
     FreeLibrary(static_cast<HMODULE>(module));
 #else
@@ -143,8 +141,7 @@ DriverChoice chooseDriver(DriverChoice wanted) {
 #else
     (void)wanted;
     void* probe = dlopen("libftd2xx.so", RTLD_NOW | RTLD_LOCAL);
-    if (!probe)
-        return DriverChoice::None;
+    if (!probe) return DriverChoice::None;
     const DriverChoice found = dlsym(probe, "FT_ResetPort") ? DriverChoice::Full : DriverChoice::Partial;
     dlclose(probe);
     return found;

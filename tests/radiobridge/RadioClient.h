@@ -9,7 +9,7 @@
 #include <vector>
 
 class RadioLibrary {
-public:
+  public:
     RadioLibrary();
     ~RadioLibrary();
     RadioLibrary(const RadioLibrary&) = delete;
@@ -30,7 +30,7 @@ public:
         return Wireless_Send(data.empty() ? &nothing : data.data(), static_cast<std::uint16_t>(data.size()));
     }
 
-private:
+  private:
     void* module = nullptr;
 };
 

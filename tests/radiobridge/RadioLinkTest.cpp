@@ -24,8 +24,7 @@ Lines callLog(bool withTransfers = false) {
     for (std::string line; std::getline(in, line);) {
         const bool transfer = line.rfind("FT_Write", 0) == 0 || line.rfind("FT_GetStatus", 0) == 0 ||
                               line.rfind("FT_Read", 0) == 0;
-        if (withTransfers || !transfer)
-            lines.push_back(line);
+        if (withTransfers || !transfer) lines.push_back(line);
     }
     return lines;
 }
@@ -56,7 +55,9 @@ Bytes pattern(std::size_t n, unsigned seed = 3) {
 
 // Shorthands for the device calls of an open attempt.
 const std::string List = "FT_ListDevices(0x80000000)";
-std::string open(int i) { return std::string("FT_Open(") + std::to_string(i) + ")"; }
+std::string open(int i) {
+    return std::string("FT_Open(") + std::to_string(i) + ")";
+}
 Lines configure(int i) {
     const std::string d = std::string("#") + std::to_string(i);
     return {std::string("FT_SetBitMode(") + d + ",0x4F,4)", std::string("FT_SetBaudRate(") + d + ",250000)"};
@@ -82,7 +83,7 @@ Lines tryDevice(int i, bool radioAnswers) {
 }
 
 class RadioLink : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(chooseDriver(DriverChoice::Full), DriverChoice::Full)
             << "the simulated driver is not on the library path";
@@ -93,8 +94,7 @@ protected:
     }
 
     void TearDown() override {
-        if (radio && radio->loaded())
-            radio->Wireless_Close();
+        if (radio && radio->loaded()) radio->Wireless_Close();
         radio.reset();
         EXPECT_EQ(SimFtdi_OpenDevices(), 0u) << "a device was left claimed";
         EXPECT_EQ(SimFtdi_DriverLoads(), SimFtdi_DriverUnloads()) << "the driver library was left loaded";
@@ -151,7 +151,8 @@ std::vector<OpenScenario> openScenarios() {
          repeat(20, join({{List}, tryDevice(0, false)})), 20},
         {"radio on the eleventh of twelve devices", [] { SimFtdi_SetDevices(12, 10); }, 1,
          repeat(20, join({{List}, tenDevicesTried})), 20},
-        {"FT_ListDevices fails", [] { SimFtdi_FailCall("FT_ListDevices", 0, ~0u); }, 1, repeat(20, {List}), 0},
+        {"FT_ListDevices fails", [] { SimFtdi_FailCall("FT_ListDevices", 0, ~0u); }, 1, repeat(20, {List}),
+         0},
         {"FT_ListDevices fails once", [] { SimFtdi_FailCall("FT_ListDevices", 0, 1); }, 0,
          join({{List}, {List}, tryDevice(0, true)}), 0},
         {"FT_Open fails: later devices are not tried",
@@ -236,14 +237,15 @@ TEST_F(RadioLink, SetUpLeavesTheRadioConfiguredForTheLink) {
         unsigned reg;
         unsigned value;
     } expected[] = {
-        {0x01, 0x89}, {0x06, 0x6C}, {0x07, 0x47}, {0x08, 0xAE}, {0x09, 0xFB}, {0x0B, 0x3B}, {0x0C, 0x20},
-        {0x11, 0x00}, {0x1D, 0x82}, {0x1E, 0x74}, {0x1F, 0x64}, {0x20, 0x00}, {0x21, 0x08}, {0x22, 0x01},
-        {0x23, 0xFA}, {0x24, 0x00}, {0x26, 0x00}, {0x4B, 0x09}, {0x61, 0x19}, {0x62, 0x0C}, {0x63, 0x4B},
-        {0x64, 0xCC}, {0x70, 0xD0},
+        {0x01, 0x89}, {0x06, 0x6C}, {0x07, 0x47}, {0x08, 0xAE}, {0x09, 0xFB}, {0x0B, 0x3B},
+        {0x0C, 0x20}, {0x11, 0x00}, {0x1D, 0x82}, {0x1E, 0x74}, {0x1F, 0x64}, {0x20, 0x00},
+        {0x21, 0x08}, {0x22, 0x01}, {0x23, 0xFA}, {0x24, 0x00}, {0x26, 0x00}, {0x4B, 0x09},
+        {0x61, 0x19}, {0x62, 0x0C}, {0x63, 0x4B}, {0x64, 0xCC}, {0x70, 0xD0},
     };
     for (const auto& e : expected)
         EXPECT_EQ(SimFtdi_Register(e.reg), e.value) << "register 0x" << std::hex << e.reg;
-    const unsigned frf = (SimFtdi_Register(0x06) << 16) | (SimFtdi_Register(0x07) << 8) | SimFtdi_Register(0x08);
+    const unsigned frf =
+        (SimFtdi_Register(0x06) << 16) | (SimFtdi_Register(0x07) << 8) | SimFtdi_Register(0x08);
     EXPECT_NEAR(frf * 32e6 / 524288.0, 433.12e6, 100.0);
 }
 
@@ -256,16 +258,16 @@ TEST_F(RadioLink, OpenWritesVersionReadSetUpAndFifoPositionRead) {
     EXPECT_EQ(w[2].size(), 56u);
     // Read of RegVersion (0x42): select, 0x42 with bit 7 clear, eight zero bits, deselect.
     const Bytes versionRead = {
-        0x4A, 0x4A, 0x4A, 0x48, 0x48,                                                  //
-        0x48, 0x4C, 0x48, 0x49, 0x4D, 0x49, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48,        // 0 1 0 0
-        0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x49, 0x4D, 0x49, 0x48, 0x4C, 0x48,        // 0 0 1 0
-        0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48,        //
-        0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48,        // 0x00
+        0x4A, 0x4A, 0x4A, 0x48, 0x48,                                           //
+        0x48, 0x4C, 0x48, 0x49, 0x4D, 0x49, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, // 0 1 0 0
+        0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x49, 0x4D, 0x49, 0x48, 0x4C, 0x48, // 0 0 1 0
+        0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, //
+        0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, // 0x00
         0x4A, 0x4A, 0x4A};
     EXPECT_EQ(w[0], versionRead);
     // The set-up ends with RegOpMode := 0x89, exactly the worked example.
     const Bytes standby = {
-        0x4A, 0x4A, 0x4A, 0x48, 0x48,                                                              //
+        0x4A, 0x4A, 0x4A, 0x48, 0x48,                                                             //
         0x49, 0x4D, 0x49, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, // 0x81
         0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x49, 0x4D, 0x49,                                     //
         0x49, 0x4D, 0x49, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x49, 0x4D, 0x49, // 0x89
@@ -273,9 +275,9 @@ TEST_F(RadioLink, OpenWritesVersionReadSetUpAndFifoPositionRead) {
         0x4A, 0x4A, 0x4A};
     EXPECT_EQ(Bytes(w[1].end() - 56, w[1].end()), standby);
     // It begins by putting the chip to sleep from the recorded mode (nothing recorded yet: 0x00).
-    EXPECT_EQ(Bytes(w[1].begin() + 5, w[1].begin() + 29), Bytes({0x49, 0x4D, 0x49, 0x48, 0x4C, 0x48, 0x48, 0x4C,
-                                                                  0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48,
-                                                                  0x4C, 0x48, 0x48, 0x4C, 0x48, 0x49, 0x4D, 0x49}));
+    EXPECT_EQ(Bytes(w[1].begin() + 5, w[1].begin() + 29),
+              Bytes({0x49, 0x4D, 0x49, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48,
+                     0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x49, 0x4D, 0x49}));
 }
 
 TEST_F(RadioLink, ReopeningPutsTheChipToSleepFromItsRecordedMode) {
@@ -387,8 +389,8 @@ TEST_F(RadioLink, SendCutsBlocksIntoPacketsOfAtMost250Bytes) {
             EXPECT_EQ(Bytes(packet, packet + n), Bytes(data.begin() + offset, data.begin() + offset + n));
             offset += n;
             EXPECT_EQ(s.frequencyRegister, 0x6C47AEu);
-            EXPECT_EQ(s.bandwidthCode, 8u);   // 250 kHz
-            EXPECT_EQ(s.codingRateCode, 1u);  // 4/5
+            EXPECT_EQ(s.bandwidthCode, 8u);  // 250 kHz
+            EXPECT_EQ(s.codingRateCode, 1u); // 4/5
             EXPECT_EQ(s.spreadingFactor, 7u);
             EXPECT_EQ(s.implicitHeader, 0);
             EXPECT_EQ(s.payloadCrcOn, 1);
@@ -540,9 +542,19 @@ TEST_F(RadioLink, TransfersPerOperation) {
     };
     const Figure figures[] = {
         {"open", [&] { EXPECT_EQ(radio->Wireless_Open(), 0); }, 3, 56 + 1456 + 56},
-        {"first receive poll (re-arm)", [&] { Bytes d; EXPECT_EQ(receive(d), 0); }, 2, 922 + 224},
+        {"first receive poll (re-arm)",
+         [&] {
+             Bytes d;
+             EXPECT_EQ(receive(d), 0);
+         },
+         2, 922 + 224},
         {"send of 250 bytes", [&] { EXPECT_EQ(radio->send(pattern(250)), 0); }, 3, 6368 + 56 + 280},
-        {"receive poll, nothing there", [&] { Bytes d; EXPECT_EQ(receive(d), 0); }, 1, 922},
+        {"receive poll, nothing there",
+         [&] {
+             Bytes d;
+             EXPECT_EQ(receive(d), 0);
+         },
+         1, 922},
         {"receive poll with a 250-byte packet",
          [&] {
              const Bytes p = pattern(250);
@@ -611,8 +623,9 @@ TEST(PartialDriver, MissingEntryPointsAreSkippedNotFatal) {
         // A device whose radio does not answer is still closed on every attempt.
         SimFtdi_SetRadioVersion(0x22);
         EXPECT_EQ(radio.Wireless_Open(), 1);
-        EXPECT_EQ(callLog(), join({{"FT_Close(#0)"}, repeat(20, {List, open(0), configure(0)[0], configure(0)[1],
-                                                                 "FT_Close(#0)"})}));
+        EXPECT_EQ(callLog(),
+                  join({{"FT_Close(#0)"},
+                        repeat(20, {List, open(0), configure(0)[0], configure(0)[1], "FT_Close(#0)"})}));
     }
     EXPECT_EQ(SimFtdi_OpenDevices(), 0u);
     EXPECT_EQ(SimFtdi_DriverLoads(), SimFtdi_DriverUnloads());

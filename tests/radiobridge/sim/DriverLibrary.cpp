@@ -17,7 +17,8 @@ DRIVER_EXPORT ftdi::Status FTDI_CALL FT_ListDevices(void* arg1, void* arg2, ftdi
 DRIVER_EXPORT ftdi::Status FTDI_CALL FT_Open(int deviceIndex, ftdi::Handle* handle) {
     return SimFtdiDriver_Open(deviceIndex, handle);
 }
-DRIVER_EXPORT ftdi::Status FTDI_CALL FT_SetBitMode(ftdi::Handle handle, unsigned char mask, unsigned char mode) {
+DRIVER_EXPORT ftdi::Status FTDI_CALL FT_SetBitMode(ftdi::Handle handle, unsigned char mask,
+                                                   unsigned char mode) {
     return SimFtdiDriver_SetBitMode(handle, mask, mode);
 }
 DRIVER_EXPORT ftdi::Status FTDI_CALL FT_SetBaudRate(ftdi::Handle handle, ftdi::Count baudRate) {
@@ -35,11 +36,17 @@ DRIVER_EXPORT ftdi::Status FTDI_CALL FT_Read(ftdi::Handle handle, void* buffer, 
                                              ftdi::Count* bytesReturned) {
     return SimFtdiDriver_Read(handle, buffer, bytesToRead, bytesReturned);
 }
-DRIVER_EXPORT ftdi::Status FTDI_CALL FT_Close(ftdi::Handle handle) { return SimFtdiDriver_Close(handle); }
+DRIVER_EXPORT ftdi::Status FTDI_CALL FT_Close(ftdi::Handle handle) {
+    return SimFtdiDriver_Close(handle);
+}
 #ifndef SIMFTDI_PARTIAL_DRIVER
 // A partial build of the driver lacks these two, to show how the radio link copes with missing names.
-DRIVER_EXPORT ftdi::Status FTDI_CALL FT_ResetPort(ftdi::Handle handle) { return SimFtdiDriver_ResetPort(handle); }
-DRIVER_EXPORT ftdi::Status FTDI_CALL FT_CyclePort(ftdi::Handle handle) { return SimFtdiDriver_CyclePort(handle); }
+DRIVER_EXPORT ftdi::Status FTDI_CALL FT_ResetPort(ftdi::Handle handle) {
+    return SimFtdiDriver_ResetPort(handle);
+}
+DRIVER_EXPORT ftdi::Status FTDI_CALL FT_CyclePort(ftdi::Handle handle) {
+    return SimFtdiDriver_CyclePort(handle);
+}
 #endif
 
 } // extern "C"
@@ -53,6 +60,10 @@ BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
     return TRUE;
 }
 #else
-__attribute__((constructor)) static void noteLoaded() { SimFtdiDriver_NoteLoaded(1); }
-__attribute__((destructor)) static void noteUnloaded() { SimFtdiDriver_NoteLoaded(0); }
+__attribute__((constructor)) static void noteLoaded() {
+    SimFtdiDriver_NoteLoaded(1);
+}
+__attribute__((destructor)) static void noteUnloaded() {
+    SimFtdiDriver_NoteLoaded(0);
+}
 #endif

@@ -55,8 +55,7 @@ struct Simulation {
 
     SimulatedSx127x* radio() {
         for (Device& d : devices)
-            if (d.radio)
-                return d.radio.get();
+            if (d.radio) return d.radio.get();
         return nullptr;
     }
 };
@@ -68,8 +67,7 @@ Simulation& sim() {
 
 void setDevices(unsigned count, int radioIndex) {
     Simulation& s = sim();
-    if (SimulatedSx127x* old = s.radio())
-        s.sent.insert(s.sent.end(), old->sent.begin(), old->sent.end());
+    if (SimulatedSx127x* old = s.radio()) s.sent.insert(s.sent.end(), old->sent.begin(), old->sent.end());
     s.devices.clear();
     s.devices.resize(count);
     if (radioIndex >= 0 && static_cast<unsigned>(radioIndex) < count) {
@@ -81,13 +79,14 @@ void setDevices(unsigned count, int radioIndex) {
 int radioIndex() {
     Simulation& s = sim();
     for (std::size_t i = 0; i < s.devices.size(); ++i)
-        if (s.devices[i].radio)
-            return static_cast<int>(i);
+        if (s.devices[i].radio) return static_cast<int>(i);
     return -1;
 }
 
 // Handles are small non-null numbers so that a stale or made-up handle is recognised.
-ftdi::Handle handleOf(std::size_t index) { return reinterpret_cast<ftdi::Handle>(index + 0x100); }
+ftdi::Handle handleOf(std::size_t index) {
+    return reinterpret_cast<ftdi::Handle>(index + 0x100);
+}
 
 Device* deviceOf(ftdi::Handle handle, std::string& name) {
     const auto value = reinterpret_cast<std::uintptr_t>(handle);
@@ -107,17 +106,14 @@ void record(const std::string& line) {
 
 bool failsNow(const char* function) {
     auto it = sim().failures.find(function);
-    if (it == sim().failures.end())
-        return false;
+    if (it == sim().failures.end()) return false;
     Failure& f = it->second;
     if (f.succeedFirst > 0) {
         --f.succeedFirst;
         return false;
     }
-    if (f.failCount == 0)
-        return false;
-    if (f.failCount != ~0u)
-        --f.failCount;
+    if (f.failCount == 0) return false;
+    if (f.failCount != ~0u) --f.failCount;
     return true;
 }
 
@@ -133,24 +129,19 @@ extern "C" {
 
 ftdi::Status SimFtdiDriver_ListDevices(void* arg1, void*, ftdi::Count flags) {
     record(std::string("FT_ListDevices(") + hex(flags) + ")");
-    if (failsNow("FT_ListDevices"))
-        return IoError;
-    if (flags != ftdi::ListNumberOnly || !arg1)
-        return InvalidArgs;
+    if (failsNow("FT_ListDevices")) return IoError;
+    if (flags != ftdi::ListNumberOnly || !arg1) return InvalidArgs;
     *static_cast<ftdi::Count*>(arg1) = static_cast<ftdi::Count>(sim().devices.size());
     return ftdi::Ok;
 }
 
 ftdi::Status SimFtdiDriver_Open(int deviceIndex, ftdi::Handle* handle) {
     record(std::string("FT_Open(") + std::to_string(deviceIndex) + ")");
-    if (failsNow("FT_Open"))
-        return IoError;
+    if (failsNow("FT_Open")) return IoError;
     Simulation& s = sim();
-    if (deviceIndex < 0 || static_cast<std::size_t>(deviceIndex) >= s.devices.size())
-        return DeviceNotFound;
+    if (deviceIndex < 0 || static_cast<std::size_t>(deviceIndex) >= s.devices.size()) return DeviceNotFound;
     Device& d = s.devices[deviceIndex];
-    if (d.open)
-        return DeviceNotOpened; // a device is claimed by one handle at a time
+    if (d.open) return DeviceNotOpened; // a device is claimed by one handle at a time
     d.open = true;
     d.mask = 0;
     d.mode = 0;
@@ -164,10 +155,8 @@ ftdi::Status SimFtdiDriver_SetBitMode(ftdi::Handle handle, unsigned char mask, u
     std::string name;
     Device* d = deviceOf(handle, name);
     record(std::string("FT_SetBitMode(") + name + "," + hex(mask) + "," + std::to_string(mode) + ")");
-    if (failsNow("FT_SetBitMode"))
-        return IoError;
-    if (!d)
-        return InvalidHandle;
+    if (failsNow("FT_SetBitMode")) return IoError;
+    if (!d) return InvalidHandle;
     d->mask = mask;
     d->mode = mode;
     return ftdi::Ok;
@@ -177,10 +166,8 @@ ftdi::Status SimFtdiDriver_SetBaudRate(ftdi::Handle handle, ftdi::Count baudRate
     std::string name;
     Device* d = deviceOf(handle, name);
     record(std::string("FT_SetBaudRate(") + name + "," + std::to_string(baudRate) + ")");
-    if (failsNow("FT_SetBaudRate"))
-        return IoError;
-    if (!d)
-        return InvalidHandle;
+    if (failsNow("FT_SetBaudRate")) return IoError;
+    if (!d) return InvalidHandle;
     d->baudRate = baudRate;
     return ftdi::Ok;
 }
@@ -194,42 +181,35 @@ ftdi::Status SimFtdiDriver_Write(ftdi::Handle handle, void* buffer, ftdi::Count 
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
     s.writes.emplace_back(bytes, bytes + bytesToWrite);
     s.bytesWritten += bytesToWrite;
-    if (failsNow("FT_Write"))
-        return IoError;
-    if (!d)
-        return InvalidHandle;
+    if (failsNow("FT_Write")) return IoError;
+    if (!d) return InvalidHandle;
     const ftdi::Count clocked = bytesToWrite - std::min<ftdi::Count>(bytesToWrite, s.droppedBytes);
     if (d->mode == ftdi::BitModeSynchronousBitBang) {
         for (ftdi::Count i = 0; i < clocked; ++i) {
             // Synchronous bit-bang samples the pins just before it drives the new byte: the outputs
             // still carry the previous byte, the inputs what the radio drives in response to it.
             std::uint8_t sample = d->pins & d->mask;
-            if (d->radio && d->radio->dataOut())
-                sample |= 0x10;
+            if (d->radio && d->radio->dataOut()) sample |= 0x10;
             d->sampled.push_back(sample);
             d->pins = bytes[i];
             const std::uint8_t out = d->pins & d->mask;
-            if (d->radio)
-                d->radio->drivePins(!(out & 0x02), out & 0x04, out & 0x01, out & 0x48);
+            if (d->radio) d->radio->drivePins(!(out & 0x02), out & 0x04, out & 0x01, out & 0x48);
         }
         for (unsigned i = 0; i < s.extraBytes; ++i)
             d->sampled.push_back(0);
         d->busyQueriesLeft = s.busyQueries;
     }
-    if (bytesWritten)
-        *bytesWritten = clocked;
+    if (bytesWritten) *bytesWritten = clocked;
     return ftdi::Ok;
 }
 
-ftdi::Status SimFtdiDriver_GetStatus(ftdi::Handle handle, ftdi::Count* receiveQueue, ftdi::Count* transmitQueue,
-                                     ftdi::Count* eventStatus) {
+ftdi::Status SimFtdiDriver_GetStatus(ftdi::Handle handle, ftdi::Count* receiveQueue,
+                                     ftdi::Count* transmitQueue, ftdi::Count* eventStatus) {
     std::string name;
     Device* d = deviceOf(handle, name);
     record(std::string("FT_GetStatus(") + name + ")");
-    if (failsNow("FT_GetStatus"))
-        return IoError;
-    if (!d)
-        return InvalidHandle;
+    if (failsNow("FT_GetStatus")) return IoError;
+    if (!d) return InvalidHandle;
     if (d->busyQueriesLeft > 0) {
         --d->busyQueriesLeft;
         *receiveQueue = static_cast<ftdi::Count>(d->visible);
@@ -250,10 +230,8 @@ ftdi::Status SimFtdiDriver_Read(ftdi::Handle handle, void* buffer, ftdi::Count b
     Device* d = deviceOf(handle, name);
     record(std::string("FT_Read(") + name + "," + std::to_string(bytesToRead) + ")");
     *bytesReturned = 0;
-    if (failsNow("FT_Read"))
-        return IoError;
-    if (!d)
-        return InvalidHandle;
+    if (failsNow("FT_Read")) return IoError;
+    if (!d) return InvalidHandle;
     const std::size_t n = std::min<std::size_t>(bytesToRead, d->visible);
     auto* out = static_cast<std::uint8_t*>(buffer);
     for (std::size_t i = 0; i < n; ++i) {
@@ -269,10 +247,8 @@ ftdi::Status SimFtdiDriver_Close(ftdi::Handle handle) {
     std::string name;
     Device* d = deviceOf(handle, name);
     record(std::string("FT_Close(") + name + ")");
-    if (failsNow("FT_Close"))
-        return IoError;
-    if (!d)
-        return InvalidHandle;
+    if (failsNow("FT_Close")) return IoError;
+    if (!d) return InvalidHandle;
     d->open = false;
     d->mode = 0;
     d->sampled.clear();
@@ -284,8 +260,7 @@ ftdi::Status SimFtdiDriver_ResetPort(ftdi::Handle handle) {
     std::string name;
     Device* d = deviceOf(handle, name);
     record(std::string("FT_ResetPort(") + name + ")");
-    if (failsNow("FT_ResetPort"))
-        return IoError;
+    if (failsNow("FT_ResetPort")) return IoError;
     return d ? ftdi::Ok : InvalidHandle;
 }
 
@@ -314,7 +289,9 @@ void SimFtdi_Reset(void) {
     setDevices(1, 0);
 }
 
-void SimFtdi_SetDevices(unsigned count, int radioIndex) { setDevices(count, radioIndex); }
+void SimFtdi_SetDevices(unsigned count, int radioIndex) {
+    setDevices(count, radioIndex);
+}
 
 void SimFtdi_SetRadioVersion(unsigned char version) {
     sim().version = version;
@@ -327,8 +304,7 @@ void SimFtdi_FailCall(const char* function, unsigned succeedFirst, unsigned fail
 
 void SimFtdi_SetTxBusyReads(unsigned reads) {
     sim().txBusyReads = reads;
-    if (SimulatedSx127x* r = sim().radio())
-        r->txBusyReads = reads;
+    if (SimulatedSx127x* r = sim().radio()) r->txBusyReads = reads;
 }
 
 void SimFtdi_SetReadPacing(unsigned chunk, unsigned busyQueries) {
@@ -353,26 +329,26 @@ unsigned char SimFtdi_Register(unsigned address) {
 
 static std::vector<SentPacket> allSent() {
     std::vector<SentPacket> all = sim().sent;
-    if (SimulatedSx127x* r = sim().radio())
-        all.insert(all.end(), r->sent.begin(), r->sent.end());
+    if (SimulatedSx127x* r = sim().radio()) all.insert(all.end(), r->sent.begin(), r->sent.end());
     return all;
 }
 
-unsigned SimFtdi_PacketCount(void) { return static_cast<unsigned>(allSent().size()); }
+unsigned SimFtdi_PacketCount(void) {
+    return static_cast<unsigned>(allSent().size());
+}
 
 unsigned SimFtdi_Packet(unsigned i, unsigned char* data, SimRadioSettings* settings) {
     const std::vector<SentPacket> all = allSent();
-    if (i >= all.size())
-        return 0;
+    if (i >= all.size()) return 0;
     const SentPacket& p = all[i];
-    if (data)
-        std::memcpy(data, p.data.data(), std::min<std::size_t>(p.data.size(), 256));
-    if (settings)
-        *settings = p.settings;
+    if (data) std::memcpy(data, p.data.data(), std::min<std::size_t>(p.data.size(), 256));
+    if (settings) *settings = p.settings;
     return static_cast<unsigned>(p.data.size());
 }
 
-const char* SimFtdi_CallLog(void) { return sim().log.c_str(); }
+const char* SimFtdi_CallLog(void) {
+    return sim().log.c_str();
+}
 
 void SimFtdi_ClearLog(void) {
     sim().log.clear();
@@ -380,7 +356,9 @@ void SimFtdi_ClearLog(void) {
     sim().bytesWritten = 0;
 }
 
-unsigned SimFtdi_WriteCount(void) { return static_cast<unsigned>(sim().writes.size()); }
+unsigned SimFtdi_WriteCount(void) {
+    return static_cast<unsigned>(sim().writes.size());
+}
 
 const unsigned char* SimFtdi_Written(unsigned i, unsigned* length) {
     if (i >= sim().writes.size()) {
@@ -391,9 +369,15 @@ const unsigned char* SimFtdi_Written(unsigned i, unsigned* length) {
     return sim().writes[i].data();
 }
 
-unsigned long long SimFtdi_BytesWritten(void) { return sim().bytesWritten; }
-unsigned SimFtdi_DriverLoads(void) { return sim().loads; }
-unsigned SimFtdi_DriverUnloads(void) { return sim().unloads; }
+unsigned long long SimFtdi_BytesWritten(void) {
+    return sim().bytesWritten;
+}
+unsigned SimFtdi_DriverLoads(void) {
+    return sim().loads;
+}
+unsigned SimFtdi_DriverUnloads(void) {
+    return sim().unloads;
+}
 
 unsigned SimFtdi_OpenDevices(void) {
     return static_cast<unsigned>(

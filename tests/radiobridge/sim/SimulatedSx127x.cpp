@@ -38,8 +38,7 @@ void SimulatedSx127x::drivePins(bool chipSelect, bool clock, bool dataIn, std::u
     const bool rising = clock && !clockHigh;
     const bool falling = !clock && clockHigh;
     clockHigh = clock;
-    if (!selected)
-        return;
+    if (!selected) return;
     if (rising) {
         if (readPending) { // the master has started clocking the byte out
             commitRead(pendingAddress);
@@ -64,8 +63,7 @@ void SimulatedSx127x::completeByte(std::uint8_t value) {
         address = value & 0x7F;
     } else if (writing) {
         write(address, value);
-        if (address != RegFifo)
-            address = static_cast<std::uint8_t>((address + 1) & 0x7F);
+        if (address != RegFifo) address = static_cast<std::uint8_t>((address + 1) & 0x7F);
         return;
     } else if (address != RegFifo) {
         address = static_cast<std::uint8_t>((address + 1) & 0x7F);
@@ -80,14 +78,11 @@ void SimulatedSx127x::completeByte(std::uint8_t value) {
 }
 
 std::uint8_t SimulatedSx127x::peek(std::uint8_t a) {
-    if (a == RegFifo)
-        return fifo[regs[RegFifoAddrPtr]];
-    if (a == RegVersion)
-        return version;
+    if (a == RegFifo) return fifo[regs[RegFifoAddrPtr]];
+    if (a == RegVersion) return version;
     if (a == RegIrqFlags && transmitting) {
         if (busyReadsLeft > 0) {
-            if (busyReadsLeft != ~0u)
-                --busyReadsLeft;
+            if (busyReadsLeft != ~0u) --busyReadsLeft;
         } else {
             transmitting = false;
             regs[RegIrqFlags] |= IrqTxDone;
@@ -98,8 +93,7 @@ std::uint8_t SimulatedSx127x::peek(std::uint8_t a) {
 }
 
 void SimulatedSx127x::commitRead(std::uint8_t a) {
-    if (a == RegFifo)
-        regs[RegFifoAddrPtr]++;
+    if (a == RegFifo) regs[RegFifoAddrPtr]++;
 }
 
 void SimulatedSx127x::write(std::uint8_t a, std::uint8_t value) {
@@ -130,10 +124,8 @@ void SimulatedSx127x::setOpMode(std::uint8_t value) {
         value = static_cast<std::uint8_t>((value & ~LongRangeMode) | (regs[RegOpMode] & LongRangeMode));
     regs[RegOpMode] = value;
     const std::uint8_t now = mode();
-    if (!(value & LongRangeMode))
-        return;
-    if (now != ModeTransmit)
-        transmitting = false;
+    if (!(value & LongRangeMode)) return;
+    if (now != ModeTransmit) transmitting = false;
     if (now == ModeTransmit && old != ModeTransmit) {
         SentPacket p;
         for (unsigned i = 0; i < regs[RegPayloadLength]; ++i)
@@ -160,8 +152,7 @@ void SimulatedSx127x::setOpMode(std::uint8_t value) {
 }
 
 bool SimulatedSx127x::receivePacket(const std::uint8_t* data, unsigned length, bool crcError) {
-    if (!(regs[RegOpMode] & LongRangeMode) || mode() != ModeRxContinuous || length > 255)
-        return false;
+    if (!(regs[RegOpMode] & LongRangeMode) || mode() != ModeRxContinuous || length > 255) return false;
     const std::uint8_t start = rxWritePointer;
     for (unsigned i = 0; i < length; ++i)
         fifo[rxWritePointer++] = data[i];
@@ -169,7 +160,6 @@ bool SimulatedSx127x::receivePacket(const std::uint8_t* data, unsigned length, b
     regs[RegRxNbBytes] = static_cast<std::uint8_t>(length);
     regs[RegFifoRxByteAddr] = rxWritePointer;
     regs[RegIrqFlags] |= IrqRxDone | IrqValidHeader;
-    if (crcError)
-        regs[RegIrqFlags] |= IrqCrcError;
+    if (crcError) regs[RegIrqFlags] |= IrqCrcError;
     return true;
 }

@@ -14,7 +14,7 @@ struct SentPacket {
 };
 
 class SimulatedSx127x {
-public:
+  public:
     explicit SimulatedSx127x(std::uint8_t version = 0x12);
 
     // Applies the levels of chip select, clock and data-in after one port byte.
@@ -28,7 +28,7 @@ public:
     unsigned txBusyReads = 0;
     std::vector<SentPacket> sent;
 
-private:
+  private:
     void completeByte(std::uint8_t value);
     std::uint8_t peek(std::uint8_t address);
     void commitRead(std::uint8_t address);
