@@ -33,7 +33,8 @@ typedef struct SimRadioSettings {
 
 /* Back to one device with a radio at index 0, version 0x12, no faults; clears every record. */
 SIMFTDI_API void SimFtdi_Reset(void);
-/* count devices; the radio sits on radioIndex (-1: on none). */
+/* count devices; the radio sits on radioIndex (-1: on none). This and the version rebuild the
+ * devices and their radio, so call them while no device is open. */
 SIMFTDI_API void SimFtdi_SetDevices(unsigned count, int radioIndex);
 SIMFTDI_API void SimFtdi_SetRadioVersion(unsigned char version);
 /* The named FT_ function succeeds succeedFirst more times, then fails failCount times (~0u: always). */
