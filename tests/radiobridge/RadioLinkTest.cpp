@@ -3,6 +3,7 @@
 // error flag, closing, and the byte streams on the pins.
 #include "RadioClient.h"
 #include "SimFtdiControl.h"
+#include "SimFtdiDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,14 @@ Bytes pattern(std::size_t n, unsigned seed = 3) {
         data[i] = static_cast<std::uint8_t>(i * 7 + seed);
     return data;
 }
+
+// Read of RegVersion (0x42): select, 0x42 with bit 7 clear, eight zero bits, deselect.
+const Bytes versionRead = {0x4A, 0x4A, 0x4A, 0x48, 0x48,                                           //
+                           0x48, 0x4C, 0x48, 0x49, 0x4D, 0x49, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, // 0 1 0 0
+                           0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x49, 0x4D, 0x49, 0x48, 0x4C, 0x48, // 0 0 1 0
+                           0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, //
+                           0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, // 0x00
+                           0x4A, 0x4A, 0x4A};
 
 // Shorthands for the device calls of an open attempt.
 const std::string List = "FT_ListDevices(0x80000000)";
@@ -256,14 +265,6 @@ TEST_F(RadioLink, OpenWritesVersionReadSetUpAndFifoPositionRead) {
     EXPECT_EQ(w[0].size(), 56u);
     EXPECT_EQ(w[1].size(), 1456u);
     EXPECT_EQ(w[2].size(), 56u);
-    // Read of RegVersion (0x42): select, 0x42 with bit 7 clear, eight zero bits, deselect.
-    const Bytes versionRead = {
-        0x4A, 0x4A, 0x4A, 0x48, 0x48,                                           //
-        0x48, 0x4C, 0x48, 0x49, 0x4D, 0x49, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, // 0 1 0 0
-        0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x49, 0x4D, 0x49, 0x48, 0x4C, 0x48, // 0 0 1 0
-        0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, //
-        0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, 0x48, 0x4C, 0x48, // 0x00
-        0x4A, 0x4A, 0x4A};
     EXPECT_EQ(w[0], versionRead);
     // The set-up ends with RegOpMode := 0x89, exactly the worked example.
     const Bytes standby = {
@@ -573,6 +574,32 @@ TEST_F(RadioLink, TransfersPerOperation) {
         EXPECT_EQ(SimFtdi_WriteCount(), f.transfers) << f.operation;
         EXPECT_EQ(SimFtdi_BytesWritten(), f.bytes) << f.operation;
     }
+}
+
+// --- the simulated driver's sampling -------------------------------------------------------------
+
+TEST(SimulatedDriver, SamplesThePinsAsTheyStoodBeforeEachByte) {
+    SimFtdi_Reset();
+    ftdi::Handle handle = nullptr;
+    ASSERT_EQ(SimFtdiDriver_Open(0, &handle), 0u);
+    ASSERT_EQ(SimFtdiDriver_SetBitMode(handle, 0x4F, 4), 0u);
+    Bytes out = versionRead;
+    ftdi::Count n = 0;
+    ASSERT_EQ(SimFtdiDriver_Write(handle, out.data(), static_cast<ftdi::Count>(out.size()), &n), 0u);
+    ftdi::Count waiting = 0, unsent = 0, events = 0;
+    ASSERT_EQ(SimFtdiDriver_GetStatus(handle, &waiting, &unsent, &events), 0u);
+    ASSERT_EQ(waiting, out.size());
+    Bytes samples(out.size());
+    ASSERT_EQ(SimFtdiDriver_Read(handle, samples.data(), waiting, &n), 0u);
+    ASSERT_EQ(n, out.size());
+    for (std::size_t i = 1; i < out.size(); ++i)
+        EXPECT_EQ(samples[i] & 0x4F, out[i - 1] & 0x4F) << "outputs echo the byte before, at " << i;
+    // The radio answers 0x12 on the data line, one bit per third byte of SPI byte 1.
+    std::uint8_t version = 0;
+    for (int k = 0; k < 8; ++k)
+        version = static_cast<std::uint8_t>((version << 1) | ((samples[7 + 24 + 3 * k] & 0x10) ? 1 : 0));
+    EXPECT_EQ(version, 0x12);
+    EXPECT_EQ(SimFtdiDriver_Close(handle), 0u);
 }
 
 // --- the driver library absent ----------------------------------------------------------------
