@@ -1,0 +1,18 @@
+# Checks with nm that the built shared library defines exactly the five exports in its dynamic
+# symbol table. Arguments: LIBRARY, NM.
+execute_process(COMMAND ${NM} -D --defined-only "${LIBRARY}" OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "nm could not read ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[0-9a-fA-F]+ [TtWw] [A-Za-z_][A-Za-z_0-9@.]*" lines "${symbols}")
+set(found "")
+foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[0-9a-fA-F]+ [TtWw] " "" name "${line}")
+    list(APPEND found ${name})
+endforeach()
+list(SORT found)
+set(expected Wireless_Close Wireless_Initialize Wireless_Open Wireless_Receive Wireless_Send)
+if(NOT found STREQUAL expected)
+    message(FATAL_ERROR "${LIBRARY} exports the functions ${found}, expected ${expected}")
+endif()
+message(STATUS "${LIBRARY}: ${found}")

@@ -1,0 +1,60 @@
+// An SX127x radio seen from its SPI pins: registers, FIFO with its address pointer, operating
+// modes, interrupt flags cleared by writing 1, transmission and continuous reception.
+#pragma once
+
+#include "SimFtdiControl.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+struct SentPacket {
+    std::vector<std::uint8_t> data;
+    SimRadioSettings settings;
+};
+
+class SimulatedSx127x {
+  public:
+    explicit SimulatedSx127x(std::uint8_t version = 0x12);
+
+    // Applies the levels of chip select, clock and data-in after one port byte.
+    void drivePins(bool chipSelect, bool clock, bool dataIn, std::uint8_t controlPins);
+    // The level the radio drives on its data-out line now.
+    bool dataOut() const { return dataOutLevel; }
+
+    bool receivePacket(const std::uint8_t* data, unsigned length, bool crcError);
+    std::uint8_t reg(unsigned address) const { return regs[address & 0x7F]; }
+
+    unsigned txBusyReads = 0;
+    std::vector<SentPacket> sent;
+
+  private:
+    void completeByte(std::uint8_t value);
+    std::uint8_t peek(std::uint8_t address);
+    void commitRead(std::uint8_t address);
+    void write(std::uint8_t address, std::uint8_t value);
+    void setOpMode(std::uint8_t value);
+    std::uint8_t mode() const { return regs[0x01] & 0x07; }
+
+    std::array<std::uint8_t, 0x80> regs{};
+    std::array<std::uint8_t, 256> fifo{};
+    std::uint8_t version;
+    std::uint8_t rxWritePointer = 0;
+    unsigned busyReadsLeft = 0;
+    bool transmitting = false;
+    std::uint8_t controlLevels = 0;
+
+    // SPI slave state.
+    bool selected = false;
+    bool clockHigh = false;
+    int bitsIn = 0;
+    std::uint8_t shiftIn = 0;
+    bool haveAddress = false;
+    bool writing = false;
+    std::uint8_t address = 0;
+    std::uint8_t shiftOut = 0;
+    int bitsOut = 0;
+    bool readPending = false; // the byte being shifted out still owes its read side effect
+    std::uint8_t pendingAddress = 0;
+    bool dataOutLevel = false;
+};
