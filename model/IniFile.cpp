@@ -176,32 +176,37 @@ void IniFile::parse(const QString& text) {
 
 void IniFile::reindex() {
     sections_.clear();
+    sectionIndex_.clear();
     Section current; // the lines before the first header
     for (int i = 0; i < int(lines_.size()); ++i) {
         if (lines_[i].kind != LineKind::Header) continue;
         current.end = i;
-        if (current.header >= 0 || i > 0) sections_.push_back(current);
-        current = Section{lines_[i].name, i, 0};
+        if (current.header >= 0 || i > 0) sections_.push_back(std::move(current));
+        current = Section{lines_[i].name, i, 0, {}};
     }
     current.end = int(lines_.size());
-    if (current.header >= 0 || !lines_.empty()) sections_.push_back(current);
+    if (current.header >= 0 || !lines_.empty()) sections_.push_back(std::move(current));
+    for (int s = 0; s < int(sections_.size()); ++s) {
+        Section& section = sections_[s];
+        const QString name = fold(section.name);
+        if (sectionIndex_.contains(name)) continue; // later copies of a section are never searched
+        sectionIndex_.insert(name, s);
+        for (int i = section.header + 1; i < section.end; ++i) {
+            const Line& line = lines_[i];
+            if (line.kind != LineKind::Entry || line.name.isEmpty()) continue;
+            const QString key = fold(line.name);
+            if (!section.keys.contains(key)) section.keys.insert(key, i);
+        }
+    }
 }
 
 int IniFile::findSection(const QString& name) const {
-    const QString wanted = fold(trimBlanks(name));
-    for (int s = 0; s < int(sections_.size()); ++s)
-        if (fold(sections_[s].name) == wanted) return s;
-    return -1;
+    return sectionIndex_.value(fold(trimBlanks(name)), -1);
 }
 
 int IniFile::findKey(int section, const QString& key) const {
     if (section < 0) return -1;
-    const QString wanted = fold(trimBlanks(key));
-    if (wanted.isEmpty()) return -1;
-    const Section& s = sections_[section];
-    for (int i = s.header + 1; i < s.end; ++i)
-        if (lines_[i].kind == LineKind::Entry && fold(lines_[i].name) == wanted) return i;
-    return -1;
+    return sections_[section].keys.value(fold(trimBlanks(key)), -1);
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue,

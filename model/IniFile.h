@@ -2,6 +2,7 @@
 // file, the language files and the animation description files were written for.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -89,6 +90,7 @@ private:
         QString name;
         int header = -1;   // line of the header; -1 for the lines before the first header
         int end = 0;       // one past its last line
+        QHash<QString, int> keys; // case-folded key name -> its first entry line
     };
 
     void parse(const QString& text);
@@ -104,5 +106,6 @@ private:
     Encoding encoding_ = Encoding::Windows1252;
     std::vector<Line> lines_;
     std::vector<Section> sections_;
+    QHash<QString, int> sectionIndex_; // case-folded name -> first section of that name
     bool modified_ = false;
 };

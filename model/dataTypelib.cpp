@@ -3,6 +3,7 @@
 
 #include "IniCrossConfigStaticClass.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -71,8 +72,11 @@ void CloseAckMutex() {
 
 void SetAckReceived(bool acknowledged) {
     if (!AckMutex) return;
-    QMutexLocker lock(AckMutex);
-    AckReceived = acknowledged;
+    {
+        QMutexLocker lock(AckMutex);
+        AckReceived = acknowledged;
+    }
+    CurrentEventClock().wake();
 }
 
 bool IsOfflineMaster() {
@@ -91,14 +95,21 @@ public:
             QThread::msleep(maxMs);
             return;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (maxMs == 0) return;
-        // The deadline timer's event wakes the loop if nothing else does first.
+        if (maxMs == 0) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            return;
+        }
+        // The deadline timer's event wakes the loop if nothing else does first. Some event
+        // dispatchers go on to sleep after handling posted events (a report delivered from the
+        // read thread), so wake() interrupts that sleep.
         QTimer deadline;
         deadline.setSingleShot(true);
         deadline.setTimerType(Qt::PreciseTimer);
         deadline.start(static_cast<int>(std::min<std::uint32_t>(maxMs, 0x7FFFFFFF)));
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    void wake() override {
+        if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
     }
 
 private:

@@ -9,8 +9,8 @@
 //    report over with a queued signal and waits for it). For a reply it calls
 //    SetAckReceived(status == 0), which writes the flag under AckMutex.
 //  - WaitAck() sleeps in the Qt event loop; the queued signal that delivers a report is itself
-//    an event, so it wakes the wait at once, the handler runs nested inside the wait, and the
-//    wait reads the flag under AckMutex right after. Nothing else needs to wake it.
+//    an event, so the handler runs nested inside the wait. SetAckReceived() also wakes the wait,
+//    which then reads the flag under AckMutex at once. The handler needs nothing else.
 //  - CreateAckMutex() / CloseAckMutex() belong to the main window's construction and
 //    destruction. Without a mutex WaitAck() cannot read the flag and reports no acknowledgement.
 //  - With the offline master serial (IsOfflineMaster()) WaitAck() is true at once and the link
@@ -103,9 +103,12 @@ public:
     virtual ~EventClock() = default;
     // Milliseconds since some fixed start; wraps at 2^32 like the system tick count.
     virtual std::uint32_t tickCount() = 0;
-    // Handles the pending events; then, when maxMs > 0 and none was pending, sleeps until an
-    // event arrives (and handles it) or maxMs pass, whichever comes first. Never spins.
+    // maxMs == 0: handles the pending events and returns. Otherwise handles events, sleeping
+    // while there are none, and returns once events were handled and either wake() was called
+    // or no more are waiting, or when maxMs have passed. Never spins.
     virtual void waitForEvents(std::uint32_t maxMs) = 0;
+    // Ends a wait in progress early (called when an acknowledgement arrives).
+    virtual void wake() {}
 };
 
 // The clock in use; SetEventClock(nullptr) goes back to the Qt event loop.

@@ -4,12 +4,15 @@
 #include "IniCrossConfigStaticClass.h"
 #include "dataTypelib.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace {
 
@@ -128,6 +131,20 @@ TEST_F(AckWait, QtLoopWakesOnTheReplyEvent) {
     QElapsedTimer t;
     t.start();
     EXPECT_TRUE(WaitAck());
+    EXPECT_LT(t.elapsed(), 2000);
+}
+
+// The HID link's read thread delivers a report as a queued call on the GUI thread.
+TEST_F(AckWait, QtLoopWakesOnAReplyPostedFromAnotherThread) {
+    std::thread reader([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { SetAckReceived(true); }, Qt::QueuedConnection);
+    });
+    QElapsedTimer t;
+    t.start();
+    const bool acknowledged = WaitAck();
+    reader.join();
+    EXPECT_TRUE(acknowledged);
     EXPECT_LT(t.elapsed(), 2000);
 }
 
