@@ -9,6 +9,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
 constexpr std::uint8_t HardVersionCommand = 0xD3;
 // An acknowledgement needs its status byte, a hardware-version reply its four version bytes.
@@ -102,22 +104,30 @@ bool CrossHidLink::WriteData(const QByteArray& pDataToWrite, std::uint16_t) {
 }
 
 QString CrossHidLink::SendLogLine(const QByteArray& frame, int size) {
-    const int n = std::min<int>(size, static_cast<int>(frame.size()));
-    QString text = QStringLiteral("Send->>>>");
-    text.reserve(text.size() + 3 * n);
-    for (int i = 0; i < n; ++i) {
-        appendHex(text, static_cast<std::uint8_t>(frame[i]));
-        text.append(QLatin1Char(' '));
+    static const QString prefix = QStringLiteral("Send->>>>");
+    const qsizetype n = std::clamp<qsizetype>(size, 0, frame.size());
+    // Written in place: the line of a firmware block is some 800 characters, one per frame and try.
+    QString text(prefix.size() + 3 * n, Qt::Uninitialized);
+    QChar* out = std::copy(prefix.begin(), prefix.end(), text.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto b = static_cast<std::uint8_t>(frame[i]);
+        *out++ = QLatin1Char(kHexDigits[b >> 4]);
+        *out++ = QLatin1Char(kHexDigits[b & 0x0F]);
+        *out++ = QLatin1Char(' ');
     }
     return text;
 }
 
 QString CrossHidLink::FormatHexBytes(const QByteArray& bytes) {
-    QString text;
-    text.reserve(3 * bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (i > 0) text.append(QLatin1Char(' '));
-        appendHex(text, static_cast<std::uint8_t>(bytes[i]));
+    const qsizetype n = bytes.size();
+    if (n == 0) return QString();
+    QString text(3 * n - 1, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0) *out++ = QLatin1Char(' ');
+        const auto b = static_cast<std::uint8_t>(bytes[i]);
+        *out++ = QLatin1Char(kHexDigits[b >> 4]);
+        *out++ = QLatin1Char(kHexDigits[b & 0x0F]);
     }
     return text;
 }

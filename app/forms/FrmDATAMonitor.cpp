@@ -28,7 +28,9 @@ TfrmDataMonitorWnd::TfrmDataMonitorWnd(QWidget* parent) : QWidget(parent, Qt::Wi
 
 void TfrmDataMonitorWnd::AppendLine(const QString& line) {
     pending_.append(line);
-    if (!flushPosted_) {
+    // While the window is hidden (it normally is) the lines wait here: laying text out that nobody
+    // sees would cost more than the whole exchange with the sign.
+    if (isVisible() && !flushPosted_) {
         flushPosted_ = true;
         QTimer::singleShot(0, this, &TfrmDataMonitorWnd::flush);
     }

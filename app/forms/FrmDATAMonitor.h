@@ -13,8 +13,8 @@ public:
 
     QPlainTextEdit* RichEdit1;
 
-    // Appends one line. Lines reach the edit in batches from the event loop, so logging costs the link
-    // little per frame; Lines() and showing the window bring the edit up to date first.
+    // Appends one line. Lines reach the edit in batches: from the event loop while the window is
+    // visible, and when it is shown; Lines() brings the edit up to date first.
     void AppendLine(const QString& line);
     // Every line logged so far, in order.
     QStringList Lines();

@@ -142,7 +142,6 @@ TEST_F(LinkTest, RefusalThenAcknowledgementInsideTheWindowSucceeds) {
 TEST_F(LinkTest, ReplyAfterTheWindowDoesNotCountForItsTry) {
     sim.setLateDelay(5001);
     sim.queueReplies({Reply::Late, Reply::None});
-    clock.at(5000 + 5001 + 10, [] {}); // keep the time line going past the late reply
     EXPECT_TRUE(send(Cmd::TCmd_Over));
     // Try 1 ends at 5000 without its reply; the late reply lands inside try 2's window.
     EXPECT_EQ(sim.commands().size(), 2u);

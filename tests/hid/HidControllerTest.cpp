@@ -1,6 +1,7 @@
 // The HID controller against the simulated cross: polling, arrivals and removals by path,
 // check-out and check-in, and the read thread's in-order hand-over to the GUI thread.
 #include "HidController.h"
+#include "HidapiTransport.h"
 #include "SimulatedCross.h"
 
 #include <QCoreApplication>
@@ -147,4 +148,17 @@ TEST_F(ControllerTest, UnpluggedCheckedOutDeviceStaysUntilCheckedIn) {
     sim.plug(sim.crossPath());
     ctl.poll();
     EXPECT_EQ(events, (QStringList{"+" + sim.crossPath(), "change"}));
+}
+
+TEST(HidapiTransport, ListsOpensAndSkipsUnchangedPolls) {
+    // Whatever this machine has plugged in: the listing works, a missing path does not open, and a
+    // second look at an unchanged device list skips the full enumeration.
+    HidapiTransport transport;
+    const auto devices = transport.enumerate();
+    for (const HidDeviceInfo& d : devices) EXPECT_FALSE(d.path.isEmpty());
+    EXPECT_EQ(transport.open(QStringLiteral("/dev/hidraw-none")), nullptr);
+    EXPECT_TRUE(transport.mayHaveChanged());
+#ifdef __linux__
+    EXPECT_FALSE(transport.mayHaveChanged());
+#endif
 }

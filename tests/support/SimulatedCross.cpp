@@ -4,9 +4,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 namespace {
 constexpr int InputReportSize = 64;
+
+std::uint64_t threadCpuNs() {
+#ifdef CLOCK_THREAD_CPUTIME_ID
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return std::uint64_t(ts.tv_sec) * 1000000000u + std::uint64_t(ts.tv_nsec);
+#else
+    return 0;
+#endif
+}
 
 QByteArray padded(const QByteArray& data) {
     QByteArray r = data.left(InputReportSize);
@@ -39,10 +50,12 @@ public:
     Handle& operator=(const Handle&) = delete;
 
     int write(const QByteArray& report) override {
+        const std::uint64_t cpu0 = threadCpuNs();
         std::lock_guard lock(sim_.mutex_);
         if (!dev_->plugged) return -1;
         sim_.outputReports_.push_back(report);
         sim_.receiveOutputReport(*dev_, report);
+        sim_.writeCpuNs_.fetch_add(threadCpuNs() - cpu0);
         return static_cast<int>(report.size());
     }
 

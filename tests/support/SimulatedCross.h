@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -95,6 +96,10 @@ public:
     // The time the earliest input report waiting on an opened device falls due, or -1 when none waits.
     std::int64_t nextDue() const;
 
+    // CPU time (ns) the simulated cross has spent inside write() on the writer's thread: its decoding and
+    // reply building, which a benchmark subtracts to show what the host itself costs.
+    std::uint64_t writeCpuNs() const { return writeCpuNs_.load(); }
+
     // Builds the reply the cross sends for a frame with this command to this address.
     static QByteArray replyFrame(const QByteArray& address, std::uint8_t command, const QByteArray& payload);
 
@@ -125,4 +130,5 @@ private:
     std::vector<Command> commands_;
     std::vector<QByteArray> outputReports_;
     std::uint64_t taken_ = 0;
+    std::atomic<std::uint64_t> writeCpuNs_{0};
 };
