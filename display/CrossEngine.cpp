@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -163,15 +164,20 @@ std::uint32_t CrossEngine::PixelAt(int x, int y) const {
 }
 
 void CrossEngine::FillRect(ll left, ll top, ll right, ll bottom, TColor color) {
-    left = std::max<ll>(left, 0);
-    top = std::max<ll>(top, 0);
-    right = std::min<ll>(right, pictureWidth_);
-    bottom = std::min<ll>(bottom, pictureHeight_);
+    if (left < 0) left = 0;
+    if (top < 0) top = 0;
+    if (right > pictureWidth_) right = pictureWidth_;
+    if (bottom > pictureHeight_) bottom = pictureHeight_;
     if (left >= right || top >= bottom) return;
     const std::uint32_t px = ToRgb32(color);
-    for (ll y = top; y < bottom; ++y) {
-        std::uint32_t* row = picture_.data() + y * pictureWidth_;
-        std::fill(row + left, row + right, px);
+    std::uint32_t* first = picture_.data() + top * pictureWidth_ + left;
+    const ll width = right - left;
+    for (ll x = 0; x < width; ++x) first[x] = px;
+    // Further rows copy the first one.
+    std::uint32_t* row = first;
+    for (ll y = top + 1; y < bottom; ++y) {
+        row += pictureWidth_;
+        std::memcpy(row, first, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
     }
 }
 
@@ -199,6 +205,14 @@ void CrossEngine::DrawCrossBackground() {
     FillRect(2 * s, 0, 3 * s, s, FCornerColor);
     FillRect(0, 2 * s, s, 3 * s, FCornerColor);
     FillRect(2 * s, 2 * s, 3 * s, 3 * s, FCornerColor);
+    // With the standard geometry (pitch 4, radius 1, a picture 12N wide) every dot square lies
+    // inside its own 4 x 4 cell, whose colour the fills above already gave it: the dots would
+    // change no pixel. Any other geometry paints them one by one.
+    if (FCircleCentreBetween == 4 && FDotRadius == 1 && FWidth == 12 * FModeWidth &&
+        GridColumns == 3 * FModeWidth && GridRows == 3 * FModeWidth && MidFirst == FModeWidth &&
+        MidLast == 2 * FModeWidth - 1) {
+        return;
+    }
     const auto outside = [this](int v) { return v < MidFirst || v > MidLast; };
     for (int c = 0; c < GridColumns; ++c) {
         for (int r = 0; r < GridRows; ++r) {

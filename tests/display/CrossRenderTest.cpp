@@ -325,10 +325,12 @@ TEST(CrossPicture, ConstructionAndModeWidth) {
     EXPECT_EQ(e.MidFirst, 8);
     EXPECT_EQ(e.MidLast, 15);
     EXPECT_EQ(e.CircleCentreBetween(), 4);
-    EXPECT_EQ(e.PixelAt(31, 31), kWhite);
-    EXPECT_EQ(e.PixelAt(32, 0), kBlack);
-    EXPECT_EQ(e.PixelAt(0, 32), kBlack);
-    EXPECT_EQ(e.PixelAt(64, 64), kWhite);
+    // The whole shown picture: 32-pixel white corner squares, a black cross of unlit dots.
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x) {
+            const bool corner = (x < 32 || x >= 64) && (y < 32 || y >= 64);
+            ASSERT_EQ(e.PixelAt(x, y), corner ? kWhite : kBlack) << x << "," << y;
+        }
 }
 
 TEST(CrossPicture, DotSquaresAreThreeByThreeWithOneGap) {
