@@ -153,11 +153,6 @@ void CrossEngine::StepTimerTick() {
 // Painting
 // ======================================================================================
 
-std::uint32_t CrossEngine::ToRgb32(TColor c) {
-    // TColor holds red in its lowest byte; the picture holds 0xAARRGGBB.
-    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-}
-
 std::uint32_t CrossEngine::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= pictureWidth_ || y >= pictureHeight_) return 0;
     return picture_[static_cast<std::size_t>(y) * pictureWidth_ + x];
@@ -172,8 +167,14 @@ void CrossEngine::FillRect(ll left, ll top, ll right, ll bottom, TColor color) {
     const std::uint32_t px = ToRgb32(color);
     std::uint32_t* first = picture_.data() + top * pictureWidth_ + left;
     const ll width = right - left;
+    if (width < 32) {
+        // Dot squares: a few pixels a row.
+        for (std::uint32_t* row = first; top < bottom; ++top, row += pictureWidth_)
+            for (ll x = 0; x < width; ++x) row[x] = px;
+        return;
+    }
     for (ll x = 0; x < width; ++x) first[x] = px;
-    // Further rows copy the first one.
+    // Wide fills copy the first row into the others.
     std::uint32_t* row = first;
     for (ll y = top + 1; y < bottom; ++y) {
         row += pictureWidth_;
@@ -181,17 +182,34 @@ void CrossEngine::FillRect(ll left, ll top, ll right, ll bottom, TColor color) {
     }
 }
 
+void CrossEngine::FillDot(ll left, ll top, ll right, ll bottom, TColor color) {
+    // The usual dot, 3 x 3 pixels wholly inside the picture, is written directly; every step
+    // paints hundreds of them.
+    if (right - left == 3 && bottom - top == 3 && left >= 0 && top >= 0 && right <= pictureWidth_ &&
+        bottom <= pictureHeight_) {
+        const std::uint32_t px = ToRgb32(color);
+        std::uint32_t* p = picture_.data() + top * pictureWidth_ + left;
+        p[0] = p[1] = p[2] = px;
+        p += pictureWidth_;
+        p[0] = p[1] = p[2] = px;
+        p += pictureWidth_;
+        p[0] = p[1] = p[2] = px;
+        return;
+    }
+    FillRect(left, top, right, bottom, color);
+}
+
 void CrossEngine::DrawBackgroundDot(std::int32_t c, std::int32_t r, TColor color) {
     const ll ccb = FCircleCentreBetween;
     const ll rad = FDotRadius;
-    FillRect(ccb * c + 2 - rad, ccb * r + 1 - rad, ccb * c + 3 + rad, ccb * r + 2 + rad, color);
+    FillDot(ccb * c + 2 - rad, ccb * r + 1 - rad, ccb * c + 3 + rad, ccb * r + 2 + rad, color);
 }
 
 void CrossEngine::DrawContentDot(std::int32_t c, std::int32_t j, TColor color) {
     const ll ccb = FCircleCentreBetween;
     const ll rad = FDotRadius;
     const ll top = ccb * (static_cast<ll>(FModeWidth) + j);
-    FillRect(ccb * c + 1, top, ccb * c + 2 * rad + 2, top + 2 * rad + 1, color);
+    FillDot(ccb * c + 1, top, ccb * c + 2 * rad + 2, top + 2 * rad + 1, color);
 }
 
 TColor CrossEngine::LitColor(bool value) const {

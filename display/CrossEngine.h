@@ -90,7 +90,10 @@ public:
     int PictureHeight() const { return pictureHeight_; }
     const std::uint32_t* Pixels() const { return picture_.data(); }
     std::uint32_t PixelAt(int x, int y) const;
-    static std::uint32_t ToRgb32(TColor c);
+    // TColor holds red in its lowest byte; the picture holds 0xAARRGGBB.
+    static constexpr std::uint32_t ToRgb32(TColor c) {
+        return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    }
 
     const TStepTimer& StepTimer() const { return FSteptime; }
 
@@ -179,6 +182,7 @@ private:
 
     // Painting primitives, clipped to the picture
     void FillRect(long long left, long long top, long long right, long long bottom, TColor color);
+    void FillDot(long long left, long long top, long long right, long long bottom, TColor color);
     void DrawBackgroundDot(std::int32_t c, std::int32_t r, TColor color);
     void DrawContentDot(std::int32_t c, std::int32_t j, TColor color);
     TColor LitColor(bool value) const;
