@@ -157,7 +157,7 @@ private:
     void StepText();
     void StepItem(TProgram kind);
 
-    // Pieces of the steps
+    // Helpers of the steps
     void MovingPreparation(std::int32_t contentWidth);
     void StartStepTimer(std::uint32_t interval);
     void StopStepTimer();
@@ -187,7 +187,7 @@ private:
     void DrawContentDot(std::int32_t c, std::int32_t j, TColor color);
     TColor LitColor(bool value) const;
 
-    // ShiftBand pieces; all sources come from the snapshot taken at the start of the call.
+    // ShiftBand helpers; all sources come from the snapshot taken at the start of the call.
     // Rows ra..rb and columns ca..cb (both ends included), clipped to the buffer.
     void MoveBlock(long long ra, long long rb, long long ca, long long cb, int dr, int dc);
     void ContentRow(long long r, long long ca, long long cb, long long contentRow, long long dc);
