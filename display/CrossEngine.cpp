@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -152,40 +153,63 @@ void CrossEngine::StepTimerTick() {
 // Painting
 // ======================================================================================
 
-std::uint32_t CrossEngine::ToRgb32(TColor c) {
-    // TColor holds red in its lowest byte; the picture holds 0xAARRGGBB.
-    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-}
-
 std::uint32_t CrossEngine::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= pictureWidth_ || y >= pictureHeight_) return 0;
     return picture_[static_cast<std::size_t>(y) * pictureWidth_ + x];
 }
 
 void CrossEngine::FillRect(ll left, ll top, ll right, ll bottom, TColor color) {
-    left = std::max<ll>(left, 0);
-    top = std::max<ll>(top, 0);
-    right = std::min<ll>(right, pictureWidth_);
-    bottom = std::min<ll>(bottom, pictureHeight_);
+    if (left < 0) left = 0;
+    if (top < 0) top = 0;
+    if (right > pictureWidth_) right = pictureWidth_;
+    if (bottom > pictureHeight_) bottom = pictureHeight_;
     if (left >= right || top >= bottom) return;
     const std::uint32_t px = ToRgb32(color);
-    for (ll y = top; y < bottom; ++y) {
-        std::uint32_t* row = picture_.data() + y * pictureWidth_;
-        std::fill(row + left, row + right, px);
+    std::uint32_t* first = picture_.data() + top * pictureWidth_ + left;
+    const ll width = right - left;
+    if (width < 32) {
+        // Dot squares: a few pixels a row.
+        for (std::uint32_t* row = first; top < bottom; ++top, row += pictureWidth_)
+            for (ll x = 0; x < width; ++x) row[x] = px;
+        return;
     }
+    for (ll x = 0; x < width; ++x) first[x] = px;
+    // Wide fills copy the first row into the others.
+    std::uint32_t* row = first;
+    for (ll y = top + 1; y < bottom; ++y) {
+        row += pictureWidth_;
+        std::memcpy(row, first, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+    }
+}
+
+void CrossEngine::FillDot(ll left, ll top, ll right, ll bottom, TColor color) {
+    // The usual dot, 3 x 3 pixels wholly inside the picture, is written directly; every step
+    // paints hundreds of them.
+    if (right - left == 3 && bottom - top == 3 && left >= 0 && top >= 0 && right <= pictureWidth_ &&
+        bottom <= pictureHeight_) {
+        const std::uint32_t px = ToRgb32(color);
+        std::uint32_t* p = picture_.data() + top * pictureWidth_ + left;
+        p[0] = p[1] = p[2] = px;
+        p += pictureWidth_;
+        p[0] = p[1] = p[2] = px;
+        p += pictureWidth_;
+        p[0] = p[1] = p[2] = px;
+        return;
+    }
+    FillRect(left, top, right, bottom, color);
 }
 
 void CrossEngine::DrawBackgroundDot(std::int32_t c, std::int32_t r, TColor color) {
     const ll ccb = FCircleCentreBetween;
     const ll rad = FDotRadius;
-    FillRect(ccb * c + 2 - rad, ccb * r + 1 - rad, ccb * c + 3 + rad, ccb * r + 2 + rad, color);
+    FillDot(ccb * c + 2 - rad, ccb * r + 1 - rad, ccb * c + 3 + rad, ccb * r + 2 + rad, color);
 }
 
 void CrossEngine::DrawContentDot(std::int32_t c, std::int32_t j, TColor color) {
     const ll ccb = FCircleCentreBetween;
     const ll rad = FDotRadius;
     const ll top = ccb * (static_cast<ll>(FModeWidth) + j);
-    FillRect(ccb * c + 1, top, ccb * c + 2 * rad + 2, top + 2 * rad + 1, color);
+    FillDot(ccb * c + 1, top, ccb * c + 2 * rad + 2, top + 2 * rad + 1, color);
 }
 
 TColor CrossEngine::LitColor(bool value) const {
@@ -199,6 +223,14 @@ void CrossEngine::DrawCrossBackground() {
     FillRect(2 * s, 0, 3 * s, s, FCornerColor);
     FillRect(0, 2 * s, s, 3 * s, FCornerColor);
     FillRect(2 * s, 2 * s, 3 * s, 3 * s, FCornerColor);
+    // With the standard geometry (pitch 4, radius 1, a picture 12N wide) every dot square lies
+    // inside its own 4 x 4 cell, whose colour the fills above already gave it: the dots would
+    // change no pixel. Any other geometry paints them one by one.
+    if (FCircleCentreBetween == 4 && FDotRadius == 1 && FWidth == 12 * FModeWidth &&
+        GridColumns == 3 * FModeWidth && GridRows == 3 * FModeWidth && MidFirst == FModeWidth &&
+        MidLast == 2 * FModeWidth - 1) {
+        return;
+    }
     const auto outside = [this](int v) { return v < MidFirst || v > MidLast; };
     for (int c = 0; c < GridColumns; ++c) {
         for (int r = 0; r < GridRows; ++r) {

@@ -90,7 +90,10 @@ public:
     int PictureHeight() const { return pictureHeight_; }
     const std::uint32_t* Pixels() const { return picture_.data(); }
     std::uint32_t PixelAt(int x, int y) const;
-    static std::uint32_t ToRgb32(TColor c);
+    // TColor holds red in its lowest byte; the picture holds 0xAARRGGBB.
+    static constexpr std::uint32_t ToRgb32(TColor c) {
+        return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    }
 
     const TStepTimer& StepTimer() const { return FSteptime; }
 
@@ -154,7 +157,7 @@ private:
     void StepText();
     void StepItem(TProgram kind);
 
-    // Pieces of the steps
+    // Helpers of the steps
     void MovingPreparation(std::int32_t contentWidth);
     void StartStepTimer(std::uint32_t interval);
     void StopStepTimer();
@@ -179,11 +182,12 @@ private:
 
     // Painting primitives, clipped to the picture
     void FillRect(long long left, long long top, long long right, long long bottom, TColor color);
+    void FillDot(long long left, long long top, long long right, long long bottom, TColor color);
     void DrawBackgroundDot(std::int32_t c, std::int32_t r, TColor color);
     void DrawContentDot(std::int32_t c, std::int32_t j, TColor color);
     TColor LitColor(bool value) const;
 
-    // ShiftBand pieces; all sources come from the snapshot taken at the start of the call.
+    // ShiftBand helpers; all sources come from the snapshot taken at the start of the call.
     // Rows ra..rb and columns ca..cb (both ends included), clipped to the buffer.
     void MoveBlock(long long ra, long long rb, long long ca, long long cb, int dr, int dc);
     void ContentRow(long long r, long long ca, long long cb, long long contentRow, long long dc);

@@ -6,11 +6,13 @@ Debian's xfonts-base package), whose licence reads "Public domain font. Share an
 The glyphs that the display must show exactly (the narrow digits, separators and degree glyphs,
 the 8x8 "0", the 8x16 "A" and the 16x16 colon) are written out below and override the source.
 
-Usage: gen_fontlib.py [fonts folder] > display/FontLibData.cpp
+Usage (needs the xfonts-base package, only to regenerate; nothing reads the fonts at run time):
+    display/tools/gen_fontlib.py [fonts folder] > display/FontLibData.cpp
 """
 import os
 import sys
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pcf  # noqa: E402
 

@@ -221,6 +221,25 @@ std::vector<std::string> Band(const CrossEngine& e) {
     return out;
 }
 
+TEST(CrossPlay, ContentHasLeftTheBandWhenTheCycleReports) {
+    // Every moving style but the reveal (15) ends its cycle with a blank band, at the first
+    // report and at every later one.
+    for (const int n : {8, 16})
+        for (int style = 3; style <= 17; ++style) {
+            if (style == 15 || style == 16) continue;
+            CrossHarness h;
+            h.Clock.Now.Hour = 18;
+            h.Clock.Now.Minute = 48;
+            h.Play(Item(TProgram::TTime, style, n));
+            for (int cycle = 0; cycle < 2; ++cycle) {
+                ASSERT_GT(h.TicksToReport(), 0);
+                const auto blank = std::vector<std::string>(n, std::string(3 * n, '.'));
+                EXPECT_EQ(ArtOf(h.Engine.pingmu, n, 0, 3 * n), blank) << "style " << style << " N " << n;
+                EXPECT_EQ(Band(h.Engine), blank) << "style " << style << " N " << n;
+            }
+        }
+}
+
 TEST(CrossPlay, BandShowsTheTimeWhileHolding) {
     CrossHarness h;
     h.Play(Item(TProgram::TTime, 3));

@@ -325,10 +325,12 @@ TEST(CrossPicture, ConstructionAndModeWidth) {
     EXPECT_EQ(e.MidFirst, 8);
     EXPECT_EQ(e.MidLast, 15);
     EXPECT_EQ(e.CircleCentreBetween(), 4);
-    EXPECT_EQ(e.PixelAt(31, 31), kWhite);
-    EXPECT_EQ(e.PixelAt(32, 0), kBlack);
-    EXPECT_EQ(e.PixelAt(0, 32), kBlack);
-    EXPECT_EQ(e.PixelAt(64, 64), kWhite);
+    // The whole shown picture: 32-pixel white corner squares, a black cross of unlit dots.
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x) {
+            const bool corner = (x < 32 || x >= 64) && (y < 32 || y >= 64);
+            ASSERT_EQ(e.PixelAt(x, y), corner ? kWhite : kBlack) << x << "," << y;
+        }
 }
 
 TEST(CrossPicture, DotSquaresAreThreeByThreeWithOneGap) {
@@ -351,38 +353,31 @@ TEST(CrossPicture, DotSquaresAreThreeByThreeWithOneGap) {
 }
 
 TEST(CrossPicture, StaticBandCentresOrClamps) {
-    // Content columns numbered so that the band shows which one landed where.
     struct Case {
         int width;
         bool clamped;
-        int firstShown;  // content column in band column 0, or -k when band column k is the first lit
+        int first;  // the content column shown in band column 0
     };
+    // 30 columns centred show 3..26, clamped 0..23; 23 columns start at band column 0 with the
+    // last band column unlit; 21 columns start at band column 1.
     const Case cases[] = {{30, false, 3}, {30, true, 0}, {23, false, 0}, {21, false, -1}};
     for (const Case& c : cases) {
         FakeCrossClock clock;
         CrossEngine e(clock);
         e.SetModeWidth(8);
+        // Content row r is lit in the columns k with k mod 8 = r, so every column is recognisable.
         e.MyArray.assign(8, std::vector<std::uint8_t>(40, 0));
-        // Row 0 marks content column k lit when k is the first of the content.
-        e.MyArray[0][0] = 1;
-        for (int k = 0; k < c.width; ++k) e.MyArray[1][k] = 1;
+        for (int r = 0; r < 8; ++r)
+            for (int k = r; k < c.width; k += 8) e.MyArray[r][k] = 1;
         if (c.clamped) e.DrawStaticBandClamped(c.width);
         else e.DrawStaticBand(c.width);
-        const auto litAt = [&](int col, int row) { return e.PixelAt(4 * col + 1, 32 + 4 * row) == kLime; };
-        if (c.firstShown > 0) {
-            for (int col = 0; col < 24; ++col) EXPECT_FALSE(litAt(col, 0));  // column 0 is off screen
-            for (int col = 0; col < 24; ++col) EXPECT_TRUE(litAt(col, 1));
-        } else if (c.firstShown == 0) {
-            EXPECT_TRUE(litAt(0, 0));
-            for (int col = 1; col < 24; ++col) EXPECT_FALSE(litAt(col, 0));
-            EXPECT_EQ(litAt(23, 1), c.width >= 24);
-        } else {
-            EXPECT_FALSE(litAt(0, 0));
-            EXPECT_TRUE(litAt(1, 0));
-            EXPECT_FALSE(litAt(0, 1));
-            EXPECT_TRUE(litAt(21, 1));
-            EXPECT_FALSE(litAt(22, 1));
-        }
+        for (int r = 0; r < 8; ++r)
+            for (int b = 0; b < 24; ++b) {
+                const int k = b + c.first;
+                const bool want = k >= 0 && k < c.width && k % 8 == r;
+                EXPECT_EQ(e.PixelAt(4 * b + 1, 32 + 4 * r) == kLime, want)
+                    << "width " << c.width << " row " << r << " band column " << b;
+            }
     }
 }
 

@@ -1,4 +1,4 @@
-// Shared pieces of the cross display tests: an engine on a fake clock, item setup, ticking, and
+// Shared helpers of the cross display tests: an engine on a fake clock, item setup, ticking, and
 // dot matrices as ASCII art.
 #pragma once
 
