@@ -8,6 +8,8 @@
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
 #include "LanguageFiles.h"
+#include "ProgramList.h"
+#include "ProgramSender.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
 #include "uFLCrossImage.h"
@@ -25,12 +27,15 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <exception>
 
 TMainFrm* MainFrm = nullptr;
 
@@ -99,6 +104,17 @@ TPanel* makeTitle(QWidget* parent, const char* name, const QString& caption, int
     return p;
 }
 
+// Saving a program belongs to the program files unit of the main window (its SaveData); a build
+// without it says so instead of pretending to have saved.
+template <class Window>
+void saveProgramFile(Window& window, const QString& subFolder) {
+    if constexpr (requires { window.SaveData(subFolder); }) {
+        window.SaveData(subFolder);
+    } else if (window.ReportError) {
+        window.ReportError(QStringLiteral("Programs cannot be saved in this version."));
+    }
+}
+
 } // namespace
 
 QString FaqDocumentFor(const QString& Lang) {
@@ -159,6 +175,13 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
 
     ReportError = [this](const QString& message) { QMessageBox::critical(this, windowTitle(), message); };
     OpenDocument = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    AskYesNo = [this](const QString& question) {
+        QMessageBox box(QMessageBox::Question, SystemMSG, question, QMessageBox::Yes | QMessageBox::No, this);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    };
+    ShowNotice = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
+    SaveProgramData = [this](const QString& subFolder) { saveProgramFile(*this, subFolder); };
 
     // The menu bar sits above the client area, as the title does.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -289,6 +312,7 @@ void TMainFrm::buildAreaC() {
                           QRect(0, bottomButtons + kBigButtonHeight, kAreaCWidth, kBigButtonHeight), true);
     btnlist5->setEnabled(false);
     btnlist6->setEnabled(false);
+    connect(btnlist6, &QPushButton::clicked, this, &TMainFrm::btnlist6Click);
 }
 
 void TMainFrm::buildActionsAndMenu() {
@@ -484,7 +508,6 @@ void TMainFrm::actRegisterationExecute() {}
 void TMainFrm::actBrightnessExecute() {}
 void TMainFrm::actContourExecute() {}
 void TMainFrm::actworkingHourExecute() {}
-void TMainFrm::actSetTimeExecute() {}
 void TMainFrm::actPortExecute() {}
 void TMainFrm::actUpgradeExecute() {}
 void TMainFrm::actContactExecute() {}
@@ -504,4 +527,50 @@ void TMainFrm::Language1Click() {
     frmLanguageWnd->show();
     frmLanguageWnd->raise();
     frmLanguageWnd->activateWindow();
+}
+
+// --- sending ---
+
+void TMainFrm::btnlist6Click() {
+    if (ProgramList::Count(chklst1) == 0) return;
+    // The waits of a sending keep the window responsive; a second press meanwhile starts nothing.
+    if (SendingProgram) return;
+    SendingProgram = true;
+    const auto done = qScopeGuard([] { SendingProgram = false; });
+
+    // While SendingProgram is set, the dialog's OK only stores the level: the sending carries it.
+    if (ShowBrightnessDialog && !ShowBrightnessDialog()) return;
+    if (AskYesNo && AskYesNo(Savehint) && SaveProgramData) {
+        try {
+            SaveProgramData(QStringLiteral("Data\\"));
+        } catch (const std::exception& e) {
+            // A save that failed ends the road here; nothing is sent.
+            if (ReportError) ReportError(QString::fromLocal8Bit(e.what()));
+            return;
+        }
+    }
+    if (!AskYesNo || !AskYesNo(Sendhint)) return;
+    if (!CrossHidDevice()) {
+        if (ShowNotice) ShowNotice(PortOpenError);
+        return;
+    }
+    SendProgram();
+}
+
+bool TMainFrm::SendProgram() {
+    // The records are taken now: the list stays editable while the frames wait for their replies.
+    std::vector<TCrossProgramData> items;
+    for (int i = 0; i < ProgramList::Count(chklst1); ++i)
+        if (const PCrossProgramData record = ProgramList::RecordAt(chklst1, i)) items.push_back(*record);
+    TProgramSender sender([this](const QByteArray& frame) { return WriteToLed(frame, std::uint16_t(frame.size())); },
+                          frmTipsWnd);
+    const TProgramSender::Result result = sender.SendProgram(SelectedSNList, items);
+    if (!result.Error.isEmpty() && ReportError) ReportError(result.Error);
+    return result.Ok;
+}
+
+void TMainFrm::actSetTimeExecute() {
+    TProgramSender sender([this](const QByteArray& frame) { return WriteToLed(frame, std::uint16_t(frame.size())); },
+                          frmTipsWnd);
+    sender.SendClock(IniCrossConfigOptions.MasterCrossValue().toLatin1());
 }

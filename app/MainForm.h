@@ -155,6 +155,10 @@ public:
     void actContactExecute();
     void actExitExecute();
     void Language1Click();
+    // COMPLETE MY PROGRAM: confirm the brightness, offer to save, and send the program to the chosen crosses.
+    void btnlist6Click();
+    // Sends the program list, with the clock and the settings, to every cross in SelectedSNList.
+    bool SendProgram();
     // The live preview's end of cycle: the main window ignores it.
     void crsld1ReceiveState(QObject* Sender, bool State);
 
@@ -165,6 +169,15 @@ public:
     std::function<void(const QString&)> ReportError;
     // Opens a document with the desktop's program for it (by default QDesktopServices).
     std::function<void(const QString& path)> OpenDocument;
+    // COMPLETE MY PROGRAM's dialogs. The brightness dialog, shown modally: true when it closed with OK
+    // (left empty, the stored level is sent unconfirmed).
+    std::function<bool()> ShowBrightnessDialog;
+    // A Yes/No question captioned with the "SystemMSG" text, No the default: true for Yes.
+    std::function<bool(const QString& Question)> AskYesNo;
+    // A simple notice with an OK button.
+    std::function<void(const QString& Text)> ShowNotice;
+    // Lets the user save the program list as a file; the dialog opens in SubFolder of the program folder.
+    std::function<void(const QString& SubFolder)> SaveProgramData;
 
 signals:
     // The window was closed by the user or by actExit; the program ends.

@@ -1,0 +1,70 @@
+// The conversation of COMPLETE MY PROGRAM and of setting the master cross's clock: which frames go
+// to which cross in which order, and where a sequence stops. Frames are written through a writer
+// (the main window's WriteToLed, with its tries); every sequence ends with WM_SENDFINISHED to the
+// progress window, whichever way it ends.
+#pragma once
+
+#include "Payloads.h"
+#include "ProgramTypes.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class TfrmTipsWnd;
+
+class TProgramSender {
+public:
+    // Writes one stuffed frame with its tries; true when the cross acknowledged it.
+    using FrameWriter = std::function<bool(const QByteArray& frame)>;
+    // The PC clock that TCmd_SyncTime carries.
+    using Clock = std::function<QDateTime()>;
+
+    // What a sequence came to.
+    struct Result {
+        // Every frame that decides the sequence was acknowledged (a closing TCmd_Over does not decide).
+        bool Ok = true;
+        // A payload could not be built (a time text that is no HH:MM, an animation no longer offered):
+        // why. Nothing was sent from that frame on.
+        QString Error;
+    };
+
+    // progressWindow gets WM_SENDFINISHED at the end of every sequence; null when there is none.
+    TProgramSender(FrameWriter writer, TfrmTipsWnd* progressWindow, Clock now = {});
+
+    // The program's sending. For each cross of selectedSNList, in order: TCmd_MasterSN, TCmd_SyncTime,
+    // TCmd_Nor_Bright, TCmd_Nor_WorkingHour, TCmd_Nor_PowerOffTime, TCmd_Nor_PowerOnTime, one
+    // TCmd_Program per item (numbered from 1, checked or not) and TCmd_Over. The first frame left
+    // unacknowledged stops the whole sequence, this cross and every later one; an unacknowledged
+    // TCmd_Over alone lets the next cross go on. A refused payload stops it the same way.
+    Result SendProgram(const QByteArray& selectedSNList, const std::vector<TCrossProgramData>& items);
+
+    // Sets one cross's clock: a single TCmd_SyncTime to serial.
+    Result SendClock(const QByteArray& serial);
+
+    // The crosses of a selection: its whole 10-character pieces, in order; a shorter rest is ignored.
+    static QList<QByteArray> Crosses(const QByteArray& selectedSNList);
+    // What each cross is told in its TCmd_MasterSN frame: the master serial when the crosses are
+    // synchronised to the master, else "00000-0000".
+    static QByteArray MasterSerialToSend();
+
+    static constexpr int SerialLength = 10;
+    static inline const QByteArray NoMasterSerial = QByteArrayLiteral("00000-0000");
+
+private:
+    enum class Outcome { Acknowledged, Unanswered, Refused };
+
+    // One frame the way every sender sends it: clear AckReceived, build the payload and the frame,
+    // set SendInProgress, write. A refused payload sends nothing and leaves its reason in error.
+    Outcome sendFrame(TProgramSendCmd cmd, const Protocol::PayloadData& data, int programId,
+                      const QByteArray& serial, QString& error);
+
+    FrameWriter writer_;
+    QPointer<TfrmTipsWnd> progressWindow_;
+    Clock now_;
+};
