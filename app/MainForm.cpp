@@ -180,7 +180,10 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
         box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     };
-    ShowNotice = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
+    ShowNotice = [this](const QString& text) {
+        QMessageBox box(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::Ok, this);
+        box.exec();
+    };
     SaveProgramData = [this](const QString& subFolder) { saveProgramFile(*this, subFolder); };
 
     // The menu bar sits above the client area, as the title does.

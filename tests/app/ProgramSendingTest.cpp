@@ -15,7 +15,10 @@
 #include "VclControls.h"
 #include "dataTypelib.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -161,6 +164,7 @@ protected:
 
         window = std::make_unique<TMainFrm>(); // creates the acknowledgement mutex
         window->AttachHidLink(new CrossHidLink(sim, &tips, &monitor));
+        defaultAskYesNo = window->AskYesNo;
         window->ReportError = [this](const QString& m) { errors.append(m); };
         window->ShowNotice = [this](const QString& m) { notices.append(m); };
         window->AskYesNo = [this](const QString& q) {
@@ -218,6 +222,7 @@ protected:
     }
 
     TempProgramFolder folder;
+    std::function<bool(const QString&)> defaultAskYesNo;
     SimulatedCross sim;
     TfrmTipsWnd tips;
     TfrmDataMonitorWnd monitor;
@@ -509,4 +514,30 @@ TEST_F(ProgramSendingTest, SecondPressWhileSendingStartsNothing) {
     EXPECT_EQ(questions.size(), 2);
     EXPECT_EQ(sim.commands().size(), 20u);
     EXPECT_FALSE(SendingProgram);
+}
+
+TEST_F(ProgramSendingTest, QuestionsAreYesNoCaptionedWithSystemMsgAndNoAsDefault) {
+    SystemMSG = QStringLiteral("System message");
+    struct Seen {
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    };
+    for (const bool yes : {false, true}) {
+        Seen seen;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                    box->standardButton(box->defaultButton())};
+            box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        EXPECT_EQ(defaultAskYesNo(QStringLiteral("Send the program?")), yes);
+        EXPECT_EQ(seen.title, SystemMSG);
+        EXPECT_EQ(seen.text, QStringLiteral("Send the program?"));
+        EXPECT_EQ(seen.icon, QMessageBox::Question);
+        EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(seen.defaultButton, QMessageBox::No);
+    }
 }
