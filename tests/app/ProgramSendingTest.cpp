@@ -274,43 +274,33 @@ TEST_F(ProgramSendingTest, CrossesAreTheWholeTenCharacterPiecesOfTheSelection) {
 
 TEST_F(ProgramSendingTest, StopRules) {
     holdTheCross();
-    const std::vector<Reply> silent(5, Reply::None);
-    const std::vector<Reply> acked(10, Reply::Ack); // the ten frames of one cross
     const auto all = [](const char* serial) {
         return tries(serial, {{"C9", 1}, {"C1", 1}, {"C2", 1}, {"C4", 1}, {"C7", 1}, {"C6", 1}, {"C8", 3}, {"D7", 1}});
     };
+    // Three crosses, three items; the crosses answer a number of frames and then fall silent for five tries.
     struct Case {
         const char* name;
-        std::vector<Reply> replies;
+        int answered;
         std::vector<std::string> expected;
         bool ok;
     };
     const Case cases[] = {
-        {"the second frame of the first cross fails: nothing more to anyone", {Reply::Ack, Reply::None, Reply::None,
-          Reply::None, Reply::None, Reply::None},
+        {"the second frame of the first cross fails: nothing more to anyone", 1,
          tries("AB123-4567", {{"C9", 1}, {"C1", 5}}), false},
-        {"an item fails: the items stop, no closing frame, no later cross",
-         {Reply::Ack, Reply::Ack, Reply::Ack, Reply::Ack, Reply::Ack, Reply::Ack, Reply::Ack, Reply::None,
-          Reply::None, Reply::None, Reply::None, Reply::None},
+        {"an item fails: the items stop, no closing frame, no later cross", 7,
          tries("AB123-4567", {{"C9", 1}, {"C1", 1}, {"C2", 1}, {"C4", 1}, {"C7", 1}, {"C6", 1}, {"C8", 6}}), false},
-        {"a failed closing frame lets the next crosses go on",
-         {Reply::Ack, Reply::Ack, Reply::Ack, Reply::Ack, Reply::Ack, Reply::Ack, Reply::Ack, Reply::Ack, Reply::Ack,
-          Reply::None, Reply::None, Reply::None, Reply::None, Reply::None},
+        {"a failed closing frame lets the next crosses go on", 9,
          tries("AB123-4567", {{"C9", 1}, {"C1", 1}, {"C2", 1}, {"C4", 1}, {"C7", 1}, {"C6", 1}, {"C8", 3}, {"D7", 5}}) +
              all("CD890-1234") + all("EF567-8901"),
          true},
-        {"a cross that never answers: the crosses after it get nothing", {},
+        {"a cross that never answers: the crosses after it get nothing", 10,
          all("AB123-4567") + tries("CD890-1234", {{"C9", 5}}), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sim.clearRecords();
-        std::vector<Reply> replies = c.replies;
-        if (replies.empty()) { // the first cross answers everything, the second nothing
-            replies = acked;
-            replies.insert(replies.end(), silent.begin(), silent.end());
-        }
-        for (Reply r : replies) sim.queueReplies({r});
+        for (int i = 0; i < c.answered; ++i) sim.queueReplies({Reply::Ack});
+        sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
         const TProgramSender::Result result = sender().SendProgram("AB123-4567CD890-1234EF567-8901", kItems);
         EXPECT_EQ(result.Ok, c.ok);
         EXPECT_EQ(sent(false), c.expected);
