@@ -362,3 +362,19 @@ TEST_F(UpgradeDialogTest, ChangedPathWithoutTheModelsImageSendsNoOtherModelsFirm
     EXPECT_EQ(messages, QStringList{TfrmUpgrade::UpgradeFailedText});
     EXPECT_FALSE(SendInProgress);
 }
+
+TEST_F(UpgradeDialogTest, MissingAnimationListEndsTheLoadWithItsName) {
+    registerSlaves({"AB123-4567"});
+    writeLists();
+    QFile::remove(folder.file("language/ITALIANO/Animation.txt"));
+    open();
+    unpack({{"bin/AB1.bin", FirmwareImage(100, 0, 0, 1, 12)}, {"AnimData/3/AB1/3.txtbin", QByteArray(10, 'a')}});
+    dlg->NextGrid1->SetCellAsString(2, 0, "1");
+    dlg->btn3Click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("Animation.txt")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("ITALIANO")) << messages[0].toStdString();
+    for (const Sent& s : sent()) EXPECT_NE(s.command, kAnimationBlock);
+    EXPECT_FALSE(MainFrm->RestartProgram);
+    EXPECT_FALSE(SendInProgress);
+}
