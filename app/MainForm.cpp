@@ -10,6 +10,7 @@
 #include "LanguageFiles.h"
 #include "ProgramList.h"
 #include "ProgramSender.h"
+#include "UpGrade.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
 #include "uFLCrossImage.h"
@@ -409,6 +410,14 @@ bool TMainFrm::WriteToLed(const QByteArray& pDataToWrite, std::uint16_t dwSizeof
     return HidLink && HidLink->WriteToLed(pDataToWrite, dwSizeofDataToWrite);
 }
 
+bool TMainFrm::SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const QByteArray& SN) {
+    return HidLink && HidLink->SendTransferFileFrame(iFrame, MastFlog, SN);
+}
+
+bool TMainFrm::SendTransferaAnmiFrame(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame, int MirrorID) {
+    return HidLink && HidLink->SendTransferaAnmiFrame(Sn, iFrame, AnmiID, StaticFrame, MirrorID);
+}
+
 void TMainFrm::HidCtlArrival(HidDevice* HidDev) {
     if (HidLink) HidLink->HidCtlArrival(HidDev);
 }
@@ -512,7 +521,9 @@ void TMainFrm::actBrightnessExecute() {}
 void TMainFrm::actContourExecute() {}
 void TMainFrm::actworkingHourExecute() {}
 void TMainFrm::actPortExecute() {}
-void TMainFrm::actUpgradeExecute() {}
+void TMainFrm::actUpgradeExecute() {
+    if (frmUpgrade) frmUpgrade->exec();
+}
 void TMainFrm::actContactExecute() {}
 
 void TMainFrm::actFAQExecute() {

@@ -134,6 +134,9 @@ public:
     HidDevice* CrossHidDevice() const;
     bool WriteData(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite);
     bool WriteToLed(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite);
+    // The upgrade's block senders (FileFrames / TransferFileSize); false without a link.
+    bool SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const QByteArray& SN);
+    bool SendTransferaAnmiFrame(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame, int MirrorID);
     void HidCtlArrival(HidDevice* HidDev);
     void HidCtlDeviceChange(QObject* Sender);
     void HidCtlRemoval(HidDevice* HidDev);

@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "AnimaIni.h"
 #include "AppPaths.h"
 #include "CRC8_16_32.h"
 #include "CrossHidLink.h"
@@ -7,8 +8,10 @@
 #include "FrmLanguage.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
+#include "IniUpdataAnimation.h"
 #include "MainForm.h"
 #include "Start.h"
+#include "UpGrade.h"
 #include "dataTypelib.h"
 
 #include <QApplication>
@@ -36,8 +39,9 @@ void InitialiseUnits() {
 
     LoadCrossConfigOptions();
     CRC8_16_32::InitCrcUnit();
-    // The animation description objects belong to the upgrade, which is not part of the
-    // program yet; they are created here once it is.
+    // The animation description objects of the upgrade, empty until a package is loaded.
+    InitAnimaIni();
+    InitIniUpdataAnimation();
 }
 
 void ShowStartWindow(const std::function<void(std::uint32_t)>& delay) {
@@ -70,6 +74,23 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
     };
     created.append(frmLanguageWnd);
 
+    frmUpgrade = new TfrmUpgrade(main);
+    QObject::connect(frmUpgrade, &QObject::destroyed, [] { frmUpgrade = nullptr; });
+    frmUpgrade->WriteToLed = [](const QByteArray& frame) {
+        return MainFrm && MainFrm->WriteToLed(frame, static_cast<std::uint16_t>(frame.size()));
+    };
+    frmUpgrade->SendTransferFileFrame = [](int iFrame, std::uint8_t MastFlog, const QByteArray& SN) {
+        return MainFrm && MainFrm->SendTransferFileFrame(iFrame, MastFlog, SN);
+    };
+    frmUpgrade->SendTransferaAnmiFrame = [](const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame,
+                                            int MirrorID) {
+        return MainFrm && MainFrm->SendTransferaAnmiFrame(Sn, iFrame, AnmiID, StaticFrame, MirrorID);
+    };
+    frmUpgrade->RequestRestart = [] {
+        if (MainFrm) MainFrm->RestartProgram = true;
+    };
+    created.append(frmUpgrade);
+
     main->AttachHidLink(transport ? new CrossHidLink(*transport, frmTipsWnd, frmDataMonitorWnd, main)
                                   : new CrossHidLink(frmTipsWnd, frmDataMonitorWnd, main));
     main->HidCtl->startPolling();
@@ -85,6 +106,8 @@ bool RestartIfRequested(bool requested, const std::function<bool(const QString&,
 }
 
 void FinaliseUnits() {
+    FinalizeIniUpdataAnimation();
+    FinalizeAnimaIni();
     AnimNumbers.clear();
     AnimParams.clear();
     SelectedSNList.clear();

@@ -35,7 +35,8 @@ inline const QString RestartParameter = QStringLiteral("Restar");
 
 Seams DefaultSeams();
 
-// The unit initialisations: the settings object loaded from CrossConfig.ini, the CRC polynomial.
+// The unit initialisations: the settings object loaded from CrossConfig.ini, the CRC polynomial,
+// the two animation description objects of the upgrade (empty).
 void InitialiseUnits();
 
 // Shows the start window, waits StartWindowMilliseconds through delay, and frees it.
@@ -50,7 +51,8 @@ QList<QWidget*> CreateForms(HidTransport* transport = nullptr);
 // instance was asked for (whether or not it started: a failed restart goes unnoticed).
 bool RestartIfRequested(bool requested, const std::function<bool(const QString&, const QStringList&)>& launch);
 
-// The unit finalisations: the shared state released; the settings are not saved.
+// The unit finalisations: the animation description objects freed, the shared state released;
+// the settings are not saved.
 void FinaliseUnits();
 
 // Destroys the windows created by CreateForms.

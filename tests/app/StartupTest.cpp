@@ -1,7 +1,9 @@
 // The start-up sequence: units, start window, windows in order, the loop, restart and shut-down.
+#include "AnimaIni.h"
 #include "CRC8_16_32.h"
 #include "FrmLanguage.h"
 #include "IniCrossConfigStaticClass.h"
+#include "IniUpdataAnimation.h"
 #include "FrmDATAMonitor.h"
 #include "FrmTips.h"
 #include "HidController.h"
@@ -9,6 +11,7 @@
 #include "SimulatedCross.h"
 #include "Start.h"
 #include "Startup.h"
+#include "UpGrade.h"
 #include "TempFolder.h"
 #include "dataTypelib.h"
 
@@ -65,15 +68,19 @@ TEST_F(StartupTest, WindowsAreCreatedInOrderMainWindowFirst) {
     const QList<QWidget*> created = Startup::CreateForms(&cross);
     QStringList classes;
     for (QWidget* w : created) classes.append(QLatin1String(w->metaObject()->className()));
-    EXPECT_EQ(classes, (QStringList{"TMainFrm", "TfrmDataMonitorWnd", "TfrmTipsWnd", "TfrmLanguageWnd"}));
-    ASSERT_EQ(created.size(), 4);
+    EXPECT_EQ(classes, (QStringList{"TMainFrm", "TfrmDataMonitorWnd", "TfrmTipsWnd", "TfrmLanguageWnd", "TfrmUpgrade"}));
+    ASSERT_EQ(created.size(), 5);
     EXPECT_EQ(created[0], MainFrm);
     EXPECT_EQ(created[1], frmDataMonitorWnd);
     EXPECT_EQ(created[2], frmTipsWnd);
     EXPECT_EQ(created[3], frmLanguageWnd);
+    EXPECT_EQ(created[4], frmUpgrade);
     for (QWidget* w : created) EXPECT_FALSE(w->isVisible());
     EXPECT_NE(AckMutex, nullptr); // made by the main window's creation
-    EXPECT_EQ(QList<QWidget*>(created.begin(), created.end()), LanguageAwareWindows());
+    // The upgrade dialog keeps its fixed English texts.
+    QList<QWidget*> translated(created.begin(), created.end());
+    translated.removeAll(frmUpgrade);
+    EXPECT_EQ(translated, LanguageAwareWindows());
 
     // The HID link is attached, and its first enumeration waits for the message loop.
     ASSERT_NE(MainFrm->HidCtl, nullptr);
@@ -87,6 +94,7 @@ TEST_F(StartupTest, WindowsAreCreatedInOrderMainWindowFirst) {
     EXPECT_EQ(frmLanguageWnd, nullptr);
     EXPECT_EQ(frmTipsWnd, nullptr);
     EXPECT_EQ(frmDataMonitorWnd, nullptr);
+    EXPECT_EQ(frmUpgrade, nullptr);
     EXPECT_EQ(AckMutex, nullptr);
 }
 
@@ -115,7 +123,11 @@ TEST_F(StartupTest, WholeRunWithRestartAndNothingSaved) {
     seams.transport = &cross;
     bool visibleInLoop = false;
     QString previewText;
+    bool animationObjectsEmpty = false;
     seams.exec = [&] {
+        // Created by the unit initialisations, with nothing loaded.
+        animationObjectsEmpty = AnmiIniOptions && IniOptionsUpAnmi && AnmiIniOptions->FsettingStaticFrame == 0 &&
+                                AnmiIniOptions->FCountryENGLISH.isEmpty() && IniOptionsUpAnmi->FConfigLine == 0;
         visibleInLoop = MainFrm && MainFrm->isVisible();
         previewText = MainFrm->btnlist5->text();
         MainFrm->RestartProgram = true; // as a completed upgrade leaves it
@@ -139,6 +151,9 @@ TEST_F(StartupTest, WholeRunWithRestartAndNothingSaved) {
     EXPECT_EQ(MainFrm, nullptr);
     EXPECT_EQ(AckMutex, nullptr);
     EXPECT_TRUE(StartPreview.isEmpty()); // shared texts released
+    EXPECT_TRUE(animationObjectsEmpty);
+    EXPECT_EQ(AnmiIniOptions, nullptr);
+    EXPECT_EQ(IniOptionsUpAnmi, nullptr);
     EXPECT_EQ(folder.read(QStringLiteral("CrossConfig.ini")), settings); // not saved at the end
 }
 

@@ -1,0 +1,45 @@
+// The device parameters that travel with one animation of an upgrade package: its Config.ini
+// (StaticFrame and MirrorID go into every animation-data block; the rest is read and kept).
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class IniFile;
+
+class TAnmiIniOptions {
+public:
+    // Every field starts zero or empty; the defaults apply only when a file is loaded.
+
+    // Reads every key with its default (a missing key, or a numeric key that is no number, gives
+    // the default); nothing when Ini is null.
+    void LoadSettings(const IniFile* Ini);
+    // Writes every key (in memory); nothing when Ini is null.
+    void SaveSettings(IniFile* Ini) const;
+    // A missing or unreadable file reads as an empty one: every field takes its default.
+    void LoadFromFile(const QString& FileName);
+    // False with a readable message when the file cannot be written.
+    bool SaveToFile(const QString& FileName, QString* ErrorMessage = nullptr) const;
+
+    std::int32_t FsettingStaticFrame = 0;
+    std::int32_t FsettingMirrorID = 0;
+    double FsettingRatio = 0;
+    double FsettingGama = 0;
+    QString FCountryENGLISH;
+    QString FCountryFRANCAIS;
+    QString FCountryITALIANO;
+    QString FCountryNEDERLANDS;
+};
+
+// The one instance; exists between InitAnimaIni() and FinalizeAnimaIni() (the start-up's unit
+// initialisation and finalisation).
+extern TAnmiIniOptions* AnmiIniOptions;
+void InitAnimaIni();
+void FinalizeAnimaIni();
+
+// Floating-point values as the INI files hold them: the user's decimal separator, no grouping.
+namespace AnimationIni {
+double ReadFloat(const IniFile& ini, const QString& section, const QString& key, double defaultValue);
+void WriteFloat(IniFile& ini, const QString& section, const QString& key, double value);
+} // namespace AnimationIni

@@ -1,0 +1,375 @@
+// The upgrade dialog's three steps: CHECK (hardware versions), UPGRADE MY VERSION (unpack a
+// package, firmware versions per model) and LOAD (firmware and animations to every checked cross).
+#include "UpGrade.h"
+
+#include "AnimaIni.h"
+#include "AppPaths.h"
+#include "FrameProtocol.h"
+#include "FrmTips.h"
+#include "IniUpdataAnimation.h"
+#include "LanguageFiles.h"
+#include "Payloads.h"
+#include "TextGrid.h"
+#include "UpgradePackage.h"
+#include "dataTypelib.h"
+#include "uFLCrossImage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+TfrmUpgrade* frmUpgrade = nullptr;
+
+namespace {
+
+// The languages whose animation lists an installed animation changes, in this order.
+const char* const kLanguages[] = {"ENGLISH", "FRANCAIS", "ITALIANO", "NEDERLANDS"};
+
+template <typename Fn>
+bool tryBlock(Fn&& send) {
+    for (int t = 0; t < TfrmUpgrade::BlockTries; ++t)
+        if (send()) return true;
+    return false;
+}
+
+} // namespace
+
+TfrmUpgrade::TfrmUpgrade(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmUpgrade"));
+    setWindowTitle(QStringLiteral("UpGrade"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto* layout = new QVBoxLayout(this);
+
+    grp1 = new QGroupBox(QStringLiteral("Step1"), this);
+    grp1->setObjectName(QStringLiteral("grp1"));
+    auto* l1 = new QVBoxLayout(grp1);
+    btn1 = new QPushButton(QStringLiteral("CHECK MY CURRENT VERSION"), grp1);
+    btn1->setObjectName(QStringLiteral("btn1"));
+    NextGrid1 = new TNextGrid(grp1);
+    NextGrid1->setObjectName(QStringLiteral("NextGrid1"));
+    NextGrid1->AddColumn(TNextGrid::ColumnKind::CheckBox, QString(), 40);
+    NextGrid1->AddColumn(TNextGrid::ColumnKind::Text, QString(), 140);
+    NextGrid1->AddColumn(TNextGrid::ColumnKind::Text, QString(), 110);
+    NextGrid1->AddColumn(TNextGrid::ColumnKind::Text, QString(), 110);
+    NextGrid1->setShowGrid(true);
+    NextGrid1->horizontalHeader()->setVisible(true);
+    l1->addWidget(btn1);
+    l1->addWidget(NextGrid1);
+    layout->addWidget(grp1);
+
+    grp2 = new QGroupBox(QStringLiteral("Step2"), this);
+    grp2->setObjectName(QStringLiteral("grp2"));
+    auto* l2 = new QHBoxLayout(grp2);
+    btn2 = new QPushButton(QStringLiteral("UPGRADE MY VERSION "), grp2);
+    btn2->setObjectName(QStringLiteral("btn2"));
+    Edit1 = new QLineEdit(grp2);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    btn3 = new QPushButton(QStringLiteral("LOAD"), grp2);
+    btn3->setObjectName(QStringLiteral("btn3"));
+    l2->addWidget(btn2);
+    l2->addWidget(Edit1, 1);
+    l2->addWidget(btn3);
+    layout->addWidget(grp2);
+
+    pb1 = new QProgressBar(this);
+    pb1->setObjectName(QStringLiteral("pb1"));
+    pb1->setRange(0, 100);
+    pb1->setValue(0);
+    layout->addWidget(pb1);
+
+    dlgOpen1 = new QFileDialog(this);
+    dlgOpen1->setObjectName(QStringLiteral("dlgOpen1"));
+    dlgOpen1->setNameFilter(QStringLiteral("*.cross"));
+    dlgOpen1->setFileMode(QFileDialog::ExistingFile);
+    dlgOpen1->setAcceptMode(QFileDialog::AcceptOpen);
+
+    btn2->setEnabled(false);
+    btn3->setEnabled(false);
+    resize(560, 420);
+
+    connect(btn1, &QPushButton::clicked, this, [this] { btn1Click(); });
+    connect(btn2, &QPushButton::clicked, this, [this] { btn2Click(); });
+    connect(btn3, &QPushButton::clicked, this, [this] { btn3Click(); });
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    connect(NextGrid1, &TNextGrid::Change, this, [this] { NextGrid1Change(); });
+
+    ShowMessage = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
+    ChoosePackage = [this]() -> QString {
+        dlgOpen1->setDirectory(AppPaths::programFolder());
+        dlgOpen1->selectFile(QString());
+        if (dlgOpen1->exec() != QDialog::Accepted) return QString();
+        const QStringList files = dlgOpen1->selectedFiles();
+        return files.isEmpty() ? QString() : QDir::toNativeSeparators(files.first());
+    };
+    Terminate = [] { QCoreApplication::quit(); };
+}
+
+void TfrmUpgrade::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TfrmUpgrade::message(const QString& text) {
+    if (ShowMessage) ShowMessage(text);
+}
+
+void TfrmUpgrade::FormShow() {
+    UpGradeRestar = false;
+    pb1->setValue(0);
+    Edit1->clear();
+    btn2->setEnabled(false);
+    btn3->setEnabled(false);
+    NextGrid1->ClearRows();
+
+    // Without the file the crosses of the previous opening are offered again.
+    const QString path = AppPaths::resolve(QStringLiteral("Register\\RegisterSlave.txt"));
+    QStringList lines;
+    if (QFileInfo::exists(path) && Language::LoadListFile(path, &lines, nullptr)) FRegisterLines = lines;
+
+    for (const QString& line : FRegisterLines) {
+        const int row = NextGrid1->AddRow();
+        NextGrid1->SetCellAsBoolean(ColChecked, row, true);
+        NextGrid1->SetCellAsString(ColSerial, row, GetField(line, 1));
+        NextGrid1->SetCellAsString(ColCrossVersion, row, QString());
+        NextGrid1->SetCellAsString(ColPackageVersion, row, QString());
+    }
+}
+
+bool TfrmUpgrade::SendCommand(TProgramSendCmd Cmd, const QString& SN) {
+    AckReceived = false;
+    const Protocol::PayloadResult payload = Protocol::DataDecode({}, Cmd, 0);
+    if (!payload.ok()) return false;
+    const QByteArray frame =
+        Protocol::Decode(payload.Payload, Cmd, TProgramSendDirection::TPC2Device, SN.toLatin1());
+    SendInProgress = true;
+    return WriteToLed && WriteToLed(frame);
+}
+
+void TfrmUpgrade::btn1Click() {
+    TSendFinishedGuard finished(frmTipsWnd);
+    for (int row = 0; row < NextGrid1->RowCount(); ++row) {
+        if (!NextGrid1->CellAsBoolean(ColChecked, row)) continue;
+        const QString SN = NextGrid1->CellAsString(ColSerial, row);
+        SendCommand(TProgramSendCmd::TCmd_Over, SN);
+        HardVersion = 0;
+        if (!SendCommand(TProgramSendCmd::TCmd_ShowHardVersion, SN)) break; // later rows keep their versions
+        btn2->setEnabled(true);
+        NextGrid1->SetCellAsString(ColCrossVersion, row, UpgradePackage::CrossVersionText(HardVersion));
+        SendCommand(TProgramSendCmd::TCmd_Over, SN);
+    }
+}
+
+void TfrmUpgrade::btn2Click() {
+    const QString archive = ChoosePackage ? ChoosePackage() : QString();
+    if (!archive.isEmpty()) {
+        Edit1->setText(archive);
+        const QString folder = UpgradePackage::PackageFolderFor(archive);
+        QString error;
+        bool unsafe = false;
+        if (folder.isEmpty()) {
+            message(QStringLiteral("THE PACKAGE NAME \"%1\" CANNOT BE UNPACKED INTO THE UPGRADE FOLDER.")
+                        .arg(QFileInfo(archive).fileName()));
+        } else if (UpgradePackage::ExtractZipFile(archive, folder, &error, &unsafe)) {
+            bool offered = false;
+            for (int row = 0; row < NextGrid1->RowCount(); ++row) {
+                const QString model = NextGrid1->CellAsString(ColSerial, row).left(3);
+                const double v = FindFirmwareVersion(model, folder);
+                if (v == 0) continue;
+                NextGrid1->SetCellAsString(ColPackageVersion, row, UpgradePackage::PackageVersionText(v));
+                offered = true;
+            }
+            if (offered) {
+                SendAnimaList.clear();
+                SendAnimaBeginIDList.clear();
+                SendAnimaMulLanguageIDList.clear();
+                SendAnimaMulLanguageOffsetList.clear();
+                OnlyUpSoft = false;
+            }
+        } else if (unsafe) {
+            // A package that would write outside its folder is refused whole, and said so.
+            message(error);
+        }
+    }
+    QDir::setCurrent(AppPaths::programFolder());
+}
+
+void TfrmUpgrade::Edit1Change() { btn3->setEnabled(!Edit1->text().isEmpty()); }
+
+void TfrmUpgrade::NextGrid1Change() {}
+
+bool TfrmUpgrade::ReadFileFrames(const QString& FileName, int BlockSize) {
+    FileFrames.clear();
+    const QString upper = FileName.toUpper();
+    if (!upper.contains(QLatin1String(".BIN")) && !upper.contains(QLatin1String(".TXTBIN"))) return true;
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    FileFrames = UpgradePackage::SplitIntoFrames(file.readAll(), BlockSize);
+    return true;
+}
+
+double TfrmUpgrade::FindFirmwareVersion(const QString& Model, const QString& PackageFolder) {
+    const QString image = UpgradePackage::FindFirmwareImage(Model, PackageFolder);
+    if (image.isEmpty()) return 0;
+    if (!ReadFileFrames(image, UpgradePackage::FirmwareBlockSize) || FileFrames.empty()) return 0;
+    const double version = UpgradePackage::FirmwareVersion(FileFrames.front());
+    if (version == 0) return 0; // the image stays loaded; its size is not taken
+    TransferFileSize = static_cast<std::int32_t>(QFileInfo(image).size());
+    return version;
+}
+
+void TfrmUpgrade::ReadAnimationFile(const QString& FileName) {
+    if (!QFileInfo::exists(FileName)) return;
+    if (ReadFileFrames(FileName, UpgradePackage::AnimationBlockSize))
+        TransferFileSize = static_cast<std::int32_t>(QFileInfo(FileName).size());
+}
+
+void TfrmUpgrade::btn3Click() {
+    pb1->setValue(0);
+    bool anyChecked = false;
+    for (int row = 0; row < NextGrid1->RowCount(); ++row) anyChecked = anyChecked || NextGrid1->CellAsBoolean(ColChecked, row);
+    if (!anyChecked) return;
+
+    QString error;
+    LoadOutcome outcome;
+    {
+        TSendFinishedGuard finished(frmTipsWnd);
+        outcome = load(&error);
+    }
+    switch (outcome) {
+    case LoadOutcome::FirmwareFailed:
+        message(UpgradeFailedText);
+        return;
+    case LoadOutcome::AnimationFailed:
+        message(AnimationFailedText);
+        pb1->setValue(100);
+        return;
+    case LoadOutcome::ListFileError:
+        message(error);
+        return;
+    case LoadOutcome::Latest:
+        pb1->setValue(100);
+        message(LatestVersionText);
+        return;
+    case LoadOutcome::Complete:
+        pb1->setValue(100);
+        message(CompleteText);
+        message(TurnOffText);
+        if (RequestRestart) RequestRestart();
+        if (Terminate) Terminate();
+        return;
+    }
+}
+
+TfrmUpgrade::LoadOutcome TfrmUpgrade::load(QString* error) {
+    const int rows = NextGrid1->RowCount();
+    const int step = (100 / rows) / 2;
+    int upgraded = 0;
+    const QString folder = UpgradePackage::PackageFolderFor(Edit1->text());
+
+    for (int r = 0; r < rows; ++r) {
+        const QString crossText = NextGrid1->CellAsString(ColCrossVersion, r);
+        const QString packageText = NextGrid1->CellAsString(ColPackageVersion, r);
+        if (!NextGrid1->CellAsBoolean(ColChecked, r) || crossText.isEmpty() || packageText.isEmpty()) {
+            pb1->setValue((r + 2) * step);
+            continue;
+        }
+        double crossVersion = 0;
+        double packageVersion = 0;
+        if (!UpgradePackage::ReadVersionText(crossText, &crossVersion) ||
+            !UpgradePackage::ReadVersionText(packageText, &packageVersion))
+            continue;
+        if (packageVersion < crossVersion) continue;
+        ++upgraded;
+
+        const QString SN = NextGrid1->CellAsString(ColSerial, r);
+        const QByteArray sn = SN.toLatin1();
+        const QString model = SN.left(3);
+        // Only the model's own image is ever sent: when the package now named in Edit1 has none
+        // (the path was changed after unpacking), the blocks left from another model are not.
+        if (FindFirmwareVersion(model, folder) == 0) return LoadOutcome::FirmwareFailed;
+
+        const int blocks = static_cast<int>(FileFrames.size());
+        for (int i = 0; i < blocks; ++i) {
+            pb1->setValue(static_cast<int>(std::trunc(double(step) / blocks * (i + 1))) + 2 * step * r);
+            if (!tryBlock([&] { return SendTransferFileFrame && SendTransferFileFrame(i, 0, sn); }))
+                return LoadOutcome::FirmwareFailed;
+        }
+        if (!SendCommand(TProgramSendCmd::TCmd_UpgradeFirmware, SN)) return LoadOutcome::FirmwareFailed;
+        if (!OnlyUpSoft) Delay(AfterUpgradeCommandMs);
+        SendCommand(TProgramSendCmd::TCmd_Over, SN);
+
+        for (const QString& name : UpgradePackage::AnimationFolders(folder)) {
+            LoadOutcome failure = LoadOutcome::AnimationFailed;
+            if (!installAnimation(folder, name, model, SN, &failure, error)) return failure;
+        }
+        SendCommand(TProgramSendCmd::TCmd_Over, SN);
+    }
+    Delay(AfterLoadMs);
+    return upgraded == 0 ? LoadOutcome::Latest : LoadOutcome::Complete;
+}
+
+bool TfrmUpgrade::installAnimation(const QString& folder, const QString& name, const QString& model,
+                                   const QString& SN, LoadOutcome* failure, QString* error) {
+    // The folder name is the animation's number on the sign; a folder named otherwise is no
+    // animation and is passed over before anything of it is installed.
+    const int number = UpgradePackage::AnimationNumber(name);
+    if (number < 0) return true;
+    const QString base = QStringLiteral("AnimData\\") + name + QLatin1Char('\\');
+    const QString data = AppPaths::resolveIn(folder, base + model + QLatin1Char('\\') + name + QStringLiteral(".txtbin"));
+    if (!QFileInfo(data).isFile()) return true;
+
+    // Previews: the player reads every ".swf" preview from its ".gif" file, so the package's
+    // pictures are taken by that name (or by their ".swf" name) and installed where it looks.
+    for (const char* colourName : {"Green", "White"}) {
+        const QString colour = QLatin1String(colourName);
+        const QString flash = base + QStringLiteral("flash\\") + name + QLatin1Char('_') + colour;
+        QString source = AppPaths::resolveIn(folder, flash + QStringLiteral(".gif"));
+        if (!QFileInfo(source).isFile()) source = AppPaths::resolveIn(folder, flash + QStringLiteral(".swf"));
+        if (!QFileInfo(source).isFile()) continue;
+        const QString target = AppPaths::resolve(
+            GifFileName(QStringLiteral("videos\\Animation\\") + colour + QLatin1Char('\\') + name + QStringLiteral(".swf")));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::remove(target);
+        QFile::copy(source, target);
+    }
+
+    IniOptionsUpAnmi->LoadFromFile(AppPaths::resolveIn(folder, base + QStringLiteral("flash\\FlashInfo.ini")));
+    for (const char* lang : kLanguages) {
+        const QString language = QLatin1String(lang);
+        const QString list = AppPaths::resolve(QStringLiteral("Language\\") + language + QStringLiteral("\\Animation.txt"));
+        if (!UpgradePackage::ReplaceListLine(list, IniOptionsUpAnmi->FConfigLine, IniOptionsUpAnmi->CountryLine(language),
+                                             error)) {
+            *failure = LoadOutcome::ListFileError;
+            return false;
+        }
+    }
+
+    ReadAnimationFile(data);
+    AnmiIniOptions->LoadFromFile(AppPaths::resolveIn(folder, base + model + QStringLiteral("\\Config.ini")));
+    if (OnlyUpSoft) return true;
+    const QByteArray sn = SN.toLatin1();
+    const int staticFrame = AnmiIniOptions->FsettingStaticFrame;
+    const int mirror = AnmiIniOptions->FsettingMirrorID;
+    for (int b = 0; b < static_cast<int>(FileFrames.size()); ++b) {
+        if (!tryBlock([&] { return SendTransferaAnmiFrame && SendTransferaAnmiFrame(sn, b, number, staticFrame, mirror); })) {
+            *failure = LoadOutcome::AnimationFailed;
+            return false;
+        }
+    }
+    return true;
+}

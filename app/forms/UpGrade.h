@@ -1,0 +1,123 @@
+// The upgrade dialog: reads the registered crosses' hardware versions, unpacks an upgrade package
+// and shows the firmware version it offers per model, then transfers firmware and animations to the
+// checked crosses, installs the animations' previews and list lines, and has the program restart.
+// Its texts are fixed English sentences; it is not translated.
+#pragma once
+
+#include "ProgramTypes.h"
+
+#include <QByteArray>
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+class QFileDialog;
+class QGroupBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QShowEvent;
+class TNextGrid;
+
+class TfrmUpgrade : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmUpgrade(QWidget* parent = nullptr);
+
+    // Grid columns.
+    static constexpr int ColChecked = 0;
+    static constexpr int ColSerial = 1;
+    static constexpr int ColCrossVersion = 2;
+    static constexpr int ColPackageVersion = 3;
+
+    // How many times a block is tried (each try is one WriteToLed with its own five tries).
+    static constexpr int BlockTries = 3;
+    // The pauses: after the upgrade command, and at the end of LOAD.
+    static constexpr std::uint32_t AfterUpgradeCommandMs = 8000;
+    static constexpr std::uint32_t AfterLoadMs = 5000;
+
+    // The dialog's fixed messages.
+    static inline const QString UpgradeFailedText = QStringLiteral("UPGRADE FAILED. PLEASE TRY AGAIN!");
+    static inline const QString AnimationFailedText = QStringLiteral("UPGRADE ANIMATION FAILED. PLEASE TRY AGAIN!");
+    static inline const QString LatestVersionText = QStringLiteral("THE CURRENT VERSION IS THE LATEST VERSION . ");
+    static inline const QString CompleteText = QStringLiteral("THE UPGRADE IS COMPLETE!");
+    static inline const QString TurnOffText =
+        QStringLiteral("TO TURN OFF THE SOFTWARE IN ORDER TO CONTINUE THE UPGRADE.");
+
+    // --- components ---
+    QGroupBox* grp1;
+    QPushButton* btn1;
+    TNextGrid* NextGrid1;
+    QGroupBox* grp2;
+    QPushButton* btn2;
+    QLineEdit* Edit1;
+    QPushButton* btn3;
+    QProgressBar* pb1;
+    QFileDialog* dlgOpen1;
+
+    // --- public fields ---
+    bool UpGradeRestar = false;
+    QString Param;
+    QString SendAnimaList;
+    QString SendAnimaBeginIDList;
+    QString SendAnimaMulLanguageIDList;
+    QString SendAnimaMulLanguageOffsetList;
+    bool OnlyUpSoft = false;
+
+    // --- handlers ---
+    void FormShow();
+    void btn1Click();
+    void btn2Click();
+    void Edit1Change();
+    void btn3Click();
+    void NextGrid1Change();
+
+    // --- seams (the start-up binds them to the main window; tests replace them) ---
+    // The main window's link: a frame written with its tries; the two block senders.
+    std::function<bool(const QByteArray& frame)> WriteToLed;
+    std::function<bool(int iFrame, std::uint8_t MastFlog, const QByteArray& SN)> SendTransferFileFrame;
+    std::function<bool(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame, int MirrorID)>
+        SendTransferaAnmiFrame;
+    // A simple message box with an OK button.
+    std::function<void(const QString& text)> ShowMessage;
+    // The package chosen in dlgOpen1 (starting in the program folder); empty when cancelled.
+    std::function<QString()> ChoosePackage;
+    // Sets the main window's RestartProgram.
+    std::function<void()> RequestRestart;
+    // Tells the application to end (by default QCoreApplication::quit).
+    std::function<void()> Terminate;
+
+    // Sends one command of the dialog's own (TCmd_Over, TCmd_ShowHardVersion, TCmd_UpgradeFirmware)
+    // to a cross: clears AckReceived, builds the payload with argument 0 and the frame, sets
+    // SendInProgress and writes it. True when the cross acknowledged it.
+    bool SendCommand(TProgramSendCmd Cmd, const QString& SN);
+
+    // FileFrames := the file in blocks of BlockSize (emptied first; nothing is read unless the
+    // name holds ".BIN" or ".TXTBIN", letter case ignored). False when the file cannot be read.
+    static bool ReadFileFrames(const QString& FileName, int BlockSize);
+    // Loads the model's image from the package into FileFrames and returns its version, setting
+    // TransferFileSize; 0 when there is no image, its version bytes are no number, or it cannot be
+    // read.
+    static double FindFirmwareVersion(const QString& Model, const QString& PackageFolder);
+    // Loads an animation-data file into FileFrames (238-byte blocks) and sets TransferFileSize.
+    static void ReadAnimationFile(const QString& FileName);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    enum class LoadOutcome { Latest, Complete, FirmwareFailed, AnimationFailed, ListFileError };
+    LoadOutcome load(QString* error);
+    bool installAnimation(const QString& packageFolder, const QString& folderName, const QString& model,
+                          const QString& SN, LoadOutcome* failure, QString* error);
+    void message(const QString& text);
+
+    // The registration lines read at the last opening, used when the file is gone.
+    QStringList FRegisterLines;
+};
+
+// The one upgrade dialog, set while it exists.
+extern TfrmUpgrade* frmUpgrade;

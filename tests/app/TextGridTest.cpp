@@ -1,0 +1,145 @@
+// The list grid and its text file format: known bytes written, every reading rule, and the
+// grid operations the registration, selection and upgrade windows rely on.
+#include "TempFolder.h"
+#include "TextGrid.h"
+
+#include <gtest/gtest.h>
+
+using Kind = TNextGrid::ColumnKind;
+
+namespace {
+
+QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+
+// Little-endian UTF-16 bytes of an ASCII text, without a byte-order mark.
+QByteArray utf16le(const QByteArray& ascii) {
+    QByteArray b;
+    for (const char c : ascii) b.append(c).append('\0');
+    return b;
+}
+
+} // namespace
+
+TEST(TextGridFormat, KnownBytesOfAFile) {
+    // One registration line by hand: FF FE, "1,QX207-0001,0,1,0,1", CR LF.
+    EXPECT_EQ(TextGridFormat::Encode({{"1", "QX207-0001", "0", "1", "0", "1"}}),
+              hex("FFFE 3100 2C00 5100 5800 3200 3000 3700 2D00 3000 3000 3000 3100 2C00 3000 2C00 3100 2C00 3000 "
+                  "2C00 3100 0D00 0A00"));
+    // No rows: the byte-order mark alone.
+    EXPECT_EQ(TextGridFormat::Encode({}), hex("FFFE"));
+    // Quoting, the line-break substitute, a dropped line feed, a character beyond Latin-1.
+    EXPECT_EQ(TextGridFormat::Encode({{"a,b", "say \"hi\"", "x\r\ny", "\u20AC"}, {""}}),
+              hex("FFFE") + utf16le("\"a,b\",\"say \"\"hi\"\"\",x|y,") + hex("AC20") + utf16le("\r\n\r\n"));
+}
+
+TEST(TextGridFormat, ReadingRules) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QList<QStringList> rows;
+        int skip = 0;
+    };
+    const QByteArray le = hex("FFFE");
+    const Case cases[] = {
+        {"two lines", le + utf16le("1,A\r\n2,B\r\n"), {{"1", "A"}, {"2", "B"}}},
+        {"last field without line feed", le + utf16le("1,A\r\n2,B"), {{"1", "A"}, {"2", "B"}}},
+        {"bare line feeds, carriage returns ignored", le + utf16le("a\rb,c\nd"), {{"ab", "c"}, {"d"}}},
+        {"big endian", hex("FEFF 0031 002C 0041 000D 000A"), {{"1", "A"}}},
+        {"8-bit text", QByteArray("x,\xE9t\xE9\r\n"), {{"x", QString::fromUtf8("\xC3\xA9t\xC3\xA9")}}},
+        {"quotes", le + utf16le("\"a,b\",\"say \"\"hi\"\"\",c\"d,e\"f\r\n"), {{"a,b", "say \"hi\"", "cd,ef"}}},
+        {"substitute becomes CR LF", le + utf16le("x|y,|\r\n"), {{"x\r\ny", "\r\n"}}},
+        {"empty fields kept", le + utf16le(",,\r\n"), {{"", "", ""}}},
+        {"mark alone", le, {}},
+        {"lines skipped", le + utf16le("h\r\n1\r\n2\r\n"), {{"2"}}, 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TextGridFormat::Decode(c.bytes, u',', u'|', c.skip), c.rows) << c.name;
+}
+
+class TextGridTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        grid.AddColumn(Kind::Increment, "#", 20);
+        grid.AddColumn(Kind::Text, "SN", 100);
+        grid.AddColumn(Kind::Progress, QString(), 40, false);
+        grid.AddColumn(Kind::Image);
+        grid.AddColumn(Kind::CheckBox);
+    }
+    int addRow(const QString& sn, int state, bool checked) {
+        const int row = grid.AddRow();
+        grid.SetCellAsString(1, row, sn);
+        grid.SetCellAsInteger(3, row, state);
+        grid.SetCellAsBoolean(4, row, checked);
+        return row;
+    }
+
+    TempProgramFolder folder;
+    TNextGrid grid;
+};
+
+TEST_F(TextGridTest, SavedFileHoldsEveryColumnInItsTextForm) {
+    const int row = grid.AddRow();
+    // A fresh row: its number, empty text, 0 in the hidden progress column, picture 0, unchecked.
+    EXPECT_EQ(grid.Rows(), (QList<QStringList>{{"1", "", "0", "0", "False"}}));
+    grid.SetCellAsString(1, row, "QX207-0001");
+    addRow("AB123-4567", 1, true);
+    const QString file = folder.file("grid.txt");
+    ASSERT_TRUE(grid.SaveToTextFile(file));
+    EXPECT_EQ(folder.read("grid.txt"),
+              hex("FFFE") + utf16le("1,QX207-0001,0,0,False\r\n2,AB123-4567,0,1,True\r\n"));
+
+    grid.ClearRows();
+    ASSERT_TRUE(grid.SaveToTextFile(file));
+    EXPECT_EQ(folder.read("grid.txt"), hex("FFFE"));
+}
+
+TEST_F(TextGridTest, LoadingReplacesRowsAndReadsEachColumnKind) {
+    addRow("OLD00-0000", 0, false);
+    // Row numbers in the file are not kept: the increment column counts the rows itself.
+    folder.write("in.txt", hex("FFFE") + utf16le("7,A,0,1,1\r\n9,B,0,x,TRUE\r\n3,C,0,0,yes,extra,fields\r\n4,D"));
+    ASSERT_TRUE(grid.LoadFromTextFile(folder.file("in.txt")));
+    ASSERT_EQ(grid.RowCount(), 4);
+    EXPECT_EQ(grid.Rows(), (QList<QStringList>{{"1", "A", "0", "1", "True"},
+                                               {"2", "B", "0", "0", "True"},
+                                               {"3", "C", "0", "0", "False"},
+                                               {"4", "D", "0", "0", "False"}}));
+    EXPECT_TRUE(grid.CellAsBoolean(4, 0));
+    EXPECT_EQ(grid.CellAsInteger(3, 0), 1);
+
+    // A file that cannot be read leaves the rows alone.
+    EXPECT_FALSE(grid.LoadFromTextFile(folder.file("missing.txt")));
+    EXPECT_EQ(grid.RowCount(), 4);
+}
+
+TEST_F(TextGridTest, DeletingRenumbersAndSearchFindsByColumn) {
+    addRow("QX207-0001", 1, false);
+    addRow("QX207-0002", 0, false);
+    addRow("ab123-4567", 1, false);
+    grid.DeleteRow(0);
+    EXPECT_EQ(grid.CellAsString(0, 0), "1");
+    EXPECT_EQ(grid.CellAsString(0, 1), "2");
+    EXPECT_EQ(grid.CellAsString(1, 0), "QX207-0002");
+
+    EXPECT_EQ(grid.FindText(1, "QX207-0002"), 0);
+    EXPECT_EQ(grid.FindText(1, "AB123-4567"), -1);
+    EXPECT_EQ(grid.FindText(1, "AB123-4567", Qt::CaseInsensitive), 1);
+    EXPECT_EQ(grid.FindText(1, "QX207", Qt::CaseSensitive), -1);
+    EXPECT_EQ(grid.FindText(1, "QX207", Qt::CaseSensitive, true), 0);
+    EXPECT_EQ(grid.FindText(1, "QX207", Qt::CaseSensitive, true, 1), -1);
+
+    grid.SetSelectedRow(1);
+    EXPECT_EQ(grid.SelectedRow(), 1);
+    grid.DeleteRow(5); // no such row: nothing happens
+    EXPECT_EQ(grid.RowCount(), 2);
+}
+
+TEST_F(TextGridTest, ChangeIsRaisedByTheUsersToggleOnly) {
+    std::vector<std::pair<int, int>> change;
+    QObject::connect(&grid, &TNextGrid::Change, [&](int col, int row) { change.emplace_back(col, row); });
+    const int row = addRow("QX207-0001", 0, true);
+    grid.SetCellAsString(1, row, "other");
+    EXPECT_TRUE(change.empty());
+    // What a click on the check box does.
+    grid.item(row, 4)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(change, (std::vector<std::pair<int, int>>{{4, row}}));
+    EXPECT_FALSE(grid.CellAsBoolean(4, row));
+}

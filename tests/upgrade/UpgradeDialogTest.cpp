@@ -1,0 +1,380 @@
+// The upgrade dialog end to end: its real frames go through the main window's link to the simulated
+// cross on a fake clock; packages are real ZIP archives; the PC side (previews, animation lists) is
+// checked in a temporary program folder.
+#include "AnimaIni.h"
+#include "FrameProtocol.h"
+#include "FrmTips.h"
+#include "IniCrossConfigStaticClass.h"
+#include "IniUpdataAnimation.h"
+#include "MainForm.h"
+#include "CrossHidLink.h"
+#include "HidController.h"
+#include "Payloads.h"
+#include "SimulatedCross.h"
+#include "SimulatedCrossClock.h"
+#include "Startup.h"
+#include "TempFolder.h"
+#include "TextGrid.h"
+#include "UpGrade.h"
+#include "UpgradePackage.h"
+#include "UpgradeTestSupport.h"
+#include "dataTypelib.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using Reply = SimulatedCross::Reply;
+
+namespace {
+
+constexpr std::uint8_t kOver = 0xD7;
+constexpr std::uint8_t kVersion = 0xD3;
+constexpr std::uint8_t kFirmwareBlock = 0xD4;
+constexpr std::uint8_t kUpgrade = 0xD5;
+constexpr std::uint8_t kAnimationBlock = 0xE7;
+
+struct Sent {
+    QByteArray address;
+    std::uint8_t command;
+    bool operator==(const Sent&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Sent& s) {
+    return os << s.address.toStdString() << ":" << std::hex << int(s.command) << std::dec;
+}
+
+class UpgradeDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = IniCrossConfigOptions;
+        IniCrossConfigOptions.setMasterCrossValue("QX207-0001");
+        Startup::InitialiseUnits();
+        Startup::CreateForms(&sim);
+        MainFrm->HidCtl->poll();
+        ASSERT_NE(MainFrm->CrossHidDevice(), nullptr);
+        clock = std::make_unique<SimulatedCrossClock>(sim, [] { return MainFrm->HidLink->ReportsReceived(); });
+        dlg = frmUpgrade;
+        ASSERT_NE(dlg, nullptr);
+        dlg->ShowMessage = [this](const QString& text) { messages.append(text); };
+        dlg->ChoosePackage = [this] { return chosen; };
+        dlg->Terminate = [this] { ++terminated; };
+        QObject::connect(dlg->pb1, &QProgressBar::valueChanged, [this](int v) { bar.push_back(v); });
+    }
+    void TearDown() override {
+        clock.reset();
+        Startup::FinaliseUnits();
+        Startup::DestroyForms();
+        IniCrossConfigOptions = saved_;
+        SendInProgress = false;
+        HardVersion = 0;
+        TransferFileSize = 0;
+        QLocale::setDefault(QLocale::c());
+    }
+
+    // The registered slave crosses, as the registration window writes them.
+    void registerSlaves(const QStringList& serials) {
+        QList<QStringList> rows;
+        for (int i = 0; i < serials.size(); ++i) rows.append({QString::number(i + 1), serials[i], "0", "1", "0", "1"});
+        folder.write("Register/RegisterSlave.txt", TextGridFormat::Encode(rows));
+    }
+    // Shows the dialog's rows as a fresh opening does.
+    void open() {
+        dlg->FormShow();
+        sim.clearRecords();
+    }
+    std::vector<Sent> sent() const {
+        std::vector<Sent> s;
+        for (const auto& c : sim.commands()) s.push_back({c.address, c.command});
+        return s;
+    }
+    QString cell(int col, int row) const { return dlg->NextGrid1->CellAsString(col, row); }
+    // Chooses and unpacks a package built from the entries.
+    void unpack(const std::vector<ZipEntry>& entries, const QString& name = "Pack.cross") {
+        chosen = folder.file(name);
+        ASSERT_TRUE(MakeZip(chosen, entries));
+        dlg->btn2Click();
+    }
+    // The lists of the four languages, each with four lines.
+    void writeLists() {
+        for (const char* lang : {"ENGLISH", "FRANCAIS", "ITALIANO", "NEDERLANDS"})
+            folder.write(QStringLiteral("language/%1/Animation.txt").arg(lang),
+                         QByteArray("\xEF\xBB\xBF") + QByteArray(lang) + ",1,1,8,1\r\nB,2,1,8,1\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
+    }
+
+    TempProgramFolder folder;
+    SimulatedCross sim;
+    std::unique_ptr<SimulatedCrossClock> clock;
+    TfrmUpgrade* dlg = nullptr;
+    QStringList messages;
+    QString chosen;
+    int terminated = 0;
+    std::vector<int> bar;
+
+private:
+    TIniCrossConfigOptions saved_;
+};
+
+} // namespace
+
+TEST_F(UpgradeDialogTest, OpeningListsTheSlavesCheckedAndKeepsThemWhenTheFileIsGone) {
+    registerSlaves({"AB123-4567", "CD234-5678"});
+    dlg->Edit1->setText("x");
+    dlg->btn2->setEnabled(true);
+    dlg->FormShow();
+    ASSERT_EQ(dlg->NextGrid1->RowCount(), 2);
+    EXPECT_TRUE(dlg->NextGrid1->CellAsBoolean(0, 0));
+    EXPECT_TRUE(dlg->NextGrid1->CellAsBoolean(0, 1));
+    EXPECT_EQ(cell(1, 1), "CD234-5678");
+    EXPECT_TRUE(cell(2, 0).isEmpty());
+    EXPECT_TRUE(dlg->Edit1->text().isEmpty());
+    EXPECT_FALSE(dlg->btn2->isEnabled());
+    EXPECT_FALSE(dlg->btn3->isEnabled());
+    EXPECT_EQ(dlg->windowTitle(), "UpGrade");
+    EXPECT_EQ(dlg->btn2->text(), "UPGRADE MY VERSION ");
+
+    QFile::remove(folder.file("Register/RegisterSlave.txt"));
+    dlg->NextGrid1->SetCellAsString(2, 0, "1.5");
+    dlg->FormShow();
+    ASSERT_EQ(dlg->NextGrid1->RowCount(), 2);
+    EXPECT_TRUE(cell(2, 0).isEmpty()); // rebuilt, versions gone
+    dlg->Edit1->setText("C:\\p.cross");
+    EXPECT_TRUE(dlg->btn3->isEnabled());
+}
+
+TEST_F(UpgradeDialogTest, CheckStopsAtTheFirstCrossThatDoesNotAnswer) {
+    registerSlaves({"AB123-4567", "CD234-5678", "EF345-6789"});
+    open();
+    sim.setVersionBytes({0x00, 0x00, 0x01, 0x0C});
+    sim.queueReplies({Reply::Ack, Reply::Ack, Reply::Ack, Reply::Ack, Reply::None, Reply::None, Reply::None, Reply::None,
+                      Reply::None});
+    dlg->btn1Click();
+    const std::vector<Sent> expected = {{"AB123-4567", kOver}, {"AB123-4567", kVersion}, {"AB123-4567", kOver},
+                                        {"CD234-5678", kOver}, {"CD234-5678", kVersion}, {"CD234-5678", kVersion},
+                                        {"CD234-5678", kVersion}, {"CD234-5678", kVersion}, {"CD234-5678", kVersion}};
+    EXPECT_EQ(sent(), expected);
+    EXPECT_EQ(cell(2, 0), "1.12");
+    EXPECT_TRUE(cell(2, 1).isEmpty());
+    EXPECT_TRUE(cell(2, 2).isEmpty());
+    EXPECT_TRUE(dlg->btn2->isEnabled());
+    EXPECT_FALSE(SendInProgress); // the progress window was told the sequence ended
+    EXPECT_EQ(sim.commands()[1].payload, QByteArray(1, '\0'));
+}
+
+TEST_F(UpgradeDialogTest, CheckWithNoAnswerLeavesUpgradeDisabledAndSkipsUncheckedRows) {
+    registerSlaves({"AB123-4567", "CD234-5678"});
+    open();
+    dlg->NextGrid1->SetCellAsBoolean(0, 0, false);
+    // The opening frame and the query, five tries each, all unanswered.
+    for (int i = 0; i < 10; ++i) sim.queueReplies({Reply::None});
+    dlg->btn1Click();
+    ASSERT_FALSE(sim.commands().empty());
+    EXPECT_EQ(sim.commands().size(), 10u);
+    for (const Sent& s : sent()) EXPECT_EQ(s.address, "CD234-5678");
+    EXPECT_FALSE(dlg->btn2->isEnabled());
+    EXPECT_FALSE(SendInProgress);
+}
+
+TEST_F(UpgradeDialogTest, UnpackingShowsThePackageVersionPerModelAlsoForUncheckedRows) {
+    registerSlaves({"AB123-4567", "CD234-5678", "EF345-6789", "GH456-7890"});
+    open();
+    dlg->NextGrid1->SetCellAsBoolean(0, 1, false);
+    dlg->NextGrid1->SetCellAsString(3, 3, "9.000"); // an earlier package's version
+    dlg->OnlyUpSoft = true;
+    dlg->SendAnimaList = "x";
+    unpack({{"bin/zz_AB1.bin", FirmwareImage(300, 0, 0, 2, 0)},
+            {"bin/AB1_first.bin", FirmwareImage(300, 0, 0, 1, 12)},
+            {"bin/fw-CD2-v3.bin", FirmwareImage(300, 0, 0, 3, 5), true},
+            {"bin/EF3.bin", FirmwareImage(300, 0, 0x0A, 0, 1)}});
+    EXPECT_EQ(dlg->Edit1->text(), chosen);
+    EXPECT_TRUE(dlg->btn3->isEnabled());
+    EXPECT_EQ(cell(3, 0), "1.120");
+    EXPECT_EQ(cell(3, 1), "3.500");
+    EXPECT_TRUE(cell(3, 2).isEmpty()); // version bytes are no number
+    EXPECT_EQ(cell(3, 3), "9.000");   // no image for GH4: kept
+    EXPECT_FALSE(dlg->OnlyUpSoft);
+    EXPECT_TRUE(dlg->SendAnimaList.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(folder.file("UpGrade/Pack/bin/AB1_first.bin")));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(sim.commands().empty());
+}
+
+TEST_F(UpgradeDialogTest, UnsafePackageIsRefusedWithAMessageAndNothingUnpacked) {
+    registerSlaves({"AB123-4567"});
+    open();
+    unpack({{"bin/AB1.bin", FirmwareImage(300, 0, 0, 1, 12)}, {"../../escaped.bin", "x"}});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("../../escaped.bin"));
+    EXPECT_TRUE(cell(3, 0).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder.file("UpGrade/Pack")));
+    EXPECT_FALSE(QFileInfo::exists(folder.file("../escaped.bin")));
+    EXPECT_FALSE(QFileInfo::exists(folder.file("escaped.bin")));
+
+    // A damaged archive ends without a message.
+    messages.clear();
+    folder.write("Broken.cross", "not a zip");
+    chosen = folder.file("Broken.cross");
+    dlg->btn2Click();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(dlg->Edit1->text(), chosen);
+}
+
+TEST_F(UpgradeDialogTest, LoadSendsFirmwareAndAnimationsInstallsThemAndAsksForARestart) {
+    registerSlaves({"CD234-5678", "AB123-4567"});
+    writeLists();
+    folder.write("language/FRANCAIS/Animation.txt", "Coeur,1,1,8,1\nEtoile,2,1,8,1\n"); // ANSI, LF
+    open();
+    const QByteArray image = FirmwareImage(502, 0, 0, 1, 12);
+    QByteArray anim(476, '\0');
+    for (int i = 0; i < anim.size(); ++i) anim[i] = char(i * 3);
+    unpack({{"bin/AB1.bin", image},
+            {"bin/CD2.bin", FirmwareImage(251, 0, 0, 1, 0)},
+            {"AnimData/7/AB1/7.txtbin", anim},
+            {"AnimData/7/AB1/Config.ini", "[setting]\r\nStaticFrame=5\r\nMirrorID=2\r\n"},
+            {"AnimData/7/flash/FlashInfo.ini",
+             "[Config]\r\nLine=2\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\nFRANCAIS=\xC9toile,7,1,30,1\r\n"},
+            {"AnimData/7/flash/7_Green.gif", "GIF-green"},
+            {"AnimData/7/flash/7_White.swf", "GIF-white"},
+            {"AnimData/8/CD2/8.txtbin", "other model only"},
+            {"AnimData/8/flash/8_Green.gif", "never installed"}});
+    dlg->NextGrid1->SetCellAsBoolean(0, 0, false); // row 0 unchecked
+    dlg->NextGrid1->SetCellAsString(2, 1, "1.12");  // the same version: upgraded again
+    bar.clear();
+    dlg->btn3Click();
+
+    const QByteArray sn = "AB123-4567";
+    const std::vector<Sent> expected = {{sn, kFirmwareBlock}, {sn, kFirmwareBlock}, {sn, kUpgrade},
+                                        {sn, kOver},          {sn, kAnimationBlock}, {sn, kAnimationBlock},
+                                        {sn, kOver}};
+    ASSERT_EQ(sent(), expected);
+    const auto commands = sim.commands();
+    FileFrames = UpgradePackage::SplitIntoFrames(image, 251);
+    EXPECT_EQ(commands[0].payload, Protocol::FirmwareBlockPayload(FileFrames, 502, 0, 0).Payload);
+    EXPECT_EQ(commands[1].payload, Protocol::FirmwareBlockPayload(FileFrames, 502, 1, 0).Payload);
+    EXPECT_EQ(commands[1].payload.mid(0, 5), QByteArray::fromHex("00000000FB"));
+    EXPECT_EQ(commands[2].payload, QByteArray(1, '\0'));
+    const auto animFrames = UpgradePackage::SplitIntoFrames(anim, 238);
+    EXPECT_EQ(commands[4].payload, Protocol::AnimationBlockPayload(animFrames, 476, 0, 7, 5, 2).Payload);
+    EXPECT_EQ(commands[5].payload, Protocol::AnimationBlockPayload(animFrames, 476, 1, 7, 5, 2).Payload);
+    EXPECT_EQ(commands[5].payload.left(2), QByteArray::fromHex("0007"));
+    EXPECT_EQ(commands[5].payload.mid(6, 4), QByteArray::fromHex("00050002"));
+
+    // The two pauses passed on the fake clock, and the bar: row 0 unchecked 50, blocks 62 and 75, end 100.
+    EXPECT_GE(clock->elapsed(), 13000u);
+    EXPECT_EQ(bar, (std::vector<int>{50, 62, 75, 100}));
+
+    // The PC side: previews where the player finds them, line 2 of each list.
+    EXPECT_EQ(folder.read("videos/Animation/Green/7.gif"), "GIF-green");
+    EXPECT_EQ(folder.read("videos/Animation/White/7.gif"), "GIF-white");
+    EXPECT_FALSE(QFileInfo::exists(folder.file("videos/Animation/Green/8.gif")));
+    EXPECT_EQ(folder.read("language/ENGLISH/Animation.txt"),
+              "\xEF\xBB\xBF" "ENGLISH,1,1,8,1\r\nStar,7,1,30,1\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
+    EXPECT_EQ(folder.read("language/FRANCAIS/Animation.txt"), "Coeur,1,1,8,1\r\n\xC9toile,7,1,30,1\r\n");
+    EXPECT_EQ(folder.read("language/ITALIANO/Animation.txt"),
+              "\xEF\xBB\xBF" "ITALIANO,1,1,8,1\r\nANIMATIE 25,25,1,48\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
+
+    EXPECT_EQ(messages, (QStringList{TfrmUpgrade::CompleteText, TfrmUpgrade::TurnOffText}));
+    EXPECT_TRUE(MainFrm->RestartProgram);
+    EXPECT_EQ(terminated, 1);
+    EXPECT_FALSE(SendInProgress);
+}
+
+TEST_F(UpgradeDialogTest, FirmwareBlockFailingThreeTimesEndsTheLoad) {
+    registerSlaves({"AB123-4567", "AB999-0000"});
+    open();
+    unpack({{"bin/AB1.bin", FirmwareImage(502, 0, 0, 1, 12)}});
+    dlg->NextGrid1->SetCellAsString(2, 0, "1");
+    dlg->NextGrid1->SetCellAsString(2, 1, "1");
+    sim.queueReplies({Reply::Ack, // block 0
+                      Reply::None, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None,
+                      Reply::None, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None,
+                      Reply::None});
+    dlg->btn3Click();
+    const auto s = sent();
+    ASSERT_EQ(s.size(), 16u); // block 0 once, block 1 three times five
+    for (const Sent& one : s) EXPECT_EQ(one, (Sent{"AB123-4567", kFirmwareBlock}));
+    EXPECT_EQ(messages, QStringList{TfrmUpgrade::UpgradeFailedText});
+    EXPECT_FALSE(MainFrm->RestartProgram);
+    EXPECT_EQ(terminated, 0);
+    EXPECT_FALSE(SendInProgress);
+}
+
+TEST_F(UpgradeDialogTest, AnimationBlockFailingThreeTimesEndsTheLoadWithTheBarFull) {
+    registerSlaves({"AB123-4567"});
+    writeLists();
+    open();
+    unpack({{"bin/AB1.bin", FirmwareImage(100, 0, 0, 1, 12)}, {"AnimData/3/AB1/3.txtbin", QByteArray(10, 'a')}});
+    dlg->NextGrid1->SetCellAsString(2, 0, "1.12");
+    std::vector<Reply> replies(3, Reply::Ack); // block, upgrade command, closing frame
+    replies.insert(replies.end(), 15, Reply::None);
+    for (Reply r : replies) sim.queueReplies({r});
+    dlg->btn3Click();
+    EXPECT_EQ(messages, QStringList{TfrmUpgrade::AnimationFailedText});
+    EXPECT_EQ(dlg->pb1->value(), 100);
+    EXPECT_EQ(sent().back(), (Sent{"AB123-4567", kAnimationBlock})); // no closing frame for it
+    EXPECT_FALSE(MainFrm->RestartProgram);
+    // Defaults without FlashInfo.ini: line 25 is not there, so the lists keep their lines.
+    EXPECT_EQ(folder.read("language/NEDERLANDS/Animation.txt"),
+              "\xEF\xBB\xBF" "NEDERLANDS,1,1,8,1\r\nB,2,1,8,1\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
+}
+
+TEST_F(UpgradeDialogTest, NewerCrossIsLeftAloneAndTheLatestVersionIsReported) {
+    registerSlaves({"AB123-4567"});
+    open();
+    unpack({{"bin/AB1.bin", FirmwareImage(100, 0, 0, 1, 12)}});
+    dlg->NextGrid1->SetCellAsString(2, 0, "1.2");
+    dlg->btn3Click();
+    EXPECT_TRUE(sim.commands().empty());
+    EXPECT_GE(clock->elapsed(), 5000u);
+    EXPECT_EQ(messages, QStringList{TfrmUpgrade::LatestVersionText});
+    EXPECT_EQ(dlg->pb1->value(), 100);
+    EXPECT_FALSE(MainFrm->RestartProgram);
+}
+
+TEST_F(UpgradeDialogTest, PackageWithoutAnimationsClosesTwiceAndSoftwareOnlySkipsThePause) {
+    registerSlaves({"AB123-4567"});
+    open();
+    unpack({{"bin/AB1.bin", FirmwareImage(100, 0, 0, 1, 12)}});
+    dlg->NextGrid1->SetCellAsString(2, 0, "0");
+    dlg->OnlyUpSoft = true;
+    dlg->btn3Click();
+    const QByteArray sn = "AB123-4567";
+    EXPECT_EQ(sent(), (std::vector<Sent>{{sn, kFirmwareBlock}, {sn, kUpgrade}, {sn, kOver}, {sn, kOver}}));
+    EXPECT_LT(clock->elapsed(), 8000u); // only the closing pause
+    EXPECT_TRUE(MainFrm->RestartProgram);
+}
+
+TEST_F(UpgradeDialogTest, ChangedPathWithoutTheModelsImageSendsNoOtherModelsFirmware) {
+    registerSlaves({"AB123-4567", "CD234-5678"});
+    open();
+    unpack({{"bin/AB1.bin", FirmwareImage(300, 0, 0, 1, 12)}, {"bin/CD2.bin", FirmwareImage(300, 0, 0, 1, 12)}});
+    // FileFrames now holds the last row's image (CD2); the user points LOAD at another package.
+    folder.write("UpGrade/Other/bin/XY9.bin", FirmwareImage(300, 0, 0, 1, 12));
+    dlg->Edit1->setText(folder.file("Other.cross"));
+    dlg->NextGrid1->SetCellAsString(2, 0, "1");
+    dlg->NextGrid1->SetCellAsBoolean(0, 1, false);
+    dlg->btn3Click();
+    EXPECT_TRUE(sim.commands().empty());
+    EXPECT_EQ(messages, QStringList{TfrmUpgrade::UpgradeFailedText});
+    EXPECT_FALSE(SendInProgress);
+}
+
+TEST_F(UpgradeDialogTest, MissingAnimationListEndsTheLoadWithItsName) {
+    registerSlaves({"AB123-4567"});
+    writeLists();
+    QFile::remove(folder.file("language/ITALIANO/Animation.txt"));
+    open();
+    unpack({{"bin/AB1.bin", FirmwareImage(100, 0, 0, 1, 12)}, {"AnimData/3/AB1/3.txtbin", QByteArray(10, 'a')}});
+    dlg->NextGrid1->SetCellAsString(2, 0, "1");
+    dlg->btn3Click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("Animation.txt")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("ITALIANO")) << messages[0].toStdString();
+    for (const Sent& s : sent()) EXPECT_NE(s.command, kAnimationBlock);
+    EXPECT_FALSE(MainFrm->RestartProgram);
+    EXPECT_FALSE(SendInProgress);
+}

@@ -1,0 +1,218 @@
+// Upgrade package files: unpacking (and refusing names that leave the folder), transfer blocks,
+// firmware versions, image choice, and the in-place rewrite of one animation list line.
+#include "AppPaths.h"
+#include "TempFolder.h"
+#include "UpgradePackage.h"
+#include "UpgradeTestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+using namespace UpgradePackage;
+
+namespace {
+
+class PackageTest : public ::testing::Test {
+protected:
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+    // Every file below the temporary folder, relative, sorted.
+    QStringList allFiles() const {
+        QStringList files;
+        QDirIterator it(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) files.append(QDir(folder.path()).relativeFilePath(it.next()));
+        files.sort();
+        return files;
+    }
+    TempProgramFolder folder;
+};
+
+FileFrameRecord firstBlock(std::initializer_list<int> bytes) {
+    FileFrameRecord r;
+    int i = 0;
+    for (int b : bytes) r.FFArray[i++] = static_cast<std::uint8_t>(b);
+    return r;
+}
+
+} // namespace
+
+TEST_F(PackageTest, EntryNamesThatLeaveTheFolderAreUnsafe) {
+    struct Case {
+        const char* name;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"bin/AB1.bin", true},        {"AnimData\\7\\AB1\\7.txtbin", true}, {"AnimData/", true},
+        {"a..b/c..txt", true},        {"./bin/x.bin", true},                {"../evil.txt", false},
+        {"..\\evil.txt", false},      {"a/../../evil.txt", false},          {"AnimData\\..\\..\\x", false},
+        {"bin/..", false},            {"/etc/passwd", false},               {"\\Windows\\x.dll", false},
+        {"C:/x.txt", false},          {"c:x.txt", false},                   {"bin/a.bin:stream", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsSafeEntryName(QString::fromUtf8(c.name)), c.safe) << c.name;
+}
+
+TEST_F(PackageTest, PackageUnpacksIntoItsFolderMatchingExistingFoldersWithoutCase) {
+    const QString archive = folder.file("pkg.v2.cross");
+    const QByteArray image = FirmwareImage(600, 0, 0, 1, 12);
+    ASSERT_TRUE(MakeZip(archive, {{"bin/", {}, false, true},
+                                  {"bin/AB1_main.bin", image},
+                                  {"AnimData\\7\\flash\\FlashInfo.ini", "[Config]\r\nLine=2\r\n", true},
+                                  {"animdata/7/AB1/7.txtbin", QByteArray(300, 'x')}}));
+    const QString target = PackageFolderFor(archive);
+    EXPECT_EQ(target, AppPaths::resolve("UpGrade\\pkg.v2"));
+    // An earlier unpacking left the folder in other letter case and an old file.
+    folder.write("UpGrade/pkg.v2/BIN/AB1_main.bin", "old");
+
+    QString error;
+    bool unsafe = true;
+    ASSERT_TRUE(ExtractZipFile(archive, target, &error, &unsafe)) << error.toStdString();
+    EXPECT_FALSE(unsafe);
+    EXPECT_EQ(allFiles(), (QStringList{"UpGrade/pkg.v2/AnimData/7/AB1/7.txtbin", "UpGrade/pkg.v2/AnimData/7/flash/FlashInfo.ini",
+                                       "UpGrade/pkg.v2/BIN/AB1_main.bin", "pkg.v2.cross"}));
+    EXPECT_EQ(folder.read("UpGrade/pkg.v2/BIN/AB1_main.bin"), image);
+    EXPECT_EQ(folder.read("UpGrade/pkg.v2/AnimData/7/flash/FlashInfo.ini"), "[Config]\r\nLine=2\r\n");
+    EXPECT_EQ(folder.read("UpGrade/pkg.v2/AnimData/7/AB1/7.txtbin"), QByteArray(300, 'x'));
+}
+
+TEST_F(PackageTest, UnsafeEntryRefusesTheWholePackageAndWritesNothing) {
+    const QString outside = folder.file("outside/abs.txt");
+    for (const QString& bad : {QStringLiteral("../evil.txt"), QStringLiteral("bin/../../evil.txt"),
+                               QStringLiteral("..\\evil.txt"), outside, QStringLiteral("C:/evil.txt")}) {
+        const QString archive = folder.file("bad.cross");
+        ASSERT_TRUE(MakeZip(archive, {{"bin/AB1.bin", "image"}, {bad, "payload"}})) << bad.toStdString();
+        QString error;
+        bool unsafe = false;
+        EXPECT_FALSE(ExtractZipFile(archive, PackageFolderFor(archive), &error, &unsafe)) << bad.toStdString();
+        EXPECT_TRUE(unsafe) << bad.toStdString();
+        EXPECT_TRUE(error.contains(bad)) << error.toStdString();
+        // Not even the safe entry before it, and nothing outside.
+        EXPECT_EQ(allFiles(), QStringList{"bad.cross"}) << bad.toStdString();
+        QFile::remove(archive);
+    }
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(folder.path() + "/../evil.txt").absoluteFilePath()));
+
+    // A name that would make the package folder the program folder itself is refused too.
+    EXPECT_TRUE(PackageFolderFor(folder.file("...cross")).isEmpty());
+    EXPECT_TRUE(PackageFolderFor(folder.file("..cross")).isEmpty());
+}
+
+TEST_F(PackageTest, DamagedArchiveFailsWithoutCallingItUnsafe) {
+    folder.write("junk.cross", "PK\x03\x04 this is no archive");
+    QString error;
+    bool unsafe = true;
+    EXPECT_FALSE(ExtractZipFile(folder.file("junk.cross"), folder.file("UpGrade/junk"), &error, &unsafe));
+    EXPECT_FALSE(unsafe);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(ExtractZipFile(folder.file("missing.cross"), folder.file("UpGrade/missing"), &error, &unsafe));
+}
+
+TEST_F(PackageTest, FilesAreCutIntoZeroFilledBlocks) {
+    struct Case {
+        int size;
+        int block;
+        std::size_t rows;
+        int lastBytes;
+    };
+    for (const Case c : {Case{502, 251, 2, 251}, Case{503, 251, 3, 1}, Case{476, 238, 2, 238}, Case{0, 251, 0, 0},
+                         Case{1, 238, 1, 1}}) {
+        QByteArray data(c.size, '\0');
+        for (int i = 0; i < c.size; ++i) data[i] = char(i % 250 + 1); // never zero
+        const auto frames = SplitIntoFrames(data, c.block);
+        ASSERT_EQ(frames.size(), c.rows) << c.size;
+        if (frames.empty()) continue;
+        const auto& last = frames.back().FFArray;
+        for (int i = 0; i < 1025; ++i) EXPECT_EQ(last[i] != 0, i < c.lastBytes) << c.size << " byte " << i;
+        EXPECT_EQ(frames[0].FFArray[0], 1);
+        EXPECT_EQ(last[0], std::uint8_t(data[int(c.rows - 1) * c.block]));
+    }
+}
+
+TEST_F(PackageTest, FirmwareVersionFromBytesFourToSeven) {
+    EXPECT_EQ(FirmwareVersionText(firstBlock({9, 9, 9, 9, 0x00, 0x00, 0x01, 0x0C})), "000001.12");
+    EXPECT_DOUBLE_EQ(FirmwareVersion(firstBlock({9, 9, 9, 9, 0x00, 0x00, 0x01, 0x0C})), 1.12);
+    EXPECT_DOUBLE_EQ(FirmwareVersion(firstBlock({0, 0, 0, 0, 0x00, 0x01, 0x02, 0x05})), 102.5);
+    EXPECT_EQ(FirmwareVersion(firstBlock({0, 0, 0, 0, 0x00, 0x0A, 0x02, 0x05})), 0.0); // hex digit: no number
+    EXPECT_EQ(FirmwareVersionText(firstBlock({0, 0, 0, 0, 0xAB, 0, 0, 200}), QLatin1Char(',')), "AB0000,200");
+
+    EXPECT_EQ(PackageVersionText(1.12), "1.120");
+    EXPECT_EQ(CrossVersionText(1.5), "1.5");
+    EXPECT_EQ(CrossVersionText(2), "2");
+    EXPECT_EQ(CrossVersionText(0), "0");
+    EXPECT_EQ(CrossVersionText(10203.4), "10203.4");
+    EXPECT_EQ(CrossVersionText(100000), "100000");
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    EXPECT_EQ(PackageVersionText(1.12), "1,120");
+    EXPECT_EQ(CrossVersionText(10203.4), "10203,4");
+    double v = 0;
+    ASSERT_TRUE(ReadVersionText("1,120", &v));
+    EXPECT_DOUBLE_EQ(v, 1.12);
+    ASSERT_TRUE(ReadVersionText("1.5", &v));
+    EXPECT_DOUBLE_EQ(v, 1.5);
+    EXPECT_FALSE(ReadVersionText("abc", &v));
+}
+
+TEST_F(PackageTest, ImageIsTheFirstBinFileNamingTheModelWithCaseSignificant) {
+    folder.write("pkg/bin/zz_AB1.bin", "z");
+    folder.write("pkg/bin/fw-AB1-main.BIN", "m");   // model in the middle, extension in capitals
+    folder.write("pkg/bin/ab1_lower.bin", "l");      // the model's letters in the wrong case
+    folder.write("pkg/bin/AB1_notes.txt", "t");
+    QDir().mkpath(folder.file("pkg/bin/AB1_dir.bin")); // a folder is no image
+    const QString pkg = folder.file("pkg");
+    EXPECT_EQ(QFileInfo(FindFirmwareImage("AB1", pkg)).fileName(), "fw-AB1-main.BIN");
+    EXPECT_EQ(QFileInfo(FindFirmwareImage("ab1", pkg)).fileName(), "ab1_lower.bin");
+    EXPECT_TRUE(FindFirmwareImage("CD2", pkg).isEmpty());
+    EXPECT_TRUE(FindFirmwareImage("AB1", folder.file("nothing")).isEmpty());
+    EXPECT_TRUE(FindFirmwareImage("AB1", QString()).isEmpty());
+}
+
+TEST_F(PackageTest, AnimationFoldersAndNumbers) {
+    QDir().mkpath(folder.file("pkg/AnimData/9"));
+    QDir().mkpath(folder.file("pkg/AnimData/10"));
+    QDir().mkpath(folder.file("pkg/AnimData/.hidden"));
+    folder.write("pkg/AnimData/11", "a file, not a folder");
+    EXPECT_EQ(AnimationFolders(folder.file("pkg")), (QStringList{"10", "9"}));
+    EXPECT_TRUE(AnimationFolders(folder.file("other")).isEmpty());
+    EXPECT_EQ(AnimationNumber("7"), 7);
+    EXPECT_EQ(AnimationNumber("065535"), -1); // six characters
+    EXPECT_EQ(AnimationNumber("65535"), 65535);
+    EXPECT_EQ(AnimationNumber("65536"), -1);
+    EXPECT_EQ(AnimationNumber("7a"), -1);
+    EXPECT_EQ(AnimationNumber(" 7"), -1);
+    EXPECT_EQ(AnimationNumber(""), -1);
+}
+
+TEST_F(PackageTest, ListLineRewriteKeepsEncodingAndOtherLines) {
+    struct Case {
+        const char* label;
+        QByteArray before;
+        int line;
+        QString text;
+        QByteArray after;
+    };
+    const QString star = QStringLiteral("Étoile,25,1,48,1");
+    const Case cases[] = {
+        {"utf8 bom", "\xEF\xBB\xBFHeart,1,1,8,1\r\nSpare,25,1,48,0\r\n", 2, star,
+         "\xEF\xBB\xBFHeart,1,1,8,1\r\n\xC3\x89toile,25,1,48,1\r\n"},
+        {"utf16le bom", QByteArray("\xFF\xFE", 2) + QByteArray("a\0\r\0\n\0b\0", 8), 1, QStringLiteral("\u00C9"),
+         QByteArray("\xFF\xFE", 2) + QByteArray("\xC9\0\r\0\n\0b\0", 8)},
+        {"utf16be bom", QByteArray("\xFE\xFF\0a\0\n\0b", 8), 2, QStringLiteral("c"), QByteArray("\xFE\xFF\0a\0\r\0\n\0c", 10)},
+        {"ansi, LF and CR breaks, last line without break", "caf\xE9\nx\rlast", 2, star,
+         "caf\xE9\r\n\xC9toile,25,1,48,1\r\nlast"},
+        {"fewer lines: unchanged but for CR LF", "one\ntwo\n", 3, star, "one\r\ntwo\r\n"},
+        {"line 0 replaces nothing", "one\r\n\r\nthree\r\n", 0, star, "one\r\n\r\nthree\r\n"},
+        {"empty line in between is a line", "one\r\n\r\nthree", 2, QStringLiteral("two"), "one\r\ntwo\r\nthree"},
+    };
+    for (const Case& c : cases) {
+        folder.write("Animation.txt", c.before);
+        QString error;
+        ASSERT_TRUE(ReplaceListLine(folder.file("Animation.txt"), c.line, c.text, &error)) << c.label;
+        EXPECT_EQ(folder.read("Animation.txt").toHex(' '), c.after.toHex(' ')) << c.label;
+    }
+    QString error;
+    EXPECT_FALSE(ReplaceListLine(folder.file("missing.txt"), 1, star, &error));
+    EXPECT_TRUE(error.contains("missing.txt"));
+}
