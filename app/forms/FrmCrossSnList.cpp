@@ -27,13 +27,15 @@ TNextGrid* makeGrid(QWidget* parent, const char* name, int checkWidth, int seria
     grid->AddColumn(K::CheckBox, QString(), checkWidth);
     grid->AddColumn(K::Text, QStringLiteral("SN"), serialWidth);
     // The other four fields of a registration line, carried along unchanged.
-    for (int i = 0; i < 4; ++i) grid->AddColumn(K::Text, QString(), 40, false);
+    for (int i = 0; i < 4; ++i)
+        grid->AddColumn(K::Text, QString(), 40, false);
     return grid;
 }
 
 } // namespace
 
-TFrmCrossSnListWnd::TFrmCrossSnListWnd(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+TFrmCrossSnListWnd::TFrmCrossSnListWnd(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("FrmCrossSnListWnd"));
     setWindowTitle(QStringLiteral("FrmCrossSnListWnd"));
     setFixedSize(339, 242);
@@ -118,7 +120,8 @@ TFrmCrossSnListWnd::~TFrmCrossSnListWnd() {
 void TFrmCrossSnListWnd::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    if (QWidget* owner = parentWidget()) move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+    if (QWidget* owner = parentWidget())
+        move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
     FormShow();
 }
 
@@ -139,10 +142,12 @@ void TFrmCrossSnListWnd::FormShow() {
                 if (!NextGrid2->CellAsBoolean(ColChecked, chosen)) continue;
                 const QString serial = NextGrid2->CellAsString(ColSerial, chosen);
                 for (int row = 0; row < NextGrid1->RowCount(); ++row)
-                    if (NextGrid1->CellAsString(ColSerial, row) == serial) NextGrid1->SetCellAsBoolean(ColChecked, row, true);
+                    if (NextGrid1->CellAsString(ColSerial, row) == serial)
+                        NextGrid1->SetCellAsBoolean(ColChecked, row, true);
             }
         } else {
-            for (int row = 0; row < NextGrid1->RowCount(); ++row) NextGrid1->SetCellAsBoolean(ColChecked, row, true);
+            for (int row = 0; row < NextGrid1->RowCount(); ++row)
+                NextGrid1->SetCellAsBoolean(ColChecked, row, true);
         }
     }
 
@@ -172,12 +177,15 @@ void TFrmCrossSnListWnd::NextGrid1Change(int ACol, int) {
     Button1->setEnabled(checked > 0);
 }
 
-void TFrmCrossSnListWnd::rg1Click() { edt1->setVisible(rg1->itemIndex() == 0); }
+void TFrmCrossSnListWnd::rg1Click() {
+    edt1->setVisible(rg1->itemIndex() == 0);
+}
 
 void TFrmCrossSnListWnd::Button1Click() {
     QByteArray list;
     for (int row = 0; row < NextGrid1->RowCount(); ++row)
-        if (NextGrid1->CellAsBoolean(ColChecked, row)) list += NextGrid1->CellAsString(ColSerial, row).toLatin1();
+        if (NextGrid1->CellAsBoolean(ColChecked, row))
+            list += NextGrid1->CellAsString(ColSerial, row).toLatin1();
     SelectedSNList = list;
     IniCrossConfigOptions.setMasterCrossEnable(rg1->itemIndex() == 0);
     const QString selection = AppPaths::resolve(CrossSelection::SelectionFile);

@@ -22,7 +22,7 @@ inline const QString SelectionFile = QStringLiteral("Register\\RegisterSelectSla
 
 class TFrmCrossSnListWnd : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TFrmCrossSnListWnd(QWidget* parent = nullptr);
     ~TFrmCrossSnListWnd() override;
 
@@ -30,14 +30,14 @@ public:
     TPanel* pnl1;
     QLabel* lbl2;
     QLabel* lbl3;
-    TNextGrid* NextGrid1;  // the crosses offered
+    TNextGrid* NextGrid1; // the crosses offered
     QGroupBox* grp1;
     QLabel* lbl1;
-    TRadioGroup* rg1;      // 0 "yes", 1 "no"
+    TRadioGroup* rg1; // 0 "yes", 1 "no"
     QLabel* Label1;
     QLineEdit* edt1;
     QPushButton* Button1;
-    TNextGrid* NextGrid2;  // hidden: the last saved choice
+    TNextGrid* NextGrid2; // hidden: the last saved choice
     TLabeledEdit* LabeledEdit1;
 
     enum Column { ColChecked = 0, ColSerial = 1 };
@@ -48,7 +48,7 @@ public:
     void rg1Click();
     void Button1Click();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     // There is no Cancel: Escape does nothing.
     void reject() override {}

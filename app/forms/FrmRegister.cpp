@@ -43,13 +43,23 @@ bool IsStorableSerial(const QByteArray& SN) {
 }
 
 namespace {
-bool isDigit(char16_t k) { return k >= u'0' && k <= u'9'; }
-bool isLetter(char16_t k) { return (k >= u'A' && k <= u'Z') || (k >= u'a' && k <= u'z'); }
+bool isDigit(char16_t k) {
+    return k >= u'0' && k <= u'9';
+}
+bool isLetter(char16_t k) {
+    return (k >= u'A' && k <= u'Z') || (k >= u'a' && k <= u'z');
+}
 } // namespace
 
-char16_t FilterFirstBox(char16_t key) { return key == 8 || isDigit(key) || isLetter(key) ? key : 0; }
-char16_t FilterSecondBox(char16_t key) { return key == 8 || isDigit(key) ? key : 0; }
-char16_t FilterThirdBox(char16_t key) { return key; }
+char16_t FilterFirstBox(char16_t key) {
+    return key == 8 || isDigit(key) || isLetter(key) ? key : 0;
+}
+char16_t FilterSecondBox(char16_t key) {
+    return key == 8 || isDigit(key) ? key : 0;
+}
+char16_t FilterThirdBox(char16_t key) {
+    return key;
+}
 
 } // namespace Registration
 
@@ -60,7 +70,7 @@ using namespace Registration;
 // What the first and second boxes hold, also when text is pasted: the first letters and digits in
 // upper case, the second digits.
 class SerialPartValidator : public QValidator {
-public:
+  public:
     SerialPartValidator(bool lettersToo, QObject* parent) : QValidator(parent), letters_(lettersToo) {}
     State validate(QString& input, int&) const override {
         if (letters_) input = input.toUpper();
@@ -71,7 +81,7 @@ public:
         return Acceptable;
     }
 
-private:
+  private:
     bool letters_;
 };
 
@@ -101,7 +111,8 @@ TNextGrid* makeGrid(QWidget* parent, const char* name) {
     grid->AddColumn(K::Image, QString(), 24);
     grid->AddColumn(K::Image, QString(), 24);
     // State: 0 not registered, 1 registered. Actions: 0 re-send, 1 delete.
-    const QList<QIcon> state = {disc(QColor(0xB0, 0xB0, 0xB0)), disc(QColor(0x20, 0xA0, 0x40), QStringLiteral("\u2713"))};
+    const QList<QIcon> state = {disc(QColor(0xB0, 0xB0, 0xB0)),
+                                disc(QColor(0x20, 0xA0, 0x40), QStringLiteral("\u2713"))};
     const QList<QIcon> actions = {disc(QColor(0x30, 0x70, 0xD0), QStringLiteral("\u21BB")),
                                   disc(QColor(0xD0, 0x30, 0x30), QStringLiteral("\u00D7"))};
     grid->SetColumnImages(TfrmRegisterWnd::ColState, state);
@@ -110,7 +121,9 @@ TNextGrid* makeGrid(QWidget* parent, const char* name) {
     return grid;
 }
 
-QString registerFile(const QString& relative) { return AppPaths::resolve(relative); }
+QString registerFile(const QString& relative) {
+    return AppPaths::resolve(relative);
+}
 
 } // namespace
 
@@ -118,15 +131,16 @@ QString registerFile(const QString& relative) { return AppPaths::resolve(relativ
 
 TfrmRegisterWnd::TfrmRegisterWnd(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frmRegisterWnd"));
     setWindowTitle(QStringLiteral("Register"));
     setModal(false);
 
     // Both groups alike: an entry panel (three boxes and OK) above the list.
-    auto buildGroup = [this](const char* groupName, const QString& title, const char* panelName, const char* editNames[3],
-                             const char* buttonName, const char* gridName, TPanel*& panel, QLineEdit* (&edits)[3],
-                             QPushButton*& ok, TNextGrid*& grid) {
+    auto buildGroup = [this](const char* groupName, const QString& title, const char* panelName,
+                             const char* editNames[3], const char* buttonName, const char* gridName,
+                             TPanel*& panel, QLineEdit*(&edits)[3], QPushButton*& ok, TNextGrid*& grid) {
         auto* group = new QGroupBox(title, this);
         group->setObjectName(QLatin1String(groupName));
         group->setGeometry(0, 0, 374, 200);
@@ -158,10 +172,10 @@ TfrmRegisterWnd::TfrmRegisterWnd(QWidget* parent)
     static const char* slaveEdits[3] = {"Edit4", "Edit5", "Edit6"};
     QLineEdit* master[3];
     QLineEdit* slave[3];
-    GroupBox1 = buildGroup("GroupBox1", QStringLiteral("Master"), "Panel1", masterEdits, "Button1", "NextGrid1", Panel1,
-                           master, Button1, NextGrid1);
-    GroupBox2 = buildGroup("GroupBox2", QStringLiteral("Slave"), "Panel2", slaveEdits, "Button2", "NextGrid2", Panel2,
-                           slave, Button2, NextGrid2);
+    GroupBox1 = buildGroup("GroupBox1", QStringLiteral("Master"), "Panel1", masterEdits, "Button1",
+                           "NextGrid1", Panel1, master, Button1, NextGrid1);
+    GroupBox2 = buildGroup("GroupBox2", QStringLiteral("Slave"), "Panel2", slaveEdits, "Button2", "NextGrid2",
+                           Panel2, slave, Button2, NextGrid2);
     Edit1 = master[0], Edit2 = master[1], Edit3 = master[2];
     Edit4 = slave[0], Edit5 = slave[1], Edit6 = slave[2];
     // The master group exists for its list only; the user registers slaves.
@@ -186,8 +200,8 @@ TfrmRegisterWnd::TfrmRegisterWnd(QWidget* parent)
 
     Now = [] { return QDateTime::currentDateTime(); };
     AskQuestion = [this](const QString& text, const QString& caption) {
-        return QMessageBox::question(this, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-               QMessageBox::Yes;
+        return QMessageBox::question(this, caption, text, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
     };
 }
 
@@ -254,7 +268,9 @@ bool TfrmRegisterWnd::AddSerialToGrid(const QByteArray& SN, TNextGrid* Grid) {
     return true;
 }
 
-void TfrmRegisterWnd::SaveSettings() { IniCrossConfigOptions.SaveToFile(CrossConfigFileName()); }
+void TfrmRegisterWnd::SaveSettings() {
+    IniCrossConfigOptions.SaveToFile(CrossConfigFileName());
+}
 
 void TfrmRegisterWnd::MarkRegisterResult(int Row, bool Success, TNextGrid* Grid) {
     if (Row < 0 || Row >= Grid->RowCount()) return;
@@ -281,7 +297,9 @@ QByteArray TfrmRegisterWnd::BeginFrame(TProgramSendCmd Cmd, const QByteArray& SN
     return frame;
 }
 
-bool TfrmRegisterWnd::Write(const QByteArray& frame) { return WriteToLed && WriteToLed(frame); }
+bool TfrmRegisterWnd::Write(const QByteArray& frame) {
+    return WriteToLed && WriteToLed(frame);
+}
 
 void TfrmRegisterWnd::RegisterSlaveSN(const QByteArray& SN) {
     bool success = false;
@@ -294,7 +312,8 @@ void TfrmRegisterWnd::RegisterSlaveSN(const QByteArray& SN) {
             success = Write(BeginFrame(TProgramSendCmd::TCmd_Over, SN));
         }
     }
-    MarkRegisterResult(NextGrid2->FindText(ColSerial, QString::fromLatin1(SN), Qt::CaseInsensitive), success, NextGrid2);
+    MarkRegisterResult(NextGrid2->FindText(ColSerial, QString::fromLatin1(SN), Qt::CaseInsensitive), success,
+                       NextGrid2);
 }
 
 void TfrmRegisterWnd::RegisterMasterSN(const QByteArray& SN) {
@@ -308,12 +327,14 @@ void TfrmRegisterWnd::RegisterMasterSN(const QByteArray& SN) {
             SaveSettings();
         }
     }
-    MarkRegisterResult(NextGrid1->FindText(ColSerial, QString::fromLatin1(SN), Qt::CaseInsensitive), success, NextGrid1);
+    MarkRegisterResult(NextGrid1->FindText(ColSerial, QString::fromLatin1(SN), Qt::CaseInsensitive), success,
+                       NextGrid1);
 }
 
 void TfrmRegisterWnd::img1DblClick() {
     TSendFinishedGuard finished(frmTipsWnd);
-    Write(BeginFrame(TProgramSendCmd::TCmd_ShowSNAndSoftVersion, BroadcastAddress)); // every cross shows its serial
+    Write(BeginFrame(TProgramSendCmd::TCmd_ShowSNAndSoftVersion,
+                     BroadcastAddress)); // every cross shows its serial
 }
 
 void TfrmRegisterWnd::RegisterFromEntry(const QByteArray& SN, bool master) {
@@ -376,8 +397,12 @@ void TfrmRegisterWnd::NextGrid2CellClick(int ACol, int ARow) {
 
 // ------------------------------------------------------------------ entry boxes
 
-void TfrmRegisterWnd::Edit1KeyPress(char16_t& Key) { Key = FilterFirstBox(Key); }
-void TfrmRegisterWnd::Edit4KeyPress(char16_t& Key) { Key = FilterFirstBox(Key); }
+void TfrmRegisterWnd::Edit1KeyPress(char16_t& Key) {
+    Key = FilterFirstBox(Key);
+}
+void TfrmRegisterWnd::Edit4KeyPress(char16_t& Key) {
+    Key = FilterFirstBox(Key);
+}
 
 void TfrmRegisterWnd::backspaceToPrevious(QLineEdit* empty, QLineEdit* previous) {
     if (!empty->text().isEmpty()) return;
@@ -424,7 +449,9 @@ bool TfrmRegisterWnd::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     // Only character keys go through the filters; cursor and editing keys pass as they are.
-    char16_t ch = key->key() == Qt::Key_Backspace ? char16_t(8) : key->text().isEmpty() ? char16_t(0) : key->text()[0].unicode();
+    char16_t ch = key->key() == Qt::Key_Backspace ? char16_t(8)
+                  : key->text().isEmpty()         ? char16_t(0)
+                                                  : key->text()[0].unicode();
     if (ch == 0 || (key->key() == Qt::Key_Delete)) return QDialog::eventFilter(watched, event);
     if (watched == Edit1)
         Edit1KeyPress(ch);

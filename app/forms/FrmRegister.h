@@ -46,25 +46,25 @@ char16_t FilterThirdBox(char16_t key);  // every key
 
 class TfrmRegisterWnd : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TfrmRegisterWnd(QWidget* parent = nullptr);
     ~TfrmRegisterWnd() override;
 
     // --- components ---
-    QGroupBox* GroupBox1;  // master group, hidden
+    QGroupBox* GroupBox1; // master group, hidden
     TPanel* Panel1;
     QLineEdit* Edit1;
     QLineEdit* Edit2;
     QLineEdit* Edit3;
     QPushButton* Button1;
     TNextGrid* NextGrid1;
-    QGroupBox* GroupBox2;  // slave group
+    QGroupBox* GroupBox2; // slave group
     TPanel* Panel2;
     QLineEdit* Edit4;
     QLineEdit* Edit5;
     QLineEdit* Edit6;
     QPushButton* Button2;
-    TImage* img1;          // invisible double-click spot
+    TImage* img1; // invisible double-click spot
     TNextGrid* NextGrid2;
 
     // Grid columns.
@@ -101,12 +101,12 @@ public:
     // The Yes/No question before the master row goes ("No" the default); true for Yes.
     std::function<bool(const QString& text, const QString& caption)> AskQuestion;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     bool AddSerialToGrid(const QByteArray& SN, TNextGrid* Grid);
     void MarkRegisterResult(int Row, bool Success, TNextGrid* Grid);
     // Clears the flag, builds Cmd's frame to SN and marks the send; the frame is returned.

@@ -1,14 +1,14 @@
 // The cross selection window: what it offers from the registration list and the saved choice,
 // how checks drive the synchronisation group and OK, and what OK publishes and writes; and how
 // the main window reaches the registration window.
+#include "CrossHidLink.h"
 #include "FrmCrossSnList.h"
 #include "FrmRegister.h"
+#include "HidController.h"
 #include "IniCrossConfigStaticClass.h"
 #include "MainForm.h"
 #include "SimulatedCross.h"
 #include "SimulatedCrossClock.h"
-#include "CrossHidLink.h"
-#include "HidController.h"
 #include "Startup.h"
 #include "TempFolder.h"
 #include "TextGrid.h"
@@ -27,16 +27,18 @@ namespace {
 
 QByteArray utf16le(const QByteArray& ascii) {
     QByteArray b("\xFF\xFE", 2);
-    for (const char c : ascii) b.append(c).append('\0');
+    for (const char c : ascii)
+        b.append(c).append('\0');
     return b;
 }
 
 // Three registered crosses and one whose registration failed.
-const QByteArray SlaveList = utf16le("1,AA111-0001,0,1,0,1\r\n2,BB222-0002,0,0,0,1\r\n3,CC333-0003,0,1,0,1\r\n"
-                                     "4,DD444-0004,0,1,0,1\r\n");
+const QByteArray SlaveList =
+    utf16le("1,AA111-0001,0,1,0,1\r\n2,BB222-0002,0,0,0,1\r\n3,CC333-0003,0,1,0,1\r\n"
+            "4,DD444-0004,0,1,0,1\r\n");
 
 class CrossSelectionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = IniCrossConfigOptions;
         savedList_ = SelectedSNList;
@@ -51,7 +53,8 @@ protected:
     QStringList offered() const {
         QStringList out;
         for (int row = 0; row < wnd.NextGrid1->RowCount(); ++row)
-            out.append((wnd.NextGrid1->CellAsBoolean(0, row) ? "x " : "- ") + wnd.NextGrid1->CellAsString(1, row));
+            out.append((wnd.NextGrid1->CellAsBoolean(0, row) ? "x " : "- ") +
+                       wnd.NextGrid1->CellAsString(1, row));
         return out;
     }
     // What a click on a row's check box does.
@@ -63,7 +66,7 @@ protected:
     TempProgramFolder folder;
     TFrmCrossSnListWnd wnd;
 
-private:
+  private:
     TIniCrossConfigOptions saved_;
     QByteArray savedList_;
 };
@@ -77,15 +80,20 @@ TEST_F(CrossSelectionTest, OfferedCrossesAndTheirChecksFollowBothFiles) {
         QStringList offered;
     };
     const Case cases[] = {
-        {"selection without rows: every registered cross checked", utf16le(""),
+        {"selection without rows: every registered cross checked",
+         utf16le(""),
          {"x AA111-0001", "x CC333-0003", "x DD444-0004"}},
-        {"saved choice adds to the first line's cross", utf16le("False,AA111-0001,0,1,0,1\r\nTrue,DD444-0004,0,1,0,1\r\n"),
+        {"saved choice adds to the first line's cross",
+         utf16le("False,AA111-0001,0,1,0,1\r\nTrue,DD444-0004,0,1,0,1\r\n"),
          {"x AA111-0001", "- CC333-0003", "x DD444-0004"}},
         {"nothing checked in the choice: the first line's cross only",
-         utf16le("False,CC333-0003,0,1,0,1\r\n"), {"x AA111-0001", "- CC333-0003", "- DD444-0004"}},
-        {"serials compared with their letter case", utf16le("True,cc333-0003,0,1,0,1\r\n"),
+         utf16le("False,CC333-0003,0,1,0,1\r\n"),
          {"x AA111-0001", "- CC333-0003", "- DD444-0004"}},
-        {"an unregistered cross in the choice is not offered", utf16le("True,BB222-0002,0,0,0,1\r\n"),
+        {"serials compared with their letter case",
+         utf16le("True,cc333-0003,0,1,0,1\r\n"),
+         {"x AA111-0001", "- CC333-0003", "- DD444-0004"}},
+        {"an unregistered cross in the choice is not offered",
+         utf16le("True,BB222-0002,0,0,0,1\r\n"),
          {"x AA111-0001", "- CC333-0003", "- DD444-0004"}},
     };
     for (const Case& c : cases) {
@@ -94,7 +102,8 @@ TEST_F(CrossSelectionTest, OfferedCrossesAndTheirChecksFollowBothFiles) {
         wnd.FormShow();
         EXPECT_EQ(offered(), c.offered) << c.name;
         // The hidden columns carry the rest of the registration line.
-        EXPECT_EQ(wnd.NextGrid1->Rows().value(0), (QStringList{"True", "AA111-0001", "0", "1", "0", "1"})) << c.name;
+        EXPECT_EQ(wnd.NextGrid1->Rows().value(0), (QStringList{"True", "AA111-0001", "0", "1", "0", "1"}))
+            << c.name;
     }
     EXPECT_EQ(wnd.LabeledEdit1->edit()->text(), "OLD00-0000");
 
@@ -112,10 +121,12 @@ TEST_F(CrossSelectionTest, ChecksDriveTheSynchronisationGroupTheMasterAndOk) {
     ASSERT_EQ(offered(), (QStringList{"x AA111-0001", "- CC333-0003", "- DD444-0004"}));
     EXPECT_FALSE(wnd.grp1->isEnabled() && wnd.rg1->isEnabled()); // as designed
     const auto groupEnabled = [this] {
-        return wnd.grp1->isEnabled() && wnd.rg1->isEnabled() && wnd.lbl1->isEnabled() && wnd.edt1->isEnabled();
+        return wnd.grp1->isEnabled() && wnd.rg1->isEnabled() && wnd.lbl1->isEnabled() &&
+               wnd.edt1->isEnabled();
     };
     const auto groupDisabled = [this] {
-        return !wnd.grp1->isEnabled() && !wnd.rg1->isEnabled() && !wnd.lbl1->isEnabled() && !wnd.edt1->isEnabled();
+        return !wnd.grp1->isEnabled() && !wnd.rg1->isEnabled() && !wnd.lbl1->isEnabled() &&
+               !wnd.edt1->isEnabled();
     };
 
     toggle(2); // two checked
@@ -181,7 +192,7 @@ TEST_F(CrossSelectionTest, OkPublishesTheChoiceAndWritesItDown) {
 // ------------------------------------------------------------------ main window
 
 class RegisterFromMainWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = IniCrossConfigOptions;
         Startup::CreateForms(&cross);
@@ -193,7 +204,7 @@ protected:
     TempProgramFolder folder;
     SimulatedCross cross;
 
-private:
+  private:
     TIniCrossConfigOptions saved_;
 };
 
@@ -229,7 +240,8 @@ TEST_F(RegisterFromMainWindowTest, RegistrationFramesGoThroughTheMainWindowsLink
     frmRegisterWnd->Edit6->setText("0001");
     frmRegisterWnd->Button2Click();
     std::vector<std::uint8_t> commands;
-    for (const auto& c : cross.commands()) commands.push_back(c.command);
+    for (const auto& c : cross.commands())
+        commands.push_back(c.command);
     EXPECT_EQ(commands, (std::vector<std::uint8_t>{0xC1, 0xD7}));
     EXPECT_EQ(frmRegisterWnd->NextGrid2->CellAsString(TfrmRegisterWnd::ColState, 0), "1");
     EXPECT_FALSE(SendInProgress); // the progress window created at start-up got message 2671

@@ -25,10 +25,13 @@ using Reply = SimulatedCross::Reply;
 
 namespace {
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
 QByteArray utf16le(const QByteArray& ascii) {
     QByteArray b("\xFF\xFE", 2);
-    for (const char c : ascii) b.append(c).append('\0');
+    for (const char c : ascii)
+        b.append(c).append('\0');
     return b;
 }
 
@@ -50,11 +53,12 @@ struct Sent {
     bool operator==(const Sent&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const Sent& s) {
-    return os << std::hex << int(s.command) << " " << s.address.constData() << " " << s.payload.toHex().constData();
+    return os << std::hex << int(s.command) << " " << s.address.constData() << " "
+              << s.payload.toHex().constData();
 }
 
 class RegisterWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = IniCrossConfigOptions;
         IniCrossConfigOptions.setMasterCrossValue(QString());
@@ -102,7 +106,8 @@ protected:
     }
     QStringList rows(TNextGrid* grid) const {
         QStringList out;
-        for (const QStringList& r : grid->Rows()) out.append(r.join(u','));
+        for (const QStringList& r : grid->Rows())
+            out.append(r.join(u','));
         return out;
     }
     QString savedMaster() const {
@@ -122,7 +127,7 @@ protected:
     QStringList questions;
     bool answer = false;
 
-private:
+  private:
     TIniCrossConfigOptions saved_;
 };
 
@@ -153,7 +158,8 @@ TEST_F(RegisterWindowTest, SlaveRegistrationSendsClockAndCloseAndRecordsTheAnswe
         sim.clearRecords();
         wnd.NextGrid2->ClearRows();
         IniCrossConfigOptions.setMasterCrossValue(QString());
-        for (Reply r : c.replies) sim.queueReplies({r});
+        for (Reply r : c.replies)
+            sim.queueReplies({r});
 
         enterSlave("QX", "207", "0001");
 
@@ -166,9 +172,11 @@ TEST_F(RegisterWindowTest, SlaveRegistrationSendsClockAndCloseAndRecordsTheAnswe
         EXPECT_EQ(commands, c.commands);
         EXPECT_EQ(rows(wnd.NextGrid2), QStringList{QString("1,QX207-0001,0,%1,0,1").arg(c.state)});
         EXPECT_FALSE(SendInProgress); // message 2671 reached the progress window
-        EXPECT_TRUE(wnd.Edit4->text().isEmpty() && wnd.Edit5->text().isEmpty() && wnd.Edit6->text().isEmpty());
+        EXPECT_TRUE(wnd.Edit4->text().isEmpty() && wnd.Edit5->text().isEmpty() &&
+                    wnd.Edit6->text().isEmpty());
         EXPECT_EQ(wnd.windowOpacity(), 1.0);
-        for (double o : opacityWhileSending) EXPECT_EQ(o, 0.0);
+        for (double o : opacityWhileSending)
+            EXPECT_EQ(o, 0.0);
         const QString master = std::string(c.state) == "1" ? "QX207-0001" : "";
         EXPECT_EQ(IniCrossConfigOptions.MasterCrossValue(), master);
     }
@@ -248,9 +256,9 @@ TEST_F(RegisterWindowTest, EntryBoxesFilterKeysAndMoveTheFocus) {
         char16_t key;
         bool first, second;
     };
-    for (const Case c : {Case{u'a', true, false}, Case{u'Z', true, false}, Case{u'7', true, true}, Case{8, true, true},
-                         Case{u'-', false, false}, Case{u' ', false, false}, Case{0xE9, false, false},
-                         Case{0x4E2D, false, false}, Case{13, false, false}}) {
+    for (const Case c : {Case{u'a', true, false}, Case{u'Z', true, false}, Case{u'7', true, true},
+                         Case{8, true, true}, Case{u'-', false, false}, Case{u' ', false, false},
+                         Case{0xE9, false, false}, Case{0x4E2D, false, false}, Case{13, false, false}}) {
         char16_t k1 = c.key, k2 = c.key, k3 = c.key;
         wnd.Edit4KeyPress(k1);
         wnd.Edit5KeyPress(k2);
@@ -367,8 +375,8 @@ TEST_F(RegisterWindowTest, MasterListTakesOneCrossWithTheClockFrameOnly) {
 TEST_F(RegisterWindowTest, DoubleClickSpotAsksEveryCrossForItsSerial) {
     wnd.show();
     const QPointF at(5, 5);
-    QMouseEvent click(QEvent::MouseButtonDblClick, at, wnd.img1->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, wnd.img1->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(wnd.img1, &click);
     EXPECT_EQ(sent(), (std::vector<Sent>{{0xCB, "FFFFFFFFFF", QByteArray()}}));
     EXPECT_FALSE(SendInProgress);
