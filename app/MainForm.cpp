@@ -3,8 +3,10 @@
 #include "AppPaths.h"
 #include "Cross.h"
 #include "CrossHidLink.h"
+#include "FrmCrossSnList.h"
 #include "FrmDATAMonitor.h"
 #include "FrmLanguage.h"
+#include "FrmRegister.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
 #include "LanguageFiles.h"
@@ -502,7 +504,7 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
 
 QList<QWidget*> LanguageAwareWindows() {
     // In the order the language is applied; windows that do not exist are left out.
-    const QList<QWidget*> all = {MainFrm, frmDataMonitorWnd, frmTipsWnd, frmLanguageWnd};
+    const QList<QWidget*> all = {MainFrm, frmRegisterWnd, FrmCrossSnListWnd, frmDataMonitorWnd, frmTipsWnd, frmLanguageWnd};
     QList<QWidget*> existing;
     for (QWidget* w : all)
         if (w) existing.append(w);
@@ -516,7 +518,9 @@ void TMainFrm::SetLanguage(const QString& Lang) {
 // --- actions ---
 
 // The windows these actions open are not part of the program yet; the actions stay inert.
-void TMainFrm::actRegisterationExecute() {}
+void TMainFrm::actRegisterationExecute() {
+    if (frmRegisterWnd) frmRegisterWnd->exec();
+}
 void TMainFrm::actBrightnessExecute() {}
 void TMainFrm::actContourExecute() {}
 void TMainFrm::actworkingHourExecute() {}

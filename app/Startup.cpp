@@ -4,8 +4,10 @@
 #include "AppPaths.h"
 #include "CRC8_16_32.h"
 #include "CrossHidLink.h"
+#include "FrmCrossSnList.h"
 #include "FrmDATAMonitor.h"
 #include "FrmLanguage.h"
+#include "FrmRegister.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
 #include "IniUpdataAnimation.h"
@@ -59,6 +61,18 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
     // The other windows belong to the main window: they stay above it and go with it.
     auto* main = new TMainFrm; // sets MainFrm; its FormCreate creates the acknowledgement mutex
     created.append(main);
+
+    frmRegisterWnd = new TfrmRegisterWnd(main);
+    frmRegisterWnd->WriteToLed = [main](const QByteArray& frame) {
+        return main->WriteToLed(frame, static_cast<std::uint16_t>(frame.size()));
+    };
+    main->ShowRegisterWindow = [] {
+        if (frmRegisterWnd) frmRegisterWnd->show();
+    };
+    created.append(frmRegisterWnd);
+
+    FrmCrossSnListWnd = new TFrmCrossSnListWnd(main);
+    created.append(FrmCrossSnListWnd);
 
     frmDataMonitorWnd = new TfrmDataMonitorWnd(main);
     QObject::connect(frmDataMonitorWnd, &QObject::destroyed, [] { frmDataMonitorWnd = nullptr; });

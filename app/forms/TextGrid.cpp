@@ -141,7 +141,8 @@ int TNextGrid::AddColumn(ColumnKind kind, const QString& header, int width, bool
     setColumnWidth(col, width);
     setColumnHidden(col, !visible);
     ++settingCells_;
-    for (int row = 0; row < rowCount(); ++row) setItem(row, col, makeItem(col));
+    for (int row = 0; row < rowCount(); ++row)
+        setItem(row, col, makeItem(col));
     --settingCells_;
     renumber(0);
     return col;
@@ -195,7 +196,8 @@ int TNextGrid::AddRow() {
     const int row = rowCount();
     ++settingCells_;
     insertRow(row);
-    for (int col = 0; col < columnCount(); ++col) setItem(row, col, makeItem(col));
+    for (int col = 0; col < columnCount(); ++col)
+        setItem(row, col, makeItem(col));
     --settingCells_;
     renumber(row);
     return row;
@@ -207,7 +209,9 @@ void TNextGrid::DeleteRow(int row) {
     renumber(row);
 }
 
-void TNextGrid::ClearRows() { setRowCount(0); }
+void TNextGrid::ClearRows() {
+    setRowCount(0);
+}
 
 int TNextGrid::SelectedRow() const {
     const QList<QTableWidgetItem*> items = selectedItems();
@@ -251,7 +255,8 @@ void TNextGrid::SetCellAsString(int col, int row, const QString& text) {
     case ColumnKind::Increment:
         break;
     case ColumnKind::CheckBox: {
-        const bool checked = text == QStringLiteral("1") || text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+        const bool checked =
+            text == QStringLiteral("1") || text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
         it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
         break;
     }
@@ -270,7 +275,9 @@ int TNextGrid::CellAsInteger(int col, int row) const {
     return CellAsString(col, row).trimmed().toInt();
 }
 
-void TNextGrid::SetCellAsInteger(int col, int row, int value) { SetCellAsString(col, row, QString::number(value)); }
+void TNextGrid::SetCellAsInteger(int col, int row, int value) {
+    SetCellAsString(col, row, QString::number(value));
+}
 
 bool TNextGrid::CellAsBoolean(int col, int row) const {
     const QTableWidgetItem* it = itemAt(col, row);
@@ -317,7 +324,8 @@ QList<QStringList> TNextGrid::Rows() const {
     rows.reserve(rowCount());
     for (int row = 0; row < rowCount(); ++row) {
         QStringList fields;
-        for (int col = 0; col < columnCount(); ++col) fields.append(CellAsString(col, row));
+        for (int col = 0; col < columnCount(); ++col)
+            fields.append(CellAsString(col, row));
         rows.append(fields);
     }
     return rows;
@@ -329,7 +337,8 @@ void TNextGrid::SetRows(const QList<QStringList>& rows) {
     for (const QStringList& fields : rows) {
         const int row = AddRow();
         const int n = std::min<int>(static_cast<int>(fields.size()), columnCount());
-        for (int col = 0; col < n; ++col) SetCellAsString(col, row, fields[col]);
+        for (int col = 0; col < n; ++col)
+            SetCellAsString(col, row, fields[col]);
     }
     EndUpdate();
 }

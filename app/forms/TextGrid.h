@@ -40,7 +40,7 @@ QList<QStringList> Decode(const QByteArray& bytes, QChar separator = DefaultSepa
 
 class TNextGrid : public QTableWidget {
     Q_OBJECT
-public:
+  public:
     // What a column holds and how its cells read and write as text.
     enum class ColumnKind {
         Increment, // the row number from 1; writing it does nothing
@@ -84,8 +84,8 @@ public:
     // --- search ---
     // The first row from `from` whose cell text in col equals text, or, with prefix, begins with
     // it; -1 when none.
-    int FindText(int col, const QString& text, Qt::CaseSensitivity cs = Qt::CaseSensitive, bool prefix = false,
-                 int from = 0) const;
+    int FindText(int col, const QString& text, Qt::CaseSensitivity cs = Qt::CaseSensitive,
+                 bool prefix = false, int from = 0) const;
 
     // --- updates ---
     // Repainting stops between BeginUpdate and EndUpdate; the calls nest.
@@ -105,13 +105,13 @@ public:
     bool LoadFromTextFile(const QString& fileName, QChar separator = TextGridFormat::DefaultSeparator,
                           QChar lineBreak = TextGridFormat::DefaultLineBreakSubstitute, int skipLines = 0);
 
-signals:
+  signals:
     // The user toggled a check box (not raised by the setters).
     void Change(int col, int row);
     // The user clicked a cell.
     void CellClick(int col, int row);
 
-private:
+  private:
     QTableWidgetItem* itemAt(int col, int row) const;
     QTableWidgetItem* makeItem(int col) const;
     void applyImage(QTableWidgetItem* item, int col, int index) const;
@@ -119,6 +119,6 @@ private:
 
     std::vector<ColumnKind> kinds_;
     std::vector<QList<QIcon>> images_;
-    int updating_ = 0;  // BeginUpdate depth
+    int updating_ = 0;     // BeginUpdate depth
     int settingCells_ = 0; // >0 while the grid itself writes cells: no Change
 };

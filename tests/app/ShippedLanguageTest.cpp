@@ -1,13 +1,16 @@
 // The shipped language folders as this program reads them: every list parses, and every key of
 // the windows built so far names a component those windows have.
+#include "FrmCrossSnList.h"
 #include "FrmDATAMonitor.h"
 #include "FrmLanguage.h"
+#include "FrmRegister.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
 #include "IniFile.h"
 #include "LanguageFiles.h"
 #include "MainForm.h"
 #include "TempFolder.h"
+#include "VclControls.h"
 #include "dataTypelib.h"
 
 #include <QDir>
@@ -47,7 +50,9 @@ TEST(ShippedLanguages, KeysOfTheBuiltWindowsNameTheirComponents) {
     auto* monitor = new TfrmDataMonitorWnd(main.get());
     auto* tips = new TfrmTipsWnd(main.get());
     auto* languages = new TfrmLanguageWnd(main.get());
-    const QList<QWidget*> windows = {main.get(), monitor, tips, languages};
+    auto* registration = new TfrmRegisterWnd(main.get());
+    auto* selection = new TFrmCrossSnListWnd(main.get());
+    const QList<QWidget*> windows = {main.get(), monitor, tips, languages, registration, selection};
 
     for (const QString& lang : kLanguages) {
         const IniFile ini(Language::LanguageFilePath(lang));
@@ -71,6 +76,11 @@ TEST(ShippedLanguages, KeysOfTheBuiltWindowsNameTheirComponents) {
     }
     main->SetLanguage(QStringLiteral("FRANCAIS"));
     EXPECT_NE(main->btn1->text(), QStringLiteral("CREATE A NEW PROGRAM"));
+    ApplyLanguageFile(QStringLiteral("FRANCAIS"), registration);
+    ApplyLanguageFile(QStringLiteral("FRANCAIS"), selection);
+    EXPECT_EQ(registration->GroupBox2->title(), QStringLiteral("Esclave"));
+    EXPECT_EQ(selection->rg1->itemText(0), QStringLiteral("oui"));
+    EXPECT_EQ(selection->LabeledEdit1->EditLabel()->text(), QString::fromUtf8("Ma\xC3\xAEtre"));
     main.reset();
     for (const TMessageText& m : MessageTexts) m.Text->clear();
     AppPaths::setProgramFolder(QString());

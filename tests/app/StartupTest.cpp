@@ -2,6 +2,8 @@
 #include "AnimaIni.h"
 #include "CRC8_16_32.h"
 #include "FrmLanguage.h"
+#include "FrmCrossSnList.h"
+#include "FrmRegister.h"
 #include "IniCrossConfigStaticClass.h"
 #include "IniUpdataAnimation.h"
 #include "FrmDATAMonitor.h"
@@ -68,13 +70,16 @@ TEST_F(StartupTest, WindowsAreCreatedInOrderMainWindowFirst) {
     const QList<QWidget*> created = Startup::CreateForms(&cross);
     QStringList classes;
     for (QWidget* w : created) classes.append(QLatin1String(w->metaObject()->className()));
-    EXPECT_EQ(classes, (QStringList{"TMainFrm", "TfrmDataMonitorWnd", "TfrmTipsWnd", "TfrmLanguageWnd", "TfrmUpgrade"}));
-    ASSERT_EQ(created.size(), 5);
+    EXPECT_EQ(classes, (QStringList{"TMainFrm", "TfrmRegisterWnd", "TFrmCrossSnListWnd", "TfrmDataMonitorWnd",
+                                    "TfrmTipsWnd", "TfrmLanguageWnd", "TfrmUpgrade"}));
+    ASSERT_EQ(created.size(), 7);
     EXPECT_EQ(created[0], MainFrm);
-    EXPECT_EQ(created[1], frmDataMonitorWnd);
-    EXPECT_EQ(created[2], frmTipsWnd);
-    EXPECT_EQ(created[3], frmLanguageWnd);
-    EXPECT_EQ(created[4], frmUpgrade);
+    EXPECT_EQ(created[1], frmRegisterWnd);
+    EXPECT_EQ(created[2], FrmCrossSnListWnd);
+    EXPECT_EQ(created[3], frmDataMonitorWnd);
+    EXPECT_EQ(created[4], frmTipsWnd);
+    EXPECT_EQ(created[5], frmLanguageWnd);
+    EXPECT_EQ(created[6], frmUpgrade);
     for (QWidget* w : created) EXPECT_FALSE(w->isVisible());
     EXPECT_NE(AckMutex, nullptr); // made by the main window's creation
     // The upgrade dialog keeps its fixed English texts.
@@ -92,6 +97,8 @@ TEST_F(StartupTest, WindowsAreCreatedInOrderMainWindowFirst) {
     Startup::DestroyForms();
     EXPECT_EQ(MainFrm, nullptr);
     EXPECT_EQ(frmLanguageWnd, nullptr);
+    EXPECT_EQ(frmRegisterWnd, nullptr);
+    EXPECT_EQ(FrmCrossSnListWnd, nullptr);
     EXPECT_EQ(frmTipsWnd, nullptr);
     EXPECT_EQ(frmDataMonitorWnd, nullptr);
     EXPECT_EQ(frmUpgrade, nullptr);

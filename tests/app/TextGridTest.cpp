@@ -1,7 +1,7 @@
 // The list grid and its text file format: known bytes written, every reading rule, and the
 // grid operations the registration, selection and upgrade windows rely on.
-#include "TempFolder.h"
 #include "TextGrid.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,15 @@ using Kind = TNextGrid::ColumnKind;
 
 namespace {
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
 
 // Little-endian UTF-16 bytes of an ASCII text, without a byte-order mark.
 QByteArray utf16le(const QByteArray& ascii) {
     QByteArray b;
-    for (const char c : ascii) b.append(c).append('\0');
+    for (const char c : ascii)
+        b.append(c).append('\0');
     return b;
 }
 
@@ -22,9 +25,10 @@ QByteArray utf16le(const QByteArray& ascii) {
 
 TEST(TextGridFormat, KnownBytesOfAFile) {
     // One registration line by hand: FF FE, "1,QX207-0001,0,1,0,1", CR LF.
-    EXPECT_EQ(TextGridFormat::Encode({{"1", "QX207-0001", "0", "1", "0", "1"}}),
-              hex("FFFE 3100 2C00 5100 5800 3200 3000 3700 2D00 3000 3000 3000 3100 2C00 3000 2C00 3100 2C00 3000 "
-                  "2C00 3100 0D00 0A00"));
+    EXPECT_EQ(
+        TextGridFormat::Encode({{"1", "QX207-0001", "0", "1", "0", "1"}}),
+        hex("FFFE 3100 2C00 5100 5800 3200 3000 3700 2D00 3000 3000 3000 3100 2C00 3000 2C00 3100 2C00 3000 "
+            "2C00 3100 0D00 0A00"));
     // No rows: the byte-order mark alone.
     EXPECT_EQ(TextGridFormat::Encode({}), hex("FFFE"));
     // Quoting, the line-break substitute, a dropped line feed, a character beyond Latin-1.
@@ -46,17 +50,20 @@ TEST(TextGridFormat, ReadingRules) {
         {"bare line feeds, carriage returns ignored", le + utf16le("a\rb,c\nd"), {{"ab", "c"}, {"d"}}},
         {"big endian", hex("FEFF 0031 002C 0041 000D 000A"), {{"1", "A"}}},
         {"8-bit text", QByteArray("x,\xE9t\xE9\r\n"), {{"x", QString::fromUtf8("\xC3\xA9t\xC3\xA9")}}},
-        {"quotes", le + utf16le("\"a,b\",\"say \"\"hi\"\"\",c\"d,e\"f\r\n"), {{"a,b", "say \"hi\"", "cd,ef"}}},
+        {"quotes",
+         le + utf16le("\"a,b\",\"say \"\"hi\"\"\",c\"d,e\"f\r\n"),
+         {{"a,b", "say \"hi\"", "cd,ef"}}},
         {"substitute becomes CR LF", le + utf16le("x|y,|\r\n"), {{"x\r\ny", "\r\n"}}},
         {"empty fields kept", le + utf16le(",,\r\n"), {{"", "", ""}}},
         {"mark alone", le, {}},
         {"lines skipped", le + utf16le("h\r\n1\r\n2\r\n"), {{"2"}}, 2},
     };
-    for (const Case& c : cases) EXPECT_EQ(TextGridFormat::Decode(c.bytes, u',', u'|', c.skip), c.rows) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(TextGridFormat::Decode(c.bytes, u',', u'|', c.skip), c.rows) << c.name;
 }
 
 class TextGridTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         grid.AddColumn(Kind::Increment, "#", 20);
         grid.AddColumn(Kind::Text, "SN", 100);
@@ -95,7 +102,8 @@ TEST_F(TextGridTest, SavedFileHoldsEveryColumnInItsTextForm) {
 TEST_F(TextGridTest, LoadingReplacesRowsAndReadsEachColumnKind) {
     addRow("OLD00-0000", 0, false);
     // Row numbers in the file are not kept: the increment column counts the rows itself.
-    folder.write("in.txt", hex("FFFE") + utf16le("7,A,0,1,1\r\n9,B,0,x,TRUE\r\n3,C,0,0,yes,extra,fields\r\n4,D"));
+    folder.write("in.txt",
+                 hex("FFFE") + utf16le("7,A,0,1,1\r\n9,B,0,x,TRUE\r\n3,C,0,0,yes,extra,fields\r\n4,D"));
     ASSERT_TRUE(grid.LoadFromTextFile(folder.file("in.txt")));
     ASSERT_EQ(grid.RowCount(), 4);
     EXPECT_EQ(grid.Rows(), (QList<QStringList>{{"1", "A", "0", "1", "True"},

@@ -1,0 +1,123 @@
+// The registration window: the list of the user's crosses by serial number. Entering a serial
+// addresses that cross with a clock frame and a closing frame and records whether it answered;
+// the lists are kept in Register\RegisterMast.txt and Register\RegisterSlave.txt.
+#pragma once
+
+#include "ProgramTypes.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+class TImage;
+class TNextGrid;
+class TPanel;
+class QGroupBox;
+
+namespace Registration {
+
+// The registration files, relative to the program folder.
+inline const QString MasterFile = QStringLiteral("Register\\RegisterMast.txt");
+inline const QString SlaveFile = QStringLiteral("Register\\RegisterSlave.txt");
+// The address every cross listens to.
+inline const QByteArray BroadcastAddress = QByteArrayLiteral("FFFFFFFFFF");
+// A serial number: 10 characters.
+inline constexpr int SerialLength = 10;
+
+// The serial from the three entry boxes: part1 + part2 + "-" + part3, as 8-bit text (a character
+// the 8-bit set lacks becomes "?").
+QByteArray SerialFromParts(const QString& part1, const QString& part2, const QString& part3);
+// A serial the lists take: 10 characters, none of them a control character or the "|" that the
+// list file writes for a line break (it would come back as a line break).
+bool IsStorableSerial(const QByteArray& SN);
+
+// The key-press filters of the entry boxes: the key as it goes on, or 0 when rejected.
+// Backspace is 8.
+char16_t FilterFirstBox(char16_t key);  // backspace, digits, letters (shown upper case)
+char16_t FilterSecondBox(char16_t key); // backspace, digits
+char16_t FilterThirdBox(char16_t key);  // every key
+
+} // namespace Registration
+
+class TfrmRegisterWnd : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TfrmRegisterWnd(QWidget* parent = nullptr);
+    ~TfrmRegisterWnd() override;
+
+    // --- components ---
+    QGroupBox* GroupBox1; // master group, hidden
+    TPanel* Panel1;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLineEdit* Edit3;
+    QPushButton* Button1;
+    TNextGrid* NextGrid1;
+    QGroupBox* GroupBox2; // slave group
+    TPanel* Panel2;
+    QLineEdit* Edit4;
+    QLineEdit* Edit5;
+    QLineEdit* Edit6;
+    QPushButton* Button2;
+    TImage* img1; // invisible double-click spot
+    TNextGrid* NextGrid2;
+
+    // Grid columns.
+    enum Column { ColNumber = 0, ColSerial = 1, ColProgress = 2, ColState = 3, ColResend = 4, ColDelete = 5 };
+
+    // --- handlers ---
+    void FormShow();
+    // Key filters: Key is the typed character (8 backspace); set to 0 it is discarded.
+    void Edit1KeyPress(char16_t& Key);
+    void Edit2KeyPress(char16_t& Key);
+    void Edit3KeyPress(char16_t& Key);
+    void Edit4KeyPress(char16_t& Key);
+    void Edit5KeyPress(char16_t& Key);
+    void Edit6KeyPress(char16_t& Key);
+    void Edit1Change();
+    void Edit2Change();
+    void Edit4Change();
+    void Edit5Change();
+    void Button1Click();
+    void Button2Click();
+    void NextGrid1CellClick(int ACol, int ARow);
+    void NextGrid2CellClick(int ACol, int ARow);
+    void img1DblClick();
+    void RegisterMasterSN(const QByteArray& SN);
+    void RegisterSlaveSN(const QByteArray& SN);
+    // The system close: refused (false) while a send sequence runs; otherwise both lists are saved.
+    bool WMClose();
+
+    // --- seams (the start-up sets the real ones; tests replace them) ---
+    // Writes a frame with the link's tries; true when acknowledged (the main window's WriteToLed).
+    std::function<bool(const QByteArray& frame)> WriteToLed;
+    // The time the clock frame carries.
+    std::function<QDateTime()> Now;
+    // The Yes/No question before the master row goes ("No" the default); true for Yes.
+    std::function<bool(const QString& text, const QString& caption)> AskQuestion;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    bool AddSerialToGrid(const QByteArray& SN, TNextGrid* Grid);
+    void MarkRegisterResult(int Row, bool Success, TNextGrid* Grid);
+    // Clears the flag, builds Cmd's frame to SN and marks the send; the frame is returned.
+    QByteArray BeginFrame(TProgramSendCmd Cmd, const QByteArray& SN);
+    bool Write(const QByteArray& frame);
+    // Registers a serial with the window transparent, then empties the boxes.
+    void RegisterFromEntry(const QByteArray& SN, bool master);
+    void ResendRow(TNextGrid* Grid, int Row, bool master);
+    void SaveSettings();
+    void backspaceToPrevious(QLineEdit* empty, QLineEdit* previous);
+};
+
+// The one registration window, set while it exists.
+extern TfrmRegisterWnd* frmRegisterWnd;

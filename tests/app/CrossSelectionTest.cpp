@@ -1,0 +1,249 @@
+// The cross selection window: what it offers from the registration list and the saved choice,
+// how checks drive the synchronisation group and OK, and what OK publishes and writes; and how
+// the main window reaches the registration window.
+#include "CrossHidLink.h"
+#include "FrmCrossSnList.h"
+#include "FrmRegister.h"
+#include "HidController.h"
+#include "IniCrossConfigStaticClass.h"
+#include "MainForm.h"
+#include "SimulatedCross.h"
+#include "SimulatedCrossClock.h"
+#include "Startup.h"
+#include "TempFolder.h"
+#include "TextGrid.h"
+#include "VclControls.h"
+#include "dataTypelib.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray utf16le(const QByteArray& ascii) {
+    QByteArray b("\xFF\xFE", 2);
+    for (const char c : ascii)
+        b.append(c).append('\0');
+    return b;
+}
+
+// Three registered crosses and one whose registration failed.
+const QByteArray SlaveList =
+    utf16le("1,AA111-0001,0,1,0,1\r\n2,BB222-0002,0,0,0,1\r\n3,CC333-0003,0,1,0,1\r\n"
+            "4,DD444-0004,0,1,0,1\r\n");
+
+class CrossSelectionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved_ = IniCrossConfigOptions;
+        savedList_ = SelectedSNList;
+        IniCrossConfigOptions.setMasterCrossValue("OLD00-0000");
+        IniCrossConfigOptions.setMasterCrossEnable(false);
+    }
+    void TearDown() override {
+        IniCrossConfigOptions = saved_;
+        SelectedSNList = savedList_;
+    }
+
+    QStringList offered() const {
+        QStringList out;
+        for (int row = 0; row < wnd.NextGrid1->RowCount(); ++row)
+            out.append((wnd.NextGrid1->CellAsBoolean(0, row) ? "x " : "- ") +
+                       wnd.NextGrid1->CellAsString(1, row));
+        return out;
+    }
+    // What a click on a row's check box does.
+    void toggle(int row) {
+        QTableWidgetItem* item = wnd.NextGrid1->item(row, 0);
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+
+    TempProgramFolder folder;
+    TFrmCrossSnListWnd wnd;
+
+  private:
+    TIniCrossConfigOptions saved_;
+    QByteArray savedList_;
+};
+
+} // namespace
+
+TEST_F(CrossSelectionTest, OfferedCrossesAndTheirChecksFollowBothFiles) {
+    struct Case {
+        const char* name;
+        QByteArray selection;
+        QStringList offered;
+    };
+    const Case cases[] = {
+        {"selection without rows: every registered cross checked",
+         utf16le(""),
+         {"x AA111-0001", "x CC333-0003", "x DD444-0004"}},
+        {"saved choice adds to the first line's cross",
+         utf16le("False,AA111-0001,0,1,0,1\r\nTrue,DD444-0004,0,1,0,1\r\n"),
+         {"x AA111-0001", "- CC333-0003", "x DD444-0004"}},
+        {"nothing checked in the choice: the first line's cross only",
+         utf16le("False,CC333-0003,0,1,0,1\r\n"),
+         {"x AA111-0001", "- CC333-0003", "- DD444-0004"}},
+        {"serials compared with their letter case",
+         utf16le("True,cc333-0003,0,1,0,1\r\n"),
+         {"x AA111-0001", "- CC333-0003", "- DD444-0004"}},
+        {"an unregistered cross in the choice is not offered",
+         utf16le("True,BB222-0002,0,0,0,1\r\n"),
+         {"x AA111-0001", "- CC333-0003", "- DD444-0004"}},
+    };
+    for (const Case& c : cases) {
+        folder.write("Register/RegisterSlave.txt", SlaveList);
+        folder.write("Register/RegisterSelectSlave.txt", c.selection);
+        wnd.FormShow();
+        EXPECT_EQ(offered(), c.offered) << c.name;
+        // The hidden columns carry the rest of the registration line.
+        EXPECT_EQ(wnd.NextGrid1->Rows().value(0), (QStringList{"True", "AA111-0001", "0", "1", "0", "1"}))
+            << c.name;
+    }
+    EXPECT_EQ(wnd.LabeledEdit1->edit()->text(), "OLD00-0000");
+
+    // Without the selection file the list of the previous showing stays.
+    QFile::remove(folder.file("Register/RegisterSelectSlave.txt"));
+    folder.write("Register/RegisterSlave.txt", utf16le("1,ZZ999-9999,0,1,0,1\r\n"));
+    wnd.FormShow();
+    EXPECT_EQ(offered(), (QStringList{"x AA111-0001", "- CC333-0003", "- DD444-0004"}));
+}
+
+TEST_F(CrossSelectionTest, ChecksDriveTheSynchronisationGroupTheMasterAndOk) {
+    folder.write("Register/RegisterSlave.txt", SlaveList);
+    folder.write("Register/RegisterSelectSlave.txt", utf16le("False,AA111-0001,0,1,0,1\r\n"));
+    wnd.FormShow();
+    ASSERT_EQ(offered(), (QStringList{"x AA111-0001", "- CC333-0003", "- DD444-0004"}));
+    EXPECT_FALSE(wnd.grp1->isEnabled() && wnd.rg1->isEnabled()); // as designed
+    const auto groupEnabled = [this] {
+        return wnd.grp1->isEnabled() && wnd.rg1->isEnabled() && wnd.lbl1->isEnabled() &&
+               wnd.edt1->isEnabled();
+    };
+    const auto groupDisabled = [this] {
+        return !wnd.grp1->isEnabled() && !wnd.rg1->isEnabled() && !wnd.lbl1->isEnabled() &&
+               !wnd.edt1->isEnabled();
+    };
+
+    toggle(2); // two checked
+    EXPECT_TRUE(groupEnabled());
+    EXPECT_EQ(wnd.rg1->itemIndex(), 1);
+    EXPECT_TRUE(wnd.edt1->isHidden());
+    EXPECT_EQ(wnd.edt1->text(), "AA111-0001");
+    EXPECT_EQ(IniCrossConfigOptions.MasterCrossValue(), "AA111-0001");
+    EXPECT_TRUE(wnd.Button1->isEnabled());
+
+    wnd.rg1->setItemIndex(0); // "yes" shows the master
+    EXPECT_FALSE(wnd.edt1->isHidden());
+
+    toggle(0); // one checked: the master follows, "no" again
+    EXPECT_TRUE(groupDisabled());
+    EXPECT_EQ(wnd.rg1->itemIndex(), 1);
+    EXPECT_TRUE(wnd.edt1->isHidden());
+    EXPECT_EQ(IniCrossConfigOptions.MasterCrossValue(), "DD444-0004");
+    EXPECT_TRUE(wnd.Button1->isEnabled());
+
+    toggle(2); // none
+    EXPECT_TRUE(groupDisabled());
+    EXPECT_EQ(IniCrossConfigOptions.MasterCrossValue(), "");
+    EXPECT_FALSE(wnd.Button1->isEnabled());
+}
+
+TEST_F(CrossSelectionTest, OkPublishesTheChoiceAndWritesItDown) {
+    folder.write("Register/RegisterSlave.txt", SlaveList);
+    folder.write("Register/RegisterSelectSlave.txt", utf16le(""));
+    wnd.FormShow();
+    toggle(1);
+    toggle(1); // back to three checked; the master follows the first
+    wnd.rg1->setItemIndex(0);
+    wnd.Button1Click();
+
+    EXPECT_EQ(wnd.result(), QDialog::Accepted);
+    EXPECT_EQ(SelectedSNList, "AA111-0001CC333-0003DD444-0004");
+    EXPECT_TRUE(IniCrossConfigOptions.MasterCrossEnable());
+    EXPECT_EQ(folder.read("Register/RegisterSelectSlave.txt"),
+              utf16le("True,AA111-0001,0,1,0,1\r\nTrue,CC333-0003,0,1,0,1\r\nTrue,DD444-0004,0,1,0,1\r\n"));
+    TIniCrossConfigOptions fromFile;
+    fromFile.LoadFromFile(CrossConfigFileName());
+    EXPECT_EQ(fromFile.MasterCrossValue(), "AA111-0001");
+    EXPECT_TRUE(fromFile.MasterCrossEnable());
+
+    // The next showing restores the choice and the synchronisation.
+    wnd.NextGrid1->ClearRows();
+    wnd.FormShow();
+    EXPECT_EQ(offered(), (QStringList{"x AA111-0001", "x CC333-0003", "x DD444-0004"}));
+    EXPECT_EQ(wnd.rg1->itemIndex(), 0);
+    EXPECT_FALSE(wnd.edt1->isHidden());
+    EXPECT_EQ(wnd.edt1->text(), "AA111-0001");
+
+    // Unchecked rows are written as False and left out of the list.
+    toggle(1);
+    wnd.Button1Click();
+    EXPECT_EQ(SelectedSNList, "AA111-0001DD444-0004");
+    EXPECT_FALSE(IniCrossConfigOptions.MasterCrossEnable());
+    EXPECT_EQ(folder.read("Register/RegisterSelectSlave.txt"),
+              utf16le("True,AA111-0001,0,1,0,1\r\nFalse,CC333-0003,0,1,0,1\r\nTrue,DD444-0004,0,1,0,1\r\n"));
+}
+
+// ------------------------------------------------------------------ main window
+
+class RegisterFromMainWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved_ = IniCrossConfigOptions;
+        Startup::CreateForms(&cross);
+    }
+    void TearDown() override {
+        Startup::DestroyForms();
+        IniCrossConfigOptions = saved_;
+    }
+    TempProgramFolder folder;
+    SimulatedCross cross;
+
+  private:
+    TIniCrossConfigOptions saved_;
+};
+
+TEST_F(RegisterFromMainWindowTest, StartUpCheckShowsTheWindowAndTheMenuOpensItModally) {
+    ASSERT_NE(frmRegisterWnd, nullptr);
+    ASSERT_NE(FrmCrossSnListWnd, nullptr);
+    EXPECT_TRUE(LanguageAwareWindows().contains(frmRegisterWnd));
+    EXPECT_TRUE(LanguageAwareWindows().contains(FrmCrossSnListWnd));
+
+    IniCrossConfigOptions.setMasterCrossValue("QX207-000");
+    MainFrm->Timer1Timer();
+    EXPECT_TRUE(frmRegisterWnd->isVisible());
+    EXPECT_FALSE(frmRegisterWnd->isModal());
+    frmRegisterWnd->close();
+
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        modal = frmRegisterWnd->isVisible() && frmRegisterWnd->isModal();
+        frmRegisterWnd->close();
+    });
+    MainFrm->actRegisterationExecute();
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(frmRegisterWnd->isVisible());
+}
+
+TEST_F(RegisterFromMainWindowTest, RegistrationFramesGoThroughTheMainWindowsLink) {
+    MainFrm->HidCtl->poll();
+    ASSERT_NE(MainFrm->CrossHidDevice(), nullptr);
+    SimulatedCrossClock clock{cross, [] { return MainFrm->HidLink->ReportsReceived(); }};
+    IniCrossConfigOptions.setMasterCrossValue(QString());
+    frmRegisterWnd->Edit4->setText("QX");
+    frmRegisterWnd->Edit5->setText("207");
+    frmRegisterWnd->Edit6->setText("0001");
+    frmRegisterWnd->Button2Click();
+    std::vector<std::uint8_t> commands;
+    for (const auto& c : cross.commands())
+        commands.push_back(c.command);
+    EXPECT_EQ(commands, (std::vector<std::uint8_t>{0xC1, 0xD7}));
+    EXPECT_EQ(frmRegisterWnd->NextGrid2->CellAsString(TfrmRegisterWnd::ColState, 0), "1");
+    EXPECT_FALSE(SendInProgress); // the progress window created at start-up got message 2671
+    EXPECT_EQ(IniCrossConfigOptions.MasterCrossValue(), "QX207-0001");
+}

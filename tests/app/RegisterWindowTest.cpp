@@ -1,0 +1,384 @@
+// The registration window end to end: serials typed into the boxes, the frames the simulated cross
+// receives, the registration state and master serial that follow, and the list files byte for byte.
+#include "CrossHidLink.h"
+#include "FrmDATAMonitor.h"
+#include "FrmRegister.h"
+#include "FrmTips.h"
+#include "IniCrossConfigStaticClass.h"
+#include "SimulatedCross.h"
+#include "SimulatedCrossClock.h"
+#include "TempFolder.h"
+#include "TextGrid.h"
+#include "VclControls.h"
+#include "dataTypelib.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using Reply = SimulatedCross::Reply;
+
+namespace {
+
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+QByteArray utf16le(const QByteArray& ascii) {
+    QByteArray b("\xFF\xFE", 2);
+    for (const char c : ascii)
+        b.append(c).append('\0');
+    return b;
+}
+
+void type(QWidget* box, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+    }
+}
+void backspace(QWidget* box) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    QApplication::sendEvent(box, &press);
+}
+
+struct Sent {
+    std::uint8_t command;
+    QByteArray address;
+    QByteArray payload;
+    bool operator==(const Sent&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Sent& s) {
+    return os << std::hex << int(s.command) << " " << s.address.constData() << " "
+              << s.payload.toHex().constData();
+}
+
+class RegisterWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved_ = IniCrossConfigOptions;
+        IniCrossConfigOptions.setMasterCrossValue(QString());
+        CreateAckMutex();
+        AckReceived = false;
+        SendInProgress = false;
+        DeleteALL = "Delete?";
+        SystemMSG = "System";
+        frmTipsWnd = &tips;
+        link.HidCtl().poll();
+        ASSERT_NE(link.CrossHidDevice(), nullptr);
+        wnd.WriteToLed = [this](const QByteArray& frame) {
+            EXPECT_TRUE(SendInProgress);
+            opacityWhileSending.push_back(wnd.windowOpacity());
+            return link.WriteToLed(frame, static_cast<std::uint16_t>(frame.size()));
+        };
+        // Thursday 17 December 2026, 21:30:45.
+        wnd.Now = [] { return QDateTime(QDate(2026, 12, 17), QTime(21, 30, 45)); };
+        wnd.AskQuestion = [this](const QString& text, const QString& caption) {
+            questions.append(caption + ": " + text);
+            return answer;
+        };
+        QDir().mkpath(folder.file("Register"));
+    }
+    void TearDown() override {
+        frmTipsWnd = nullptr;
+        CloseAckMutex();
+        SendInProgress = false;
+        IniCrossConfigOptions = saved_;
+    }
+
+    void enterSlave(const QString& a, const QString& b, const QString& c) {
+        wnd.Edit4->setText(a);
+        wnd.Edit5->setText(b);
+        wnd.Edit6->setText(c);
+        wnd.Button2Click();
+    }
+    std::vector<Sent> sent() const {
+        std::vector<Sent> out;
+        for (const auto& c : sim.commands()) {
+            EXPECT_TRUE(c.crcOk);
+            out.push_back({c.command, c.address, c.payload});
+        }
+        return out;
+    }
+    QStringList rows(TNextGrid* grid) const {
+        QStringList out;
+        for (const QStringList& r : grid->Rows())
+            out.append(r.join(u','));
+        return out;
+    }
+    QString savedMaster() const {
+        TIniCrossConfigOptions fromFile;
+        fromFile.LoadFromFile(CrossConfigFileName());
+        return fromFile.MasterCrossValue();
+    }
+
+    TempProgramFolder folder;
+    SimulatedCross sim;
+    TfrmTipsWnd tips;
+    TfrmDataMonitorWnd monitor;
+    CrossHidLink link{sim, &tips, &monitor};
+    SimulatedCrossClock clock{sim, [this] { return link.ReportsReceived(); }};
+    TfrmRegisterWnd wnd;
+    std::vector<double> opacityWhileSending;
+    QStringList questions;
+    bool answer = false;
+
+  private:
+    TIniCrossConfigOptions saved_;
+};
+
+const QByteArray ClockPayload = hex("45 30 21 04 17 12 26"); // BCD: s, min, h, weekday, day, month, year
+
+} // namespace
+
+TEST_F(RegisterWindowTest, SlaveRegistrationSendsClockAndCloseAndRecordsTheAnswer) {
+    struct Case {
+        const char* name;
+        std::vector<Reply> replies;
+        std::vector<std::uint8_t> commands;
+        const char* state;
+    };
+    const Case cases[] = {
+        {"both acknowledged", {}, {0xC1, 0xD7}, "1"},
+        {"clock frame unanswered: no closing frame",
+         {Reply::None, Reply::None, Reply::None, Reply::None, Reply::None},
+         {0xC1, 0xC1, 0xC1, 0xC1, 0xC1},
+         "0"},
+        {"closing frame refused",
+         {Reply::Ack, Reply::Refuse, Reply::Refuse, Reply::Refuse, Reply::Refuse, Reply::Refuse},
+         {0xC1, 0xD7, 0xD7, 0xD7, 0xD7, 0xD7},
+         "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearRecords();
+        wnd.NextGrid2->ClearRows();
+        IniCrossConfigOptions.setMasterCrossValue(QString());
+        for (Reply r : c.replies)
+            sim.queueReplies({r});
+
+        enterSlave("QX", "207", "0001");
+
+        std::vector<std::uint8_t> commands;
+        for (const Sent& s : sent()) {
+            commands.push_back(s.command);
+            EXPECT_EQ(s.address, "QX207-0001");
+            EXPECT_EQ(s.payload, s.command == 0xC1 ? ClockPayload : QByteArray());
+        }
+        EXPECT_EQ(commands, c.commands);
+        EXPECT_EQ(rows(wnd.NextGrid2), QStringList{QString("1,QX207-0001,0,%1,0,1").arg(c.state)});
+        EXPECT_FALSE(SendInProgress); // message 2671 reached the progress window
+        EXPECT_TRUE(wnd.Edit4->text().isEmpty() && wnd.Edit5->text().isEmpty() &&
+                    wnd.Edit6->text().isEmpty());
+        EXPECT_EQ(wnd.windowOpacity(), 1.0);
+        for (double o : opacityWhileSending)
+            EXPECT_EQ(o, 0.0);
+        const QString master = std::string(c.state) == "1" ? "QX207-0001" : "";
+        EXPECT_EQ(IniCrossConfigOptions.MasterCrossValue(), master);
+    }
+    EXPECT_EQ(savedMaster(), "QX207-0001");
+}
+
+TEST_F(RegisterWindowTest, FirstRegisteredSlaveStaysMasterAndResendChangesOneRow) {
+    enterSlave("AA", "111", "0001");
+    sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
+    enterSlave("BB", "222", "0002");
+    enterSlave("CC", "333", "0003");
+    EXPECT_EQ(rows(wnd.NextGrid2),
+              (QStringList{"1,AA111-0001,0,1,0,1", "2,BB222-0002,0,0,0,1", "3,CC333-0003,0,1,0,1"}));
+    EXPECT_EQ(IniCrossConfigOptions.MasterCrossValue(), "AA111-0001");
+
+    // Re-send the middle row with a click on its re-send cell.
+    sim.clearRecords();
+    emit wnd.NextGrid2->CellClick(TfrmRegisterWnd::ColResend, 1);
+    ASSERT_EQ(sent().size(), 2u);
+    EXPECT_EQ(sent()[0].address, "BB222-0002");
+    EXPECT_EQ(rows(wnd.NextGrid2),
+              (QStringList{"1,AA111-0001,0,1,0,1", "2,BB222-0002,0,1,0,1", "3,CC333-0003,0,1,0,1"}));
+    EXPECT_EQ(savedMaster(), "AA111-0001");
+
+    // A click on the delete cell removes the row at once; other columns do nothing.
+    sim.clearRecords();
+    emit wnd.NextGrid2->CellClick(TfrmRegisterWnd::ColState, 0);
+    emit wnd.NextGrid2->CellClick(TfrmRegisterWnd::ColDelete, 0);
+    EXPECT_EQ(rows(wnd.NextGrid2), (QStringList{"1,BB222-0002,0,1,0,1", "2,CC333-0003,0,1,0,1"}));
+    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(questions.isEmpty());
+}
+
+TEST_F(RegisterWindowTest, OfflineSerialRegistersWithoutAFrame) {
+    enterSlave("31", "415", "2653");
+    EXPECT_TRUE(sim.outputReports().empty());
+    EXPECT_EQ(rows(wnd.NextGrid2), QStringList{"1,31415-2653,0,1,0,1"});
+    EXPECT_EQ(IniCrossConfigOptions.MasterCrossValue(), "31415-2653");
+    EXPECT_FALSE(SendInProgress);
+}
+
+TEST_F(RegisterWindowTest, SerialsNotTakenAreNeitherListedNorSent) {
+    enterSlave("QX", "207", "00ab");
+    sim.clearRecords();
+    struct Case {
+        const char* name;
+        QString a, b, c;
+    };
+    const Case cases[] = {
+        {"too short", "QX", "20", "0001"},
+        {"last part in other letter case", "QX", "207", "00AB"},
+        {"beginning of a listed serial", "QX", "207", "00"},
+        {"a bar would come back as a line break", "QX", "207", "00|1"},
+        {"control character", "QX", "207", "00\t1"},
+    };
+    for (const Case& c : cases) {
+        wnd.NextGrid2->SetSelectedRow(-1);
+        enterSlave(c.a, c.b, c.c);
+        EXPECT_EQ(wnd.NextGrid2->RowCount(), 1) << c.name;
+    }
+    EXPECT_TRUE(sim.commands().empty());
+    // A duplicate becomes the selected row.
+    wnd.NextGrid2->SetSelectedRow(-1);
+    enterSlave("qx", "207", "00AB");
+    EXPECT_EQ(wnd.NextGrid2->SelectedRow(), 0);
+
+    // A serial of the master list counts as listed too.
+    const int row = wnd.NextGrid1->AddRow();
+    wnd.NextGrid1->SetCellAsString(TfrmRegisterWnd::ColSerial, row, "MM100-0001");
+    enterSlave("MM", "100", "0001");
+    EXPECT_EQ(wnd.NextGrid2->RowCount(), 1);
+    EXPECT_EQ(wnd.NextGrid1->SelectedRow(), 0);
+}
+
+TEST_F(RegisterWindowTest, EntryBoxesFilterKeysAndMoveTheFocus) {
+    struct Case {
+        char16_t key;
+        bool first, second;
+    };
+    for (const Case c : {Case{u'a', true, false}, Case{u'Z', true, false}, Case{u'7', true, true},
+                         Case{8, true, true}, Case{u'-', false, false}, Case{u' ', false, false},
+                         Case{0xE9, false, false}, Case{0x4E2D, false, false}, Case{13, false, false}}) {
+        char16_t k1 = c.key, k2 = c.key, k3 = c.key;
+        wnd.Edit4KeyPress(k1);
+        wnd.Edit5KeyPress(k2);
+        wnd.Edit6KeyPress(k3);
+        EXPECT_EQ(k1, c.first ? c.key : 0) << int(c.key);
+        EXPECT_EQ(k2, c.second ? c.key : 0) << int(c.key);
+        EXPECT_EQ(k3, c.key) << int(c.key);
+    }
+
+    wnd.show();
+    QApplication::setActiveWindow(&wnd);
+    wnd.Edit4->setFocus();
+    type(wnd.Edit4, "q-x");
+    EXPECT_EQ(wnd.Edit4->text(), "QX"); // upper case, the dash discarded
+    EXPECT_TRUE(wnd.Edit5->hasFocus());
+    type(wnd.Edit5, "2a07");
+    EXPECT_EQ(wnd.Edit5->text(), "207");
+    EXPECT_TRUE(wnd.Edit6->hasFocus());
+    type(wnd.Edit6, "x,\"1");
+    EXPECT_EQ(wnd.Edit6->text(), "x,\"1");
+
+    // Backspace in an empty box goes back to the one before, caret at its end.
+    wnd.Edit6->clear();
+    backspace(wnd.Edit6);
+    EXPECT_TRUE(wnd.Edit5->hasFocus());
+    EXPECT_EQ(wnd.Edit5->cursorPosition(), 3);
+    EXPECT_FALSE(wnd.Edit5->hasSelectedText());
+    EXPECT_EQ(wnd.Edit5->text(), "207");
+
+    // Pasted text obeys the boxes too.
+    wnd.Edit4->clear();
+    wnd.Edit4->insert("a,");
+    EXPECT_EQ(wnd.Edit4->text(), "");
+    wnd.Edit4->insert("ab");
+    EXPECT_EQ(wnd.Edit4->text(), "AB");
+}
+
+TEST_F(RegisterWindowTest, ClosingWritesBothListsAndShowingReadsThem) {
+    enterSlave("QX", "207", "0001");
+    sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
+    enterSlave("AB", "123", "4,\"7");
+    wnd.show();
+    EXPECT_TRUE(wnd.close());
+    EXPECT_EQ(folder.read("Register/RegisterMast.txt"), hex("FFFE"));
+    EXPECT_EQ(folder.read("Register/RegisterSlave.txt"),
+              utf16le("1,QX207-0001,0,1,0,1\r\n2,\"AB123-4,\"\"7\",0,0,0,1\r\n"));
+
+    // The next showing reads the files: a list edited meanwhile comes back as saved.
+    wnd.NextGrid2->DeleteRow(0);
+    wnd.show();
+    EXPECT_EQ(rows(wnd.NextGrid2), (QStringList{"1,QX207-0001,0,1,0,1", "2,AB123-4,\"7,0,0,0,1"}));
+    EXPECT_EQ(wnd.NextGrid1->RowCount(), 0);
+
+    // An empty list is written as the byte-order mark alone, and such a file leaves the list in
+    // memory as it is at the next showing.
+    wnd.NextGrid2->ClearRows();
+    EXPECT_TRUE(wnd.close());
+    EXPECT_EQ(folder.read("Register/RegisterSlave.txt"), hex("FFFE"));
+    wnd.NextGrid2->AddRow();
+    wnd.show();
+    EXPECT_EQ(wnd.NextGrid2->RowCount(), 1);
+}
+
+TEST_F(RegisterWindowTest, ClosingDuringASendIsRefused) {
+    wnd.show();
+    SendInProgress = true;
+    EXPECT_FALSE(wnd.close());
+    wnd.reject(); // Escape
+    EXPECT_TRUE(wnd.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(folder.file("Register/RegisterSlave.txt")));
+    SendInProgress = false;
+    EXPECT_TRUE(wnd.close());
+    EXPECT_FALSE(wnd.isVisible());
+    EXPECT_TRUE(QFileInfo::exists(folder.file("Register/RegisterSlave.txt")));
+}
+
+TEST_F(RegisterWindowTest, MasterListTakesOneCrossWithTheClockFrameOnly) {
+    wnd.Edit1->setText("MA");
+    wnd.Edit2->setText("100");
+    wnd.Edit3->setText("0001");
+    wnd.Button1Click();
+    EXPECT_EQ(sent(), (std::vector<Sent>{{0xC1, "MA100-0001", ClockPayload}}));
+    EXPECT_EQ(rows(wnd.NextGrid1), QStringList{"1,MA100-0001,0,1,0,1"});
+    EXPECT_EQ(savedMaster(), "MA100-0001");
+    EXPECT_FALSE(SendInProgress);
+
+    // A second master is ignored.
+    sim.clearRecords();
+    wnd.Edit1->setText("MB");
+    wnd.Edit2->setText("200");
+    wnd.Edit3->setText("0002");
+    wnd.Button1Click();
+    EXPECT_EQ(wnd.NextGrid1->RowCount(), 1);
+    EXPECT_TRUE(sent().empty());
+
+    // Re-send that fails: state 0, the stored master stays.
+    sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
+    emit wnd.NextGrid1->CellClick(TfrmRegisterWnd::ColResend, 0);
+    EXPECT_EQ(sent().size(), 5u);
+    EXPECT_EQ(rows(wnd.NextGrid1), QStringList{"1,MA100-0001,0,0,0,1"});
+    EXPECT_EQ(savedMaster(), "MA100-0001");
+
+    // Deleting asks first; No keeps everything.
+    emit wnd.NextGrid1->CellClick(TfrmRegisterWnd::ColDelete, 0);
+    EXPECT_EQ(questions, QStringList{"System: Delete?"});
+    EXPECT_EQ(wnd.NextGrid1->RowCount(), 1);
+    answer = true;
+    emit wnd.NextGrid1->CellClick(TfrmRegisterWnd::ColDelete, 0);
+    EXPECT_EQ(wnd.NextGrid1->RowCount(), 0);
+    EXPECT_EQ(IniCrossConfigOptions.MasterCrossValue(), "");
+    EXPECT_EQ(savedMaster(), "");
+}
+
+TEST_F(RegisterWindowTest, DoubleClickSpotAsksEveryCrossForItsSerial) {
+    wnd.show();
+    const QPointF at(5, 5);
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, wnd.img1->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(wnd.img1, &click);
+    EXPECT_EQ(sent(), (std::vector<Sent>{{0xCB, "FFFFFFFFFF", QByteArray()}}));
+    EXPECT_FALSE(SendInProgress);
+    EXPECT_EQ(wnd.NextGrid2->RowCount(), 0);
+}
