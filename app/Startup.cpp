@@ -3,9 +3,14 @@
 #include "AppPaths.h"
 #include "CRC8_16_32.h"
 #include "CrossHidLink.h"
+#include "FrmAbout.h"
+#include "FrmBrightness.h"
+#include "FrmCorrectionTemp.h"
 #include "FrmDATAMonitor.h"
 #include "FrmLanguage.h"
 #include "FrmTips.h"
+#include "FrmWorkingHour.h"
+#include "uFrmContour.h"
 #include "IniCrossConfigStaticClass.h"
 #include "MainForm.h"
 #include "Start.h"
@@ -55,6 +60,18 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
     // The other windows belong to the main window: they stay above it and go with it.
     auto* main = new TMainFrm; // sets MainFrm; its FormCreate creates the acknowledgement mutex
     created.append(main);
+    // The settings dialogs write their frames through the main window's link.
+    const SettingsSender::Writer writeToLed = [](const QByteArray& frame, std::uint16_t size) {
+        return MainFrm && MainFrm->WriteToLed(frame, size);
+    };
+
+    frmBrightnessWnd = new TfrmBrightnessWnd(main);
+    frmBrightnessWnd->WriteToLed = writeToLed;
+    created.append(frmBrightnessWnd);
+
+    frmWorkingHourWnd = new TfrmWorkingHourWnd(main);
+    frmWorkingHourWnd->WriteToLed = writeToLed;
+    created.append(frmWorkingHourWnd);
 
     frmDataMonitorWnd = new TfrmDataMonitorWnd(main);
     QObject::connect(frmDataMonitorWnd, &QObject::destroyed, [] { frmDataMonitorWnd = nullptr; });
@@ -64,11 +81,22 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
     QObject::connect(frmTipsWnd, &QObject::destroyed, [] { frmTipsWnd = nullptr; });
     created.append(frmTipsWnd);
 
+    frmCorrectionTempWnd = new TfrmCorrectionTempWnd(main);
+    frmCorrectionTempWnd->WriteToLed = writeToLed;
+    created.append(frmCorrectionTempWnd);
+
+    frmAboutWnd = new TfrmAboutWnd(main);
+    created.append(frmAboutWnd);
+
     frmLanguageWnd = new TfrmLanguageWnd(main);
     frmLanguageWnd->ApplyLanguage = [] {
         if (MainFrm) MainFrm->SetLanguage(IniCrossConfigOptions.LanguageValue());
     };
     created.append(frmLanguageWnd);
+
+    frmContour = new TfrmContour(main);
+    frmContour->WriteToLed = writeToLed;
+    created.append(frmContour);
 
     main->AttachHidLink(transport ? new CrossHidLink(*transport, frmTipsWnd, frmDataMonitorWnd, main)
                                   : new CrossHidLink(frmTipsWnd, frmDataMonitorWnd, main));

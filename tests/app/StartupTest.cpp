@@ -1,6 +1,11 @@
 // The start-up sequence: units, start window, windows in order, the loop, restart and shut-down.
 #include "CRC8_16_32.h"
+#include "FrmAbout.h"
+#include "FrmBrightness.h"
+#include "FrmCorrectionTemp.h"
 #include "FrmLanguage.h"
+#include "FrmWorkingHour.h"
+#include "uFrmContour.h"
 #include "IniCrossConfigStaticClass.h"
 #include "FrmDATAMonitor.h"
 #include "FrmTips.h"
@@ -65,12 +70,12 @@ TEST_F(StartupTest, WindowsAreCreatedInOrderMainWindowFirst) {
     const QList<QWidget*> created = Startup::CreateForms(&cross);
     QStringList classes;
     for (QWidget* w : created) classes.append(QLatin1String(w->metaObject()->className()));
-    EXPECT_EQ(classes, (QStringList{"TMainFrm", "TfrmDataMonitorWnd", "TfrmTipsWnd", "TfrmLanguageWnd"}));
-    ASSERT_EQ(created.size(), 4);
-    EXPECT_EQ(created[0], MainFrm);
-    EXPECT_EQ(created[1], frmDataMonitorWnd);
-    EXPECT_EQ(created[2], frmTipsWnd);
-    EXPECT_EQ(created[3], frmLanguageWnd);
+    EXPECT_EQ(classes, (QStringList{"TMainFrm", "TfrmBrightnessWnd", "TfrmWorkingHourWnd", "TfrmDataMonitorWnd",
+                                    "TfrmTipsWnd", "TfrmCorrectionTempWnd", "TfrmAboutWnd", "TfrmLanguageWnd",
+                                    "TfrmContour"}));
+    ASSERT_EQ(created.size(), 9);
+    EXPECT_EQ(created, (QList<QWidget*>{MainFrm, frmBrightnessWnd, frmWorkingHourWnd, frmDataMonitorWnd, frmTipsWnd,
+                                        frmCorrectionTempWnd, frmAboutWnd, frmLanguageWnd, frmContour}));
     for (QWidget* w : created) EXPECT_FALSE(w->isVisible());
     EXPECT_NE(AckMutex, nullptr); // made by the main window's creation
     EXPECT_EQ(QList<QWidget*>(created.begin(), created.end()), LanguageAwareWindows());
@@ -87,6 +92,11 @@ TEST_F(StartupTest, WindowsAreCreatedInOrderMainWindowFirst) {
     EXPECT_EQ(frmLanguageWnd, nullptr);
     EXPECT_EQ(frmTipsWnd, nullptr);
     EXPECT_EQ(frmDataMonitorWnd, nullptr);
+    EXPECT_EQ(frmBrightnessWnd, nullptr);
+    EXPECT_EQ(frmWorkingHourWnd, nullptr);
+    EXPECT_EQ(frmCorrectionTempWnd, nullptr);
+    EXPECT_EQ(frmAboutWnd, nullptr);
+    EXPECT_EQ(frmContour, nullptr);
     EXPECT_EQ(AckMutex, nullptr);
 }
 
