@@ -1,14 +1,19 @@
 // The shipped language folders as this program reads them: every list parses, and every key of
 // the windows built so far names a component those windows have.
+#include "FrmAbout.h"
+#include "FrmBrightness.h"
+#include "FrmCorrectionTemp.h"
 #include "FrmDATAMonitor.h"
 #include "FrmLanguage.h"
 #include "FrmTips.h"
+#include "FrmWorkingHour.h"
 #include "IniCrossConfigStaticClass.h"
 #include "IniFile.h"
 #include "LanguageFiles.h"
 #include "MainForm.h"
 #include "TempFolder.h"
 #include "dataTypelib.h"
+#include "uFrmContour.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -47,7 +52,13 @@ TEST(ShippedLanguages, KeysOfTheBuiltWindowsNameTheirComponents) {
     auto* monitor = new TfrmDataMonitorWnd(main.get());
     auto* tips = new TfrmTipsWnd(main.get());
     auto* languages = new TfrmLanguageWnd(main.get());
-    const QList<QWidget*> windows = {main.get(), monitor, tips, languages};
+    auto* brightness = new TfrmBrightnessWnd(main.get());
+    auto* workingHours = new TfrmWorkingHourWnd(main.get());
+    auto* correction = new TfrmCorrectionTempWnd(main.get());
+    auto* about = new TfrmAboutWnd(main.get());
+    auto* contour = new TfrmContour(main.get());
+    const QList<QWidget*> windows = {main.get(), monitor,    tips,  languages, brightness,
+                                     workingHours, correction, about, contour};
 
     for (const QString& lang : kLanguages) {
         const IniFile ini(Language::LanguageFilePath(lang));
