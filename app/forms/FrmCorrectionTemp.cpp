@@ -5,6 +5,7 @@
 #include "VclControls.h"
 #include "dataTypelib.h"
 
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
@@ -36,6 +37,8 @@ TfrmCorrectionTempWnd::TfrmCorrectionTempWnd(QWidget* parent)
     rdcom->setGeometry(20, 62, 253, 105);
     rdcom->setItems({QStringLiteral("Com1"), QStringLiteral("Com2"), QStringLiteral("Com3"), QStringLiteral("Com4"),
                      QStringLiteral("Com5"), QStringLiteral("Com6")});
+    rdcom->layout()->setContentsMargins(8, 2, 8, 2);
+    rdcom->layout()->setSpacing(0);
     rdcom->setItemIndex(0);
     rdcom->setEnabled(false);
 

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <algorithm>
+
 TfrmContour* frmContour = nullptr;
 
 TfrmContour::TfrmContour(QWidget* parent)
@@ -21,10 +23,16 @@ TfrmContour::TfrmContour(QWidget* parent)
 
     rgContour = new TRadioGroup(this);
     rgContour->setObjectName(QStringLiteral("rgContour"));
-    rgContour->setGeometry(8, 4, 297, 60);
+    rgContour->setGeometry(4, 4, 305, 60);
+    QFont small = rgContour->font();
+    small.setPixelSize(11);
+    rgContour->setFont(small);
     // Three columns: the entries side by side.
     delete rgContour->layout();
-    rgContour->setLayout(new QHBoxLayout);
+    auto* columns = new QHBoxLayout;
+    columns->setContentsMargins(6, 2, 6, 2);
+    columns->setSpacing(4);
+    rgContour->setLayout(columns);
     rgContour->setItems({QStringLiteral("Static(G)"), QStringLiteral("Static(B)"), QStringLiteral("Animate")});
 
     Button1 = new QPushButton(QStringLiteral("OK"), this);
@@ -44,7 +52,10 @@ void TfrmContour::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) FormShow();
 }
 
-void TfrmContour::FormShow() { rgContour->setItemIndex(IniCrossConfigOptions.ContourValue()); }
+void TfrmContour::FormShow() {
+    // As the platform's radio group takes an index: one past the last entry chooses the last.
+    rgContour->setItemIndex(std::clamp(IniCrossConfigOptions.ContourValue(), -1, rgContour->count() - 1));
+}
 
 void TfrmContour::Button1Click() {
     if (rgContour->itemIndex() != IniCrossConfigOptions.ContourValue()) {
