@@ -231,6 +231,24 @@ TEST_F(ContourTest, UnchangedModeIsSentWithoutWritingAndProgramSendingOnlyStores
     EXPECT_EQ(wnd.result(), QDialog::Accepted);
 }
 
+TEST_F(ContourTest, StoredModeOutsideTheEntriesShowsAsThePlatformsRadioGroupDoes) {
+    struct Case {
+        int stored;
+        int shown;
+    };
+    for (const Case c : {Case{0, 0}, Case{2, 2}, Case{5, 2}, Case{-1, -1}, Case{-3, -1}}) {
+        IniCrossConfigOptions.setContourValue(c.stored);
+        wnd.FormShow();
+        EXPECT_EQ(wnd.rgContour->itemIndex(), c.shown) << c.stored;
+    }
+    // Shown as the last entry and confirmed: stored and sent as that entry.
+    IniCrossConfigOptions.setContourValue(5);
+    wnd.show();
+    wnd.Button1->click();
+    EXPECT_EQ(IniCrossConfigOptions.ContourValue(), 2);
+    EXPECT_EQ(sent()[0].payload, hex("03"));
+}
+
 TEST_F(ContourTest, FirstCrossNotAnsweringLeavesTheSecondAlone) {
     sim.queueReplies({Reply::Refuse, Reply::Refuse, Reply::Refuse, Reply::Refuse, Reply::Refuse});
     wnd.show();
