@@ -4,10 +4,15 @@
 #include "Cross.h"
 #include "CrossHidLink.h"
 #include "FrmCrossSnList.h"
+#include "FrmAbout.h"
+#include "FrmBrightness.h"
+#include "FrmCorrectionTemp.h"
 #include "FrmDATAMonitor.h"
 #include "FrmLanguage.h"
 #include "FrmRegister.h"
 #include "FrmTips.h"
+#include "FrmWorkingHour.h"
+#include "uFrmContour.h"
 #include "IniCrossConfigStaticClass.h"
 #include "LanguageFiles.h"
 #include "ProgramList.h"
@@ -504,7 +509,9 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
 
 QList<QWidget*> LanguageAwareWindows() {
     // In the order the language is applied; windows that do not exist are left out.
-    const QList<QWidget*> all = {MainFrm, frmRegisterWnd, FrmCrossSnListWnd, frmDataMonitorWnd, frmTipsWnd, frmLanguageWnd};
+    const QList<QWidget*> all = {MainFrm,           frmRegisterWnd, frmBrightnessWnd,     frmWorkingHourWnd,
+                                 FrmCrossSnListWnd, frmDataMonitorWnd, frmTipsWnd,         frmCorrectionTempWnd,
+                                 frmAboutWnd,       frmLanguageWnd,    frmContour};
     QList<QWidget*> existing;
     for (QWidget* w : all)
         if (w) existing.append(w);
@@ -517,18 +524,40 @@ void TMainFrm::SetLanguage(const QString& Lang) {
 
 // --- actions ---
 
-// The windows these actions open are not part of the program yet; the actions stay inert.
 void TMainFrm::actRegisterationExecute() {
     if (frmRegisterWnd) frmRegisterWnd->exec();
 }
-void TMainFrm::actBrightnessExecute() {}
-void TMainFrm::actContourExecute() {}
-void TMainFrm::actworkingHourExecute() {}
-void TMainFrm::actPortExecute() {}
+
 void TMainFrm::actUpgradeExecute() {
     if (frmUpgrade) frmUpgrade->exec();
 }
-void TMainFrm::actContactExecute() {}
+
+// The dialogs' results are not used here.
+void TMainFrm::actBrightnessExecute() {
+    if (frmBrightnessWnd) frmBrightnessWnd->exec();
+}
+
+void TMainFrm::actContourExecute() {
+    if (frmContour) frmContour->exec();
+}
+
+void TMainFrm::actworkingHourExecute() {
+    if (frmWorkingHourWnd) frmWorkingHourWnd->exec();
+}
+
+void TMainFrm::actPortExecute() {
+    if (!frmCorrectionTempWnd) return;
+    frmCorrectionTempWnd->show();
+    frmCorrectionTempWnd->raise();
+    frmCorrectionTempWnd->activateWindow();
+}
+
+void TMainFrm::actContactExecute() {
+    if (!frmAboutWnd) return;
+    frmAboutWnd->show();
+    frmAboutWnd->raise();
+    frmAboutWnd->activateWindow();
+}
 
 void TMainFrm::actFAQExecute() {
     const QString document = FaqDocumentFor(IniCrossConfigOptions.LanguageValue());

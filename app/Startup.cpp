@@ -5,10 +5,15 @@
 #include "CRC8_16_32.h"
 #include "CrossHidLink.h"
 #include "FrmCrossSnList.h"
+#include "FrmAbout.h"
+#include "FrmBrightness.h"
+#include "FrmCorrectionTemp.h"
 #include "FrmDATAMonitor.h"
 #include "FrmLanguage.h"
 #include "FrmRegister.h"
 #include "FrmTips.h"
+#include "FrmWorkingHour.h"
+#include "uFrmContour.h"
 #include "IniCrossConfigStaticClass.h"
 #include "IniUpdataAnimation.h"
 #include "MainForm.h"
@@ -61,6 +66,18 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
     // The other windows belong to the main window: they stay above it and go with it.
     auto* main = new TMainFrm; // sets MainFrm; its FormCreate creates the acknowledgement mutex
     created.append(main);
+    // The settings dialogs write their frames through the main window's link.
+    const SettingsSender::Writer writeToLed = [](const QByteArray& frame, std::uint16_t size) {
+        return MainFrm && MainFrm->WriteToLed(frame, size);
+    };
+
+    frmBrightnessWnd = new TfrmBrightnessWnd(main);
+    frmBrightnessWnd->WriteToLed = writeToLed;
+    created.append(frmBrightnessWnd);
+
+    frmWorkingHourWnd = new TfrmWorkingHourWnd(main);
+    frmWorkingHourWnd->WriteToLed = writeToLed;
+    created.append(frmWorkingHourWnd);
 
     frmRegisterWnd = new TfrmRegisterWnd(main);
     frmRegisterWnd->WriteToLed = [main](const QByteArray& frame) {
@@ -81,6 +98,13 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
     frmTipsWnd = new TfrmTipsWnd(main);
     QObject::connect(frmTipsWnd, &QObject::destroyed, [] { frmTipsWnd = nullptr; });
     created.append(frmTipsWnd);
+
+    frmCorrectionTempWnd = new TfrmCorrectionTempWnd(main);
+    frmCorrectionTempWnd->WriteToLed = writeToLed;
+    created.append(frmCorrectionTempWnd);
+
+    frmAboutWnd = new TfrmAboutWnd(main);
+    created.append(frmAboutWnd);
 
     frmLanguageWnd = new TfrmLanguageWnd(main);
     frmLanguageWnd->ApplyLanguage = [] {
@@ -104,6 +128,16 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
         if (MainFrm) MainFrm->RestartProgram = true;
     };
     created.append(frmUpgrade);
+    frmContour = new TfrmContour(main);
+    frmContour->WriteToLed = writeToLed;
+    created.append(frmContour);
+
+    // The brightness and contour dialogs send to the crosses chosen in the selection window;
+    // COMPLETE MY PROGRAM asks for the brightness before it sends.
+    const auto chooseCrosses = [] { return FrmCrossSnListWnd && FrmCrossSnListWnd->exec() == QDialog::Accepted; };
+    frmBrightnessWnd->ShowCrossSelection = chooseCrosses;
+    frmContour->ShowCrossSelection = chooseCrosses;
+    main->ShowBrightnessDialog = [] { return frmBrightnessWnd && frmBrightnessWnd->exec() == QDialog::Accepted; };
 
     main->AttachHidLink(transport ? new CrossHidLink(*transport, frmTipsWnd, frmDataMonitorWnd, main)
                                   : new CrossHidLink(frmTipsWnd, frmDataMonitorWnd, main));

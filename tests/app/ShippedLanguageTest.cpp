@@ -1,10 +1,14 @@
 // The shipped language folders as this program reads them: every list parses, and every key of
 // the windows built so far names a component those windows have.
 #include "FrmCrossSnList.h"
+#include "FrmAbout.h"
+#include "FrmBrightness.h"
+#include "FrmCorrectionTemp.h"
 #include "FrmDATAMonitor.h"
 #include "FrmLanguage.h"
 #include "FrmRegister.h"
 #include "FrmTips.h"
+#include "FrmWorkingHour.h"
 #include "IniCrossConfigStaticClass.h"
 #include "IniFile.h"
 #include "LanguageFiles.h"
@@ -12,6 +16,7 @@
 #include "TempFolder.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
+#include "uFrmContour.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -52,7 +57,13 @@ TEST(ShippedLanguages, KeysOfTheBuiltWindowsNameTheirComponents) {
     auto* languages = new TfrmLanguageWnd(main.get());
     auto* registration = new TfrmRegisterWnd(main.get());
     auto* selection = new TFrmCrossSnListWnd(main.get());
-    const QList<QWidget*> windows = {main.get(), monitor, tips, languages, registration, selection};
+    auto* brightness = new TfrmBrightnessWnd(main.get());
+    auto* workingHours = new TfrmWorkingHourWnd(main.get());
+    auto* correction = new TfrmCorrectionTempWnd(main.get());
+    auto* about = new TfrmAboutWnd(main.get());
+    auto* contour = new TfrmContour(main.get());
+    const QList<QWidget*> windows = {main.get(),   monitor,    tips,  languages, registration, selection,
+                                     brightness,   workingHours, correction, about, contour};
 
     for (const QString& lang : kLanguages) {
         const IniFile ini(Language::LanguageFilePath(lang));

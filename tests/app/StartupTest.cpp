@@ -1,9 +1,14 @@
 // The start-up sequence: units, start window, windows in order, the loop, restart and shut-down.
 #include "AnimaIni.h"
 #include "CRC8_16_32.h"
+#include "FrmAbout.h"
+#include "FrmBrightness.h"
+#include "FrmCorrectionTemp.h"
 #include "FrmLanguage.h"
 #include "FrmCrossSnList.h"
 #include "FrmRegister.h"
+#include "FrmWorkingHour.h"
+#include "uFrmContour.h"
 #include "IniCrossConfigStaticClass.h"
 #include "IniUpdataAnimation.h"
 #include "FrmDATAMonitor.h"
@@ -70,16 +75,12 @@ TEST_F(StartupTest, WindowsAreCreatedInOrderMainWindowFirst) {
     const QList<QWidget*> created = Startup::CreateForms(&cross);
     QStringList classes;
     for (QWidget* w : created) classes.append(QLatin1String(w->metaObject()->className()));
-    EXPECT_EQ(classes, (QStringList{"TMainFrm", "TfrmRegisterWnd", "TFrmCrossSnListWnd", "TfrmDataMonitorWnd",
-                                    "TfrmTipsWnd", "TfrmLanguageWnd", "TfrmUpgrade"}));
-    ASSERT_EQ(created.size(), 7);
-    EXPECT_EQ(created[0], MainFrm);
-    EXPECT_EQ(created[1], frmRegisterWnd);
-    EXPECT_EQ(created[2], FrmCrossSnListWnd);
-    EXPECT_EQ(created[3], frmDataMonitorWnd);
-    EXPECT_EQ(created[4], frmTipsWnd);
-    EXPECT_EQ(created[5], frmLanguageWnd);
-    EXPECT_EQ(created[6], frmUpgrade);
+    EXPECT_EQ(classes, (QStringList{"TMainFrm", "TfrmRegisterWnd", "TfrmBrightnessWnd", "TfrmWorkingHourWnd",
+                                    "TFrmCrossSnListWnd", "TfrmDataMonitorWnd", "TfrmTipsWnd", "TfrmCorrectionTempWnd",
+                                    "TfrmAboutWnd", "TfrmLanguageWnd", "TfrmUpgrade", "TfrmContour"}));
+    EXPECT_EQ(created, (QList<QWidget*>{MainFrm, frmRegisterWnd, frmBrightnessWnd, frmWorkingHourWnd, FrmCrossSnListWnd,
+                                        frmDataMonitorWnd, frmTipsWnd, frmCorrectionTempWnd, frmAboutWnd,
+                                        frmLanguageWnd, frmUpgrade, frmContour}));
     for (QWidget* w : created) EXPECT_FALSE(w->isVisible());
     EXPECT_NE(AckMutex, nullptr); // made by the main window's creation
     // The upgrade dialog keeps its fixed English texts.
@@ -102,6 +103,11 @@ TEST_F(StartupTest, WindowsAreCreatedInOrderMainWindowFirst) {
     EXPECT_EQ(frmTipsWnd, nullptr);
     EXPECT_EQ(frmDataMonitorWnd, nullptr);
     EXPECT_EQ(frmUpgrade, nullptr);
+    EXPECT_EQ(frmBrightnessWnd, nullptr);
+    EXPECT_EQ(frmWorkingHourWnd, nullptr);
+    EXPECT_EQ(frmCorrectionTempWnd, nullptr);
+    EXPECT_EQ(frmAboutWnd, nullptr);
+    EXPECT_EQ(frmContour, nullptr);
     EXPECT_EQ(AckMutex, nullptr);
 }
 

@@ -1,0 +1,39 @@
+#include "SettingsSender.h"
+
+#include "FrameProtocol.h"
+#include "Payloads.h"
+#include "dataTypelib.h"
+
+namespace SettingsSender {
+
+Result Send(const Writer& WriteToLed, TProgramSendCmd Cmd, const QByteArray& SN, int Argument, QString* Error) {
+    AckReceived = false;
+    const Protocol::PayloadResult payload = Protocol::DataDecode(std::monostate{}, Cmd, Argument);
+    if (!payload.ok()) {
+        if (Error) *Error = payload.Error;
+        return Result::NotBuilt;
+    }
+    const QByteArray frame = Protocol::Decode(payload.Payload, Cmd, TProgramSendDirection::TPC2Device, SN);
+    SendInProgress = true;
+    if (!WriteToLed) return Result::NotAcknowledged;
+    return WriteToLed(frame, static_cast<std::uint16_t>(frame.size())) ? Result::Acknowledged
+                                                                       : Result::NotAcknowledged;
+}
+
+Result SendToEach(const Writer& WriteToLed, TProgramSendCmd Cmd, int Argument, const QList<QByteArray>& Serials,
+                  QString* Error) {
+    for (const QByteArray& sn : Serials) {
+        const Result result = Send(WriteToLed, Cmd, sn, Argument, Error);
+        if (result != Result::Acknowledged) return result;
+        Send(WriteToLed, TProgramSendCmd::TCmd_Over, sn, 0, Error);
+    }
+    return Result::Acknowledged;
+}
+
+QList<QByteArray> SerialNumbers(const QByteArray& List) {
+    QList<QByteArray> serials;
+    for (qsizetype at = 0; at + 10 <= List.size(); at += 10) serials.append(List.mid(at, 10));
+    return serials;
+}
+
+} // namespace SettingsSender

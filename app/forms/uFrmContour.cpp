@@ -1,0 +1,87 @@
+#include "uFrmContour.h"
+
+#include "FrmTips.h"
+#include "IniCrossConfigStaticClass.h"
+#include "VclControls.h"
+#include "dataTypelib.h"
+
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include <algorithm>
+
+TfrmContour* frmContour = nullptr;
+
+TfrmContour::TfrmContour(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("frmContour"));
+    setWindowTitle(QStringLiteral("Contour"));
+    setFixedSize(313, 110);
+
+    rgContour = new TRadioGroup(this);
+    rgContour->setObjectName(QStringLiteral("rgContour"));
+    rgContour->setGeometry(4, 4, 305, 60);
+    QFont small = rgContour->font();
+    small.setPixelSize(11);
+    rgContour->setFont(small);
+    // Three columns: the entries side by side.
+    delete rgContour->layout();
+    auto* columns = new QHBoxLayout;
+    columns->setContentsMargins(6, 2, 6, 2);
+    columns->setSpacing(4);
+    rgContour->setLayout(columns);
+    rgContour->setItems({QStringLiteral("Static(G)"), QStringLiteral("Static(B)"), QStringLiteral("Animate")});
+
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(119, 74, 75, 25);
+    connect(Button1, &QPushButton::clicked, this, &TfrmContour::Button1Click);
+
+    ReportError = [this](const QString& message) { QMessageBox::critical(this, windowTitle(), message); };
+}
+
+TfrmContour::~TfrmContour() {
+    if (frmContour == this) frmContour = nullptr;
+}
+
+void TfrmContour::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TfrmContour::FormShow() {
+    // As the platform's radio group takes an index: one past the last entry chooses the last.
+    rgContour->setItemIndex(std::clamp(IniCrossConfigOptions.ContourValue(), -1, rgContour->count() - 1));
+}
+
+void TfrmContour::Button1Click() {
+    if (rgContour->itemIndex() != IniCrossConfigOptions.ContourValue()) {
+        IniCrossConfigOptions.setContourValue(rgContour->itemIndex());
+        QString error;
+        if (!IniCrossConfigOptions.SaveToFile(CrossConfigFileName(), &error)) {
+            if (ReportError) ReportError(error);
+            return;
+        }
+    }
+    if (SendingProgram) {
+        accept();
+        return;
+    }
+    if (!ShowCrossSelection || !ShowCrossSelection() || SelectedSNList.size() < 10) return;
+
+    {
+        TSendFinishedGuard finished(frmTipsWnd);
+        QString error;
+        // The sign counts the modes from 1: the payload is the stored value plus one.
+        if (SettingsSender::SendToEach(WriteToLed, TProgramSendCmd::TCom_Contour, IniCrossConfigOptions.ContourValue(),
+                                       SettingsSender::SerialNumbers(SelectedSNList),
+                                       &error) == SettingsSender::Result::NotBuilt) {
+            if (ReportError) ReportError(error);
+            return;
+        }
+    }
+    accept();
+}

@@ -1,0 +1,328 @@
+// The brightness, contour and temperature correction dialogs: what they show, what they store
+// and write to CrossConfig.ini, and the frames that reach the simulated cross.
+#include "DialogTestSupport.h"
+#include "FrmBrightness.h"
+#include "FrmCorrectionTemp.h"
+#include "VclControls.h"
+#include "uFrmContour.h"
+
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+using Reply = SimulatedCross::Reply;
+
+class BrightnessTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        wnd.WriteToLed = writer;
+        wnd.ReportError = [this](const QString& e) { errors.append(e); };
+        wnd.ShowCrossSelection = [this] {
+            ++selectionShown;
+            SelectedSNList = selection;
+            return selectionOk;
+        };
+    }
+    std::vector<int> pictures() const {
+        std::vector<int> p;
+        for (const QToolButton* b : {wnd.RzToolButton1, wnd.RzToolButton2, wnd.RzToolButton3, wnd.RzToolButton4})
+            p.push_back(TfrmBrightnessWnd::ShownPicture(b));
+        return p;
+    }
+
+    TfrmBrightnessWnd wnd;
+    QByteArray selection = "AB123-4567";
+    bool selectionOk = true;
+    int selectionShown = 0;
+};
+
+TEST_F(BrightnessTest, ShowsTheStoredLevelAndOffersLevelsOneToThree) {
+    wnd.show();
+    EXPECT_EQ(wnd.ChosenLevel(), 3);
+    EXPECT_EQ(pictures(), (std::vector<int>{4, 5, 6, 3})); // the fourth button chosen
+    EXPECT_TRUE(wnd.RzToolButton1->isHidden());
+    for (const QToolButton* b : {wnd.RzToolButton2, wnd.RzToolButton3, wnd.RzToolButton4})
+        EXPECT_TRUE(b->isVisible());
+    EXPECT_EQ(wnd.ImageList1.size(), 8);
+
+    wnd.RzToolButton2->click();
+    EXPECT_EQ(wnd.ChosenLevel(), 1);
+    EXPECT_EQ(pictures(), (std::vector<int>{4, 1, 6, 7}));
+    // A stored level outside 0-3 shows no button chosen.
+    IniCrossConfigOptions.setNor_BrightnessValue(7);
+    wnd.FormShow();
+    EXPECT_EQ(pictures(), (std::vector<int>{4, 5, 6, 7}));
+    EXPECT_FALSE(settingsFileExists()); // choosing stores nothing
+}
+
+TEST_F(BrightnessTest, UnchangedLevelWritesNoFileButStillAsksAndSends) {
+    wnd.show();
+    wnd.Button1->click();
+    EXPECT_FALSE(settingsFileExists());
+    EXPECT_EQ(selectionShown, 1);
+    EXPECT_EQ(sent(), (std::vector<Sent>{{"AB123-4567", 0xC2, hex("03")}, {"AB123-4567", 0xD7, {}}}));
+    EXPECT_TRUE(sequenceFinished());
+    EXPECT_EQ(wnd.result(), QDialog::Accepted);
+    EXPECT_FALSE(wnd.isVisible());
+}
+
+TEST_F(BrightnessTest, ChangedLevelIsSavedBeforeSendingToEveryChosenCross) {
+    selection = "AB123-4567CD890-1234EF555-0000xyz"; // a rest shorter than 10 is ignored
+    wnd.show();
+    wnd.RzToolButton3->click();
+    wnd.Button1->click();
+    const QByteArray expected = freshSettings({{"[Nor_Brightness]\r\nValue=3", "[Nor_Brightness]\r\nValue=2"}});
+    EXPECT_EQ(settingsFile(), expected);
+    EXPECT_EQ(settingsAtFirstFrame, expected);
+    EXPECT_EQ(IniCrossConfigOptions.Nor_BrightnessValue(), 2);
+    EXPECT_EQ(sent(), (std::vector<Sent>{{"AB123-4567", 0xC2, hex("02")},
+                                         {"AB123-4567", 0xD7, {}},
+                                         {"CD890-1234", 0xC2, hex("02")},
+                                         {"CD890-1234", 0xD7, {}},
+                                         {"EF555-0000", 0xC2, hex("02")},
+                                         {"EF555-0000", 0xD7, {}}}));
+    EXPECT_TRUE(sequenceFinished());
+}
+
+TEST_F(BrightnessTest, ACrossThatDoesNotAnswerEndsTheSequence) {
+    selection = "AB123-4567CD890-1234EF555-0000";
+    sim.queueReplies({Reply::Ack, Reply::Ack, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
+    wnd.show();
+    wnd.Button1->click();
+    const Sent second{"CD890-1234", 0xC2, hex("03")};
+    EXPECT_EQ(sent(), (std::vector<Sent>{{"AB123-4567", 0xC2, hex("03")},
+                                         {"AB123-4567", 0xD7, {}},
+                                         second, second, second, second, second})); // five tries, then nothing
+    EXPECT_EQ(tips.Label1->text(), AnswerError);
+    EXPECT_TRUE(sequenceFinished());
+    EXPECT_EQ(wnd.result(), QDialog::Accepted);
+}
+
+TEST_F(BrightnessTest, AnUnansweredClosingFrameDoesNotStopTheNextCross) {
+    selection = "AB123-4567CD890-1234";
+    sim.queueReplies({Reply::Ack, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
+    wnd.show();
+    wnd.Button1->click();
+    const auto frames = sent();
+    ASSERT_EQ(frames.size(), 8u);
+    EXPECT_EQ(frames[6], (Sent{"CD890-1234", 0xC2, hex("03")}));
+    EXPECT_EQ(frames[7], (Sent{"CD890-1234", 0xD7, {}}));
+}
+
+TEST_F(BrightnessTest, NoCrossChosenKeepsTheDialogOpenWithTheLevelStored) {
+    struct Case {
+        bool ok;
+        QByteArray list;
+    };
+    for (const Case& c : {Case{false, "AB123-4567"}, Case{true, "AB123-456"}, Case{true, ""}}) {
+        selectionOk = c.ok;
+        selection = c.list;
+        wnd.show();
+        wnd.setResult(QDialog::Rejected);
+        wnd.RzToolButton2->click();
+        wnd.Button1->click();
+        EXPECT_TRUE(wnd.isVisible());
+        EXPECT_EQ(wnd.result(), QDialog::Rejected);
+        EXPECT_EQ(IniCrossConfigOptions.Nor_BrightnessValue(), 1);
+        EXPECT_EQ(settingsFile(), freshSettings({{"[Nor_Brightness]\r\nValue=3", "[Nor_Brightness]\r\nValue=1"}}));
+        IniCrossConfigOptions.setNor_BrightnessValue(3);
+    }
+    EXPECT_TRUE(sent().empty());
+    EXPECT_FALSE(SendInProgress);
+}
+
+TEST_F(BrightnessTest, FailedSaveIsReportedAndNothingIsSent) {
+    blockSettingsFile();
+    wnd.show();
+    wnd.RzToolButton2->click();
+    wnd.Button1->click();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("CrossConfig.ini")) << errors[0].toStdString();
+    EXPECT_EQ(selectionShown, 0);
+    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(wnd.isVisible());
+}
+
+// COMPLETE MY PROGRAM opens the dialog with SendingProgram set: OK stores the level and closes
+// with Accepted at once; the program's sending carries the brightness.
+TEST_F(BrightnessTest, FromCompleteMyProgramOkOnlyStoresTheLevel) {
+    SendingProgram = true;
+    QTimer::singleShot(0, &wnd, [this] {
+        wnd.RzToolButton4->click();
+        wnd.RzToolButton3->click();
+        wnd.Button1->click();
+    });
+    EXPECT_EQ(wnd.exec(), QDialog::Accepted);
+    EXPECT_EQ(IniCrossConfigOptions.Nor_BrightnessValue(), 2);
+    EXPECT_EQ(settingsFile(), freshSettings({{"[Nor_Brightness]\r\nValue=3", "[Nor_Brightness]\r\nValue=2"}}));
+    EXPECT_EQ(selectionShown, 0);
+    EXPECT_TRUE(sent().empty());
+    EXPECT_FALSE(SendInProgress);
+    EXPECT_TRUE(SendingProgram); // the caller clears it
+
+    // Closed without OK: Rejected, nothing stored. A failed save: Rejected too.
+    QTimer::singleShot(0, &wnd, [this] {
+        wnd.RzToolButton2->click();
+        wnd.close();
+    });
+    EXPECT_EQ(wnd.exec(), QDialog::Rejected);
+    EXPECT_EQ(IniCrossConfigOptions.Nor_BrightnessValue(), 2);
+    QFile::remove(folder.file("CrossConfig.ini"));
+    blockSettingsFile();
+    QTimer::singleShot(0, &wnd, [this] {
+        wnd.RzToolButton2->click();
+        wnd.Button1->click();
+        EXPECT_EQ(errors.size(), 1);
+        wnd.close();
+    });
+    EXPECT_EQ(wnd.exec(), QDialog::Rejected);
+}
+
+class ContourTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        wnd.WriteToLed = writer;
+        wnd.ReportError = [this](const QString& e) { errors.append(e); };
+        wnd.ShowCrossSelection = [this] {
+            SelectedSNList = selection;
+            return true;
+        };
+    }
+    TfrmContour wnd;
+    QByteArray selection = "AB123-4567CD890-1234";
+};
+
+TEST_F(ContourTest, AnimateIsStoredAsTwoAndSentAsThree) {
+    wnd.show();
+    EXPECT_EQ(wnd.rgContour->itemIndex(), 1);
+    EXPECT_EQ(wnd.rgContour->count(), 3);
+    wnd.rgContour->setItemIndex(2);
+    wnd.Button1->click();
+    EXPECT_EQ(IniCrossConfigOptions.ContourValue(), 2);
+    EXPECT_EQ(settingsFile(), freshSettings({{"[Contour]\r\nValue=1", "[Contour]\r\nValue=2"}}));
+    EXPECT_EQ(sent(), (std::vector<Sent>{{"AB123-4567", 0xD8, hex("03")},
+                                         {"AB123-4567", 0xD7, {}},
+                                         {"CD890-1234", 0xD8, hex("03")},
+                                         {"CD890-1234", 0xD7, {}}}));
+    EXPECT_TRUE(sequenceFinished());
+    EXPECT_EQ(wnd.result(), QDialog::Accepted);
+}
+
+TEST_F(ContourTest, UnchangedModeIsSentWithoutWritingAndProgramSendingOnlyStores) {
+    wnd.show();
+    wnd.Button1->click();
+    EXPECT_FALSE(settingsFileExists());
+    EXPECT_EQ(sent().size(), 4u);
+    EXPECT_EQ(sent()[0].payload, hex("02"));
+
+    sim.clearRecords();
+    SendingProgram = true;
+    wnd.show();
+    wnd.rgContour->setItemIndex(0);
+    wnd.Button1->click();
+    EXPECT_EQ(IniCrossConfigOptions.ContourValue(), 0);
+    EXPECT_EQ(settingsFile(), freshSettings({{"[Contour]\r\nValue=1", "[Contour]\r\nValue=0"}}));
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(wnd.result(), QDialog::Accepted);
+}
+
+TEST_F(ContourTest, StoredModeOutsideTheEntriesShowsAsThePlatformsRadioGroupDoes) {
+    struct Case {
+        int stored;
+        int shown;
+    };
+    for (const Case c : {Case{0, 0}, Case{2, 2}, Case{5, 2}, Case{-1, -1}, Case{-3, -1}}) {
+        IniCrossConfigOptions.setContourValue(c.stored);
+        wnd.FormShow();
+        EXPECT_EQ(wnd.rgContour->itemIndex(), c.shown) << c.stored;
+    }
+    // Shown as the last entry and confirmed: stored and sent as that entry.
+    IniCrossConfigOptions.setContourValue(5);
+    wnd.show();
+    wnd.Button1->click();
+    EXPECT_EQ(IniCrossConfigOptions.ContourValue(), 2);
+    EXPECT_EQ(sent()[0].payload, hex("03"));
+}
+
+TEST_F(ContourTest, FirstCrossNotAnsweringLeavesTheSecondAlone) {
+    sim.queueReplies({Reply::Refuse, Reply::Refuse, Reply::Refuse, Reply::Refuse, Reply::Refuse});
+    wnd.show();
+    wnd.Button1->click();
+    const auto frames = sent();
+    ASSERT_EQ(frames.size(), 5u);
+    for (const Sent& s : frames) EXPECT_EQ(s, (Sent{"AB123-4567", 0xD8, hex("02")}));
+    EXPECT_TRUE(sequenceFinished());
+}
+
+class CorrectionTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        IniCrossConfigOptions.setMasterCrossValue(QStringLiteral("MA111-0001"));
+        wnd.WriteToLed = writer;
+        wnd.ReportError = [this](const QString& e) { errors.append(e); };
+    }
+    TfrmCorrectionTempWnd wnd;
+};
+
+TEST_F(CorrectionTest, StoresAlwaysSendsToTheMasterAndStaysOpen) {
+    wnd.show();
+    EXPECT_FALSE(wnd.isModal());
+    EXPECT_EQ(wnd.SpinEdit1->value(), -10);
+    EXPECT_EQ(wnd.SpinEdit1->minimum(), -10);
+    EXPECT_EQ(wnd.SpinEdit1->maximum(), 10);
+    EXPECT_FALSE(wnd.rdcom->isEnabled());
+    EXPECT_EQ(wnd.rdcom->itemIndex(), 0);
+
+    wnd.Button2->click(); // unchanged: written all the same
+    EXPECT_EQ(settingsFile(), freshSettings({{"[MasterCross]\r\nValue=QX207-0001", "[MasterCross]\r\nValue=MA111-0001"}}));
+    EXPECT_EQ(sent(), (std::vector<Sent>{{"MA111-0001", 0xCA, hex("F6")}}));
+    EXPECT_TRUE(sequenceFinished());
+    EXPECT_TRUE(wnd.isVisible());
+
+    struct Case {
+        int value;
+        const char* text;
+        const char* payload;
+    };
+    for (const Case c : {Case{-5, "-5", "FB"}, Case{-1, "-1", "FF"}, Case{10, "10", "0A"}, Case{0, "0", "00"}}) {
+        sim.clearRecords();
+        wnd.SpinEdit1->setValue(c.value);
+        wnd.Button2->click();
+        EXPECT_EQ(IniCrossConfigOptions.TempeCorrectValue(), c.value);
+        EXPECT_TRUE(settingsFile().contains(QByteArray("[TempeCorrect]\r\nValue=") + c.text + "\r\n")) << c.value;
+        EXPECT_EQ(sent(), (std::vector<Sent>{{"MA111-0001", 0xCA, hex(c.payload)}})) << c.value;
+    }
+    // Program sending does not matter here.
+    sim.clearRecords();
+    SendingProgram = true;
+    wnd.Button2->click();
+    EXPECT_EQ(sent().size(), 1u);
+}
+
+TEST_F(CorrectionTest, UnansweredFrameStillEndsTheSequenceAndKeepsTheValue) {
+    sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
+    wnd.show();
+    wnd.SpinEdit1->setValue(4);
+    wnd.Button2->click();
+    EXPECT_EQ(sent().size(), 5u);
+    EXPECT_EQ(IniCrossConfigOptions.TempeCorrectValue(), 4);
+    EXPECT_TRUE(sequenceFinished());
+    EXPECT_TRUE(wnd.isVisible());
+}
+
+TEST_F(CorrectionTest, FailedSaveIsReportedAndNothingSent) {
+    blockSettingsFile();
+    wnd.show();
+    wnd.Button2->click();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(sent().empty());
+    EXPECT_FALSE(SendInProgress);
+}
+
+} // namespace

@@ -1,0 +1,237 @@
+// The working hours window: loading the settings into its boxes, the menus on the boxes, the
+// non-stop days, OK with its settings file and its three frames to the master cross.
+#include "DialogTestSupport.h"
+#include "FrmWorkingHour.h"
+#include "VclControls.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using Reply = SimulatedCross::Reply;
+
+class WorkingHourTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        IniCrossConfigOptions.setMasterCrossValue(QStringLiteral("MA111-0001"));
+        wnd.WriteToLed = writer;
+        wnd.ReportError = [this](const QString& e) { errors.append(e); };
+        wnd.ShowHelp = [this](const QString& text) { help.append(text); };
+    }
+    QAction* item(QMenu* menu, const char* name) const {
+        for (QAction* a : menu->actions())
+            if (a->objectName() == QLatin1String(name)) return a;
+        ADD_FAILURE() << name;
+        return nullptr;
+    }
+    QString day(int d) const {
+        QStringList times;
+        for (int k = 0; k < 4; ++k) {
+            const int hour = TWorkingHourBoxes::HourBox(d, k);
+            times.append(wnd.Edit[static_cast<size_t>(hour)]->text() + ':' +
+                         wnd.Edit[static_cast<size_t>(hour + 1)]->text());
+        }
+        return times.join(',');
+    }
+    QString offTime() const { return wnd.edt1->text() + ':' + wnd.edt2->text(); }
+    QString onTime() const { return wnd.edt3->text() + ':' + wnd.edt4->text(); }
+    // Presses a box with the left button and picks an item of the menu that opens.
+    void pick(QLineEdit* box, QMenu* menu, const char* itemName) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_TRUE(menu->isVisible()) << itemName;
+        QAction* a = item(menu, itemName);
+        menu->hide();
+        if (a) a->trigger();
+    }
+
+    TfrmWorkingHourWnd wnd;
+    QStringList help;
+};
+
+TEST_F(WorkingHourTest, ShowingLoadsTheSettingsIntoTheBoxes) {
+    IniCrossConfigOptions.setNor_WorkingHourNonStopCheckedValue(QStringLiteral("0,1,0,2,0,0,1,0"));
+    IniCrossConfigOptions.setNor_WorkingHourTueValue(QStringLiteral("08:15,12:00,13:30,17:45"));
+    IniCrossConfigOptions.setNor_WorkingHourSunValue(QStringLiteral("10:00,11:00"));
+    IniCrossConfigOptions.setNor_WorkingHourPowerCheckedValue(false);
+    wnd.show();
+    EXPECT_EQ(wnd.FouceObject, nullptr);
+    EXPECT_EQ(day(1), "09:00,12:00,14:00,18:00");
+    EXPECT_EQ(day(2), "08:15,12:00,13:30,17:45");
+    EXPECT_EQ(day(7), "10:00,11:00,:,:"); // missing times leave their boxes empty
+    const bool nonStop[8] = {false, false, true, false, true, false, false, true};
+    for (int d = 1; d <= 7; ++d) {
+        EXPECT_EQ(wnd.CheckBox[static_cast<size_t>(d)]->isChecked(), nonStop[d]) << d;
+        for (int k = 0; k < 4; ++k) {
+            const int hour = TWorkingHourBoxes::HourBox(d, k);
+            EXPECT_EQ(wnd.Edit[static_cast<size_t>(hour)]->isEnabled(), !nonStop[d]) << d;
+            EXPECT_EQ(wnd.Edit[static_cast<size_t>(hour + 1)]->isEnabled(), !nonStop[d]) << d;
+        }
+    }
+    EXPECT_EQ(offTime(), "21:00");
+    EXPECT_EQ(onTime(), "08:00");
+    EXPECT_FALSE(wnd.chk1->isChecked());
+    for (QLineEdit* e : {wnd.edt1, wnd.edt2, wnd.edt3, wnd.edt4}) EXPECT_FALSE(e->isEnabled());
+    wnd.chk1->click();
+    for (QLineEdit* e : {wnd.edt1, wnd.edt2, wnd.edt3, wnd.edt4}) EXPECT_TRUE(e->isEnabled());
+    EXPECT_EQ(wnd.FindBox(QStringLiteral("EDIT33")), wnd.Edit[33]);
+    EXPECT_EQ(wnd.FindBox(QStringLiteral("Edt4")), wnd.edt4);
+    EXPECT_EQ(wnd.FindBox(QStringLiteral("Edit57")), nullptr);
+}
+
+TEST_F(WorkingHourTest, TheMenusOfTheBoxesKeepTheTimesInOrder) {
+    IniCrossConfigOptions.setNor_WorkingHourNonStopCheckedValue(QStringLiteral("0,0,0,0,0,0,0"));
+    wnd.show();
+    ASSERT_TRUE(wnd.Edit[1]->isEnabled());
+    EXPECT_EQ(wnd.pm1->actions().size(), 24);
+    EXPECT_EQ(wnd.pm2->actions().size(), 12);
+    EXPECT_EQ(item(wnd.pm2, "S11")->text(), "55");
+    EXPECT_EQ(item(wnd.pm4, "MenuItem36")->data().toInt(), 55);
+
+    pick(wnd.Edit[3], wnd.pm1, "N13"); // Monday's first closing hour
+    EXPECT_EQ(wnd.FouceObject, wnd.Edit[3]);
+    EXPECT_EQ(day(1), "09:00,13:00,13:00,13:00");
+    EXPECT_EQ(offTime(), "18:00"); // the latest closing of the week, though 21:00 was set
+
+    pick(wnd.Edit[34], wnd.pm2, "S6"); // Tuesday's second opening minutes: 14:30
+    EXPECT_EQ(day(2), "09:00,12:00,14:30,14:30");
+    EXPECT_EQ(offTime(), "18:00");
+    pick(wnd.Edit[43], wnd.pm1, "N20"); // Thursday closes at 20:00
+    EXPECT_EQ(day(4), "09:00,12:00,14:00,20:00");
+    EXPECT_EQ(offTime(), "20:00");
+    pick(wnd.Edit[37], wnd.pm1, "N11"); // Wednesday's second opening before its first closing
+    EXPECT_EQ(day(3), "09:00,12:00,14:00,18:00");
+
+    // The switch boxes have their own menus.
+    pick(wnd.edt1, wnd.pm3, "MenuItem18"); // 17, but Thursday closes at 20
+    EXPECT_EQ(offTime(), "20:00");
+    pick(wnd.edt3, wnd.pm5, "MenuItem59"); // 22, after the switch-off
+    EXPECT_EQ(onTime(), "20:00");
+    pick(wnd.edt4, wnd.pm6, "MenuItem64"); // 15 minutes, after the switch-off
+    EXPECT_EQ(onTime(), "20:00");
+    pick(wnd.edt2, wnd.pm4, "MenuItem31"); // 30
+    EXPECT_EQ(offTime(), "20:30");
+    pick(wnd.edt4, wnd.pm6, "MenuItem64");
+    EXPECT_EQ(onTime(), "20:15");
+
+    // A greyed (non-stop) day's box takes no mouse; a menu used without a pressed box does nothing.
+    wnd.CheckBox[5]->click();
+    EXPECT_FALSE(wnd.Edit[17]->isEnabled());
+    wnd.show();
+    wnd.FormShow();
+    wnd.PopMenuItemClick(item(wnd.pm1, "N5"));
+    EXPECT_EQ(day(1), "09:00,12:00,14:00,18:00");
+}
+
+TEST_F(WorkingHourTest, OkStoresSavesAndSendsTheThreeFramesToTheMaster) {
+    IniCrossConfigOptions.setNor_WorkingHourNonStopCheckedValue(QStringLiteral("1,1,1,1,1,1,1"));
+    wnd.show();
+    wnd.CheckBox[1]->click(); // Monday has opening hours
+    wnd.CheckBox[7]->click();
+    pick(wnd.Edit[3], wnd.pm1, "N13");
+    wnd.CheckBox[7]->click(); // greyed again: its times still count
+    pick(wnd.edt3, wnd.pm5, "MenuItem44"); // 7
+    wnd.btnOK->click();
+
+    const QByteArray expected = freshSettings({
+        {"MonValue=09:00,12:00,14:00,18:00", "MonValue=09:00,13:00,13:00,13:00"},
+        {"NonStopCheckedValue=1,1,1,1,1,1,1\r\nPowerCheckedValue", "NonStopCheckedValue=0,1,1,1,1,1,1\r\nPowerCheckedValue"},
+        {"PowerOnTimeValue=08:00", "PowerOnTimeValue=07:00"},
+        {"PowerOFFTimeValue=21:00", "PowerOFFTimeValue=18:00"},
+        {"[MasterCross]\r\nValue=QX207-0001", "[MasterCross]\r\nValue=MA111-0001"},
+    });
+    EXPECT_EQ(settingsFile(), expected);
+    EXPECT_EQ(settingsAtFirstFrame, expected);
+    QByteArray week = hex("09 00 13 00 13 00 13 00");
+    for (int d = 2; d <= 7; ++d) week += hex("00 00 23 59 23 59 00 00");
+    EXPECT_EQ(sent(), (std::vector<Sent>{{"MA111-0001", 0xC4, week},
+                                         {"MA111-0001", 0xC7, hex("18 00")},
+                                         {"MA111-0001", 0xC6, hex("07 00")}}));
+    EXPECT_TRUE(sequenceFinished());
+    EXPECT_EQ(wnd.result(), QDialog::Accepted);
+    EXPECT_FALSE(wnd.isVisible());
+
+    // Without the switch times in force both go as 24 00.
+    sim.clearRecords();
+    wnd.show();
+    wnd.chk1->click();
+    wnd.btnOK->click();
+    ASSERT_EQ(sent().size(), 3u);
+    EXPECT_EQ(sent()[1].payload, hex("24 00"));
+    EXPECT_EQ(sent()[2].payload, hex("24 00"));
+    EXPECT_TRUE(settingsFile().contains("PowerCheckedValue=0\r\n"));
+}
+
+TEST_F(WorkingHourTest, AnUnansweredFrameStopsTheSequenceButTheSettingsStaySaved) {
+    struct Case {
+        std::initializer_list<Reply> replies;
+        std::vector<int> commands;
+    };
+    const Case cases[] = {
+        {{Reply::None, Reply::None, Reply::None, Reply::None, Reply::None}, {0xC4, 0xC4, 0xC4, 0xC4, 0xC4}},
+        {{Reply::Ack, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None},
+         {0xC4, 0xC7, 0xC7, 0xC7, 0xC7, 0xC7}},
+        // The last frame's result is not used.
+        {{Reply::Ack, Reply::Ack, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None},
+         {0xC4, 0xC7, 0xC6, 0xC6, 0xC6, 0xC6, 0xC6}},
+    };
+    for (const Case& c : cases) {
+        sim.clearRecords();
+        QFile::remove(folder.file("CrossConfig.ini"));
+        sim.queueReplies(c.replies);
+        wnd.show();
+        wnd.btnOK->click();
+        std::vector<int> commands;
+        for (const Sent& s : sent()) commands.push_back(s.command);
+        EXPECT_EQ(commands, c.commands);
+        EXPECT_TRUE(settingsFileExists());
+        EXPECT_TRUE(sequenceFinished());
+        EXPECT_EQ(wnd.result(), QDialog::Accepted);
+        EXPECT_FALSE(wnd.isVisible());
+    }
+}
+
+TEST_F(WorkingHourTest, ProgramSendingOnlyStores) {
+    SendingProgram = true;
+    wnd.show();
+    wnd.btnOK->click();
+    EXPECT_EQ(settingsFile(), freshSettings({{"[MasterCross]\r\nValue=QX207-0001", "[MasterCross]\r\nValue=MA111-0001"}}));
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(wnd.result(), QDialog::Accepted);
+}
+
+TEST_F(WorkingHourTest, TypedSwitchTimeThatIsNoTimeIsReportedNotSent) {
+    wnd.show();
+    wnd.edt3->setText(QStringLiteral("x7"));
+    wnd.btnOK->click();
+    EXPECT_EQ(IniCrossConfigOptions.Nor_WorkingHourPowerOnTimeValue(), "x7:00");
+    ASSERT_EQ(errors.size(), 1);
+    std::vector<int> commands;
+    for (const Sent& s : sent()) commands.push_back(s.command);
+    EXPECT_EQ(commands, (std::vector<int>{0xC4, 0xC7})); // the switch-on frame is never written
+    EXPECT_TRUE(sequenceFinished());
+    EXPECT_TRUE(wnd.isVisible());
+}
+
+TEST_F(WorkingHourTest, FailedSaveIsReportedAndNothingSent) {
+    blockSettingsFile();
+    wnd.show();
+    wnd.btnOK->click();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(wnd.isVisible());
+    EXPECT_FALSE(SendInProgress);
+}
+
+TEST_F(WorkingHourTest, HelpButtonShowsTheAskTimeCloseText) {
+    AskTimeClose = QStringLiteral("Pick the hours from the menus.");
+    wnd.btnFAQ->click();
+    EXPECT_EQ(help, QStringList{AskTimeClose});
+}
+
+} // namespace
