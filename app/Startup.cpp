@@ -71,14 +71,6 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
         return MainFrm && MainFrm->WriteToLed(frame, size);
     };
 
-    frmBrightnessWnd = new TfrmBrightnessWnd(main);
-    frmBrightnessWnd->WriteToLed = writeToLed;
-    created.append(frmBrightnessWnd);
-
-    frmWorkingHourWnd = new TfrmWorkingHourWnd(main);
-    frmWorkingHourWnd->WriteToLed = writeToLed;
-    created.append(frmWorkingHourWnd);
-
     frmRegisterWnd = new TfrmRegisterWnd(main);
     frmRegisterWnd->WriteToLed = [main](const QByteArray& frame) {
         return main->WriteToLed(frame, static_cast<std::uint16_t>(frame.size()));
@@ -87,6 +79,14 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
         if (frmRegisterWnd) frmRegisterWnd->show();
     };
     created.append(frmRegisterWnd);
+
+    frmBrightnessWnd = new TfrmBrightnessWnd(main);
+    frmBrightnessWnd->WriteToLed = writeToLed;
+    created.append(frmBrightnessWnd);
+
+    frmWorkingHourWnd = new TfrmWorkingHourWnd(main);
+    frmWorkingHourWnd->WriteToLed = writeToLed;
+    created.append(frmWorkingHourWnd);
 
     FrmCrossSnListWnd = new TFrmCrossSnListWnd(main);
     created.append(FrmCrossSnListWnd);
