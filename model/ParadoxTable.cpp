@@ -243,7 +243,7 @@ std::optional<QByteArray> Write(const Table& table, QString* error) {
     }
     tail.append(QByteArray(4 + 4 * static_cast<qsizetype>(fields.size()), '\0'));
     QByteArray name = EncodeText(table.Name).left(kTableNameSize7 - 1);
-    name.truncate(name.indexOf('\0') >= 0 ? name.indexOf('\0') : name.size());
+    if (const qsizetype nul = name.indexOf('\0'); nul >= 0) name.truncate(nul);
     tail.append(name);
     tail.append(QByteArray(kTableNameSize7 - name.size(), '\0'));
     for (const Field& f : fields) {
