@@ -112,17 +112,6 @@ TPanel* makeTitle(QWidget* parent, const char* name, const QString& caption, int
     return p;
 }
 
-// Saving a program belongs to the program files unit of the main window (its SaveData); a build
-// without it says so instead of pretending to have saved.
-template <class Window>
-void saveProgramFile(Window& window, const QString& subFolder) {
-    if constexpr (requires { window.SaveData(subFolder); }) {
-        window.SaveData(subFolder);
-    } else if (window.ReportError) {
-        window.ReportError(QStringLiteral("Programs cannot be saved in this version."));
-    }
-}
-
 } // namespace
 
 QString FaqDocumentFor(const QString& Lang) {
@@ -192,7 +181,7 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
         QMessageBox box(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::Ok, this);
         box.exec();
     };
-    SaveProgramData = [this](const QString& subFolder) { saveProgramFile(*this, subFolder); };
+    SaveProgramData = [this](const QString& subFolder) { return SaveData(subFolder); };
 
     // The menu bar sits above the client area, as the title does.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -587,15 +576,8 @@ void TMainFrm::btnlist6Click() {
 
     // While SendingProgram is set, the dialog's OK only stores the level: the sending carries it.
     if (ShowBrightnessDialog && !ShowBrightnessDialog()) return;
-    if (AskYesNo && AskYesNo(Savehint) && SaveProgramData) {
-        try {
-            SaveProgramData(QStringLiteral("Data\\"));
-        } catch (const std::exception& e) {
-            // A save that failed ends the road here; nothing is sent.
-            if (ReportError) ReportError(QString::fromLocal8Bit(e.what()));
-            return;
-        }
-    }
+    // A save that failed has been reported; it ends the road here and nothing is sent.
+    if (AskYesNo && AskYesNo(Savehint) && SaveProgramData && !SaveProgramData(QStringLiteral("Data\\"))) return;
     if (!AskYesNo || !AskYesNo(Sendhint)) return;
     if (!CrossHidDevice()) {
         if (ShowNotice) ShowNotice(PortOpenError);

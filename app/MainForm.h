@@ -105,6 +105,9 @@ public:
     // The program file dialogs (filter "*.db").
     QFileDialog* SaveDialog1 = nullptr;
     QFileDialog* OpenDialog1 = nullptr;
+    // Runs one of the two file dialogs and gives the chosen path, empty when the user cancels
+    // (tests replace it; when unset, the dialog runs modally).
+    std::function<QString(QFileDialog* Dialog)> RunFileDialog;
     // The sign's USB HID link and its controller; attached by the start-up once the progress and
     // protocol log windows exist.
     CrossHidLink* HidLink = nullptr;
@@ -119,6 +122,17 @@ public:
     // --- what other windows and the start-up call ---
     // Applies a language to every language-aware window that exists.
     void SetLanguage(const QString& Lang);
+
+    // Program files. Each lets the user choose a file in SubFolder of the program folder
+    // (every caller passes "Data\"). SaveData writes the program list; it returns false after
+    // reporting a failed write (a cancel is no failure), and never leaves a half-written file.
+    // OpenData replaces the program list, and the brightness and working-hour settings in memory,
+    // by the file's content; a file that cannot be read is reported and changes nothing, and
+    // OpenData then returns false.
+    bool SaveData(const QString& SubFolder);
+    bool OpenData(const QString& SubFolder);
+    // Appends a copy of the record, its check mark as the record says; no limit on the count.
+    void OpenData_AddToList(PCrossProgramData Data);
 
     // The frame protocol, as the senders reach it through the main window.
     static std::uint8_t GetCmd2Byte(TProgramSendCmd Cmd);
@@ -180,7 +194,8 @@ public:
     // A simple notice with an OK button.
     std::function<void(const QString& Text)> ShowNotice;
     // Lets the user save the program list as a file; the dialog opens in SubFolder of the program folder.
-    std::function<void(const QString& SubFolder)> SaveProgramData;
+    // False when the save failed (the user has been told); a cancelled dialog is no failure.
+    std::function<bool(const QString& SubFolder)> SaveProgramData;
 
 signals:
     // The window was closed by the user or by actExit; the program ends.

@@ -177,9 +177,11 @@ protected:
             seenSending.push_back(SendingProgram);
             return brightnessOk;
         };
+        // As SaveData does: a failed save is told to the user and answered with false.
         window->SaveProgramData = [this](const QString& folder) {
             saved.append(folder);
-            if (saveFails) throw std::runtime_error("The folder Data is not writable.");
+            if (saveFails) window->ReportError(QStringLiteral("The folder Data is not writable."));
+            return !saveFails;
         };
         frmTipsWnd = &tips;
         clock = std::make_unique<SimulatedCrossClock>(sim, [this] { return window->HidLink->ReportsReceived(); });

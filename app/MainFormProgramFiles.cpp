@@ -1,0 +1,90 @@
+// The main window's program files: saving the program list to a table file and opening one
+// back into the list, with the file dialogs that choose them.
+#include "MainForm.h"
+
+#include "AppPaths.h"
+#include "IniCrossConfigStaticClass.h"
+#include "ProgramFile.h"
+#include "ProgramList.h"
+#include "VclControls.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+QString runFileDialog(TMainFrm& window, QFileDialog* dialog, const QString& subFolder) {
+    dialog->setDirectory(AppPaths::resolve(subFolder));
+    dialog->selectFile(QString());
+    if (window.RunFileDialog) return window.RunFileDialog(dialog);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return QString();
+    return dialog->selectedFiles().constFirst();
+}
+
+// A native file dialog may leave the process in the folder it browsed; relative paths of the
+// program are meant from its own folder.
+void backToProgramFolder() { QDir::setCurrent(AppPaths::programFolder()); }
+
+} // namespace
+
+bool TMainFrm::SaveData(const QString& SubFolder) {
+    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, true);
+    QString path = runFileDialog(*this, SaveDialog1, SubFolder);
+    if (path.isEmpty()) {
+        backToProgramFolder();
+        return true;
+    }
+    // A name typed without an extension gets the table's one, so the file shows in the *.db filter.
+    if (QFileInfo(path).suffix().isEmpty()) path += path.endsWith(QLatin1Char('.')) ? QStringLiteral("db") : QStringLiteral(".db");
+
+    std::vector<TCrossProgramData> items;
+    for (int i = 0; i < ProgramList::Count(chklst1); ++i) items.push_back(*ProgramList::RecordAt(chklst1, i));
+    QString error;
+    const bool saved =
+        ProgramFile::Save(path, items, ProgramFile::ProgramSettings::From(IniCrossConfigOptions), &error);
+    backToProgramFolder();
+    if (!saved) {
+        if (ReportError)
+            ReportError(QStringLiteral("The program could not be saved to %1:\n%2").arg(QDir::toNativeSeparators(path), error));
+        return false;
+    }
+    return true;
+}
+
+bool TMainFrm::OpenData(const QString& SubFolder) {
+    const QString path = runFileDialog(*this, OpenDialog1, SubFolder);
+    if (path.isEmpty()) {
+        backToProgramFolder();
+        return true;
+    }
+    QString error;
+    std::optional<ProgramFile::ProgramFileContent> content = ProgramFile::Load(path, &error);
+    backToProgramFolder();
+    if (!content) {
+        // Nothing was read into the list or the settings, so what the user had stays.
+        if (ReportError)
+            ReportError(QStringLiteral("The program file %1 could not be opened:\n%2").arg(QDir::toNativeSeparators(path), error));
+        return false;
+    }
+
+    // Empty the list (as ClearProgramList does), then add the file's items in order.
+    chklst1->clear();
+    Area_C->setEnabled(false);
+    for (TCrossProgramData& item : content->Items) OpenData_AddToList(&item);
+    // Only in memory: CrossConfig.ini keeps its values until a settings dialog saves.
+    if (content->Settings) content->Settings->ApplyTo(IniCrossConfigOptions);
+    return true;
+}
+
+void TMainFrm::OpenData_AddToList(PCrossProgramData Data) {
+    if (!Data) return;
+    const int index = ProgramList::Append(chklst1, *Data, Data->ProgramChecked);
+    chklst1->setCurrentRow(index);
+    if (!Area_C->isEnabled()) {
+        Area_C->setEnabled(true);
+        for (QPushButton* b : {btnlist1, btnlist2, btnlist3, btnlist4, btnlist5, btnlist6}) b->setEnabled(true);
+    }
+}

@@ -1,0 +1,269 @@
+// The Paradox table codec: known bytes of a tiny table, both directions against pxlib, and
+// damaged files that must be refused with a message (never read past the data).
+#include "ParadoxTable.h"
+#include "PxlibTable.h"
+
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <random>
+
+namespace {
+
+using Paradox::Field;
+using Paradox::FieldType;
+using Paradox::Row;
+using Paradox::Table;
+using Paradox::Value;
+
+const Value Null = std::monostate{};
+
+Table tinyTable() {
+    Table t;
+    t.Name = QStringLiteral("t.db");
+    t.Fields = {{QStringLiteral("Name"), FieldType::Alpha, 3},
+                {QStringLiteral("N"), FieldType::Long, 4},
+                {QStringLiteral("B"), FieldType::Logical, 1}};
+    t.Rows = {{QStringLiteral("ab"), std::int32_t{8}, true}, {Null, std::int32_t{-1}, false}};
+    return t;
+}
+
+// A table whose rows span several blocks, with every kind of value the program files use.
+Table mixedTable(int rows) {
+    Table t;
+    t.Name = QStringLiteral("mixed.db");
+    t.Fields = {{QStringLiteral("Text"), FieldType::Alpha, 200},
+                {QStringLiteral("Count"), FieldType::Long, 4},
+                {QStringLiteral("Flag"), FieldType::Logical, 1},
+                {QStringLiteral("Small"), FieldType::Short, 2},
+                {QStringLiteral("Tail"), FieldType::Alpha, 1}};
+    for (int i = 0; i < rows; ++i) {
+        const Value text = i % 5 == 4 ? Null : Value(QStringLiteral("Row %1 é€ß").arg(i));
+        const Value count = i % 7 == 6 ? Null : Value(std::int32_t{i % 2 ? -i * 100003 : i * 7919});
+        const Value flag = i % 3 == 2 ? Null : Value(i % 2 == 0);
+        const Value small = std::int32_t{static_cast<std::int16_t>(i - 20)};
+        const Value tail = i % 2 ? Value(QStringLiteral("Z")) : Null;
+        t.Rows.push_back({text, count, flag, small, tail});
+    }
+    // The extremes that still differ from null.
+    t.Rows.push_back({QString(200, QLatin1Char('x')), std::numeric_limits<std::int32_t>::max(), false,
+                      std::int32_t{32767}, QStringLiteral("A")});
+    t.Rows.push_back({QStringLiteral("0"), std::numeric_limits<std::int32_t>::min() + 1, true, std::int32_t{-32767}, Null});
+    return t;
+}
+
+void expectSameTable(const Table& actual, const Table& expected) {
+    ASSERT_EQ(actual.Fields, expected.Fields);
+    ASSERT_EQ(actual.Rows.size(), expected.Rows.size());
+    for (std::size_t r = 0; r < expected.Rows.size(); ++r) EXPECT_EQ(actual.Rows[r], expected.Rows[r]) << "row " << r;
+}
+
+void put(QByteArray& b, int at, const QByteArray& bytes) { b.replace(at, bytes.size(), bytes); }
+
+TEST(ParadoxTable, TinyTableKnownBytes) {
+    QByteArray expected(0x1000, '\0');
+    // Header: record size 8, header size 0x800, non-keyed table, 2 KiB blocks, 2 records,
+    // one block (used, in the file, first, last), 3 fields, no key, encryption word of a
+    // 4.x+ table, ANSI INTL sort order, version 7, block count.
+    put(expected, 0x00, QByteArray::fromHex("0800" "0008" "02" "02" "02000000" "0100" "0100" "0100" "0100"));
+    put(expected, 0x21, QByteArray::fromHex("0300" "0000" "00ff00ff" "62"));
+    put(expected, 0x39, QByteArray::fromHex("0c" "0100"));
+    // Second part: version words, no encryption, highest field id 4, code page 1252.
+    put(expected, 0x58, QByteArray::fromHex("0c010c01" "00000000"));
+    put(expected, 0x64, QByteArray::fromHex("0400"));
+    put(expected, 0x6A, QByteArray::fromHex("e404"));
+    // Field types and sizes; then 4 + 3 * 4 bytes of pointer slots; the 261-byte table name.
+    put(expected, 0x78, QByteArray::fromHex("0103" "0404" "0901"));
+    put(expected, 0x8E, "t.db");
+    put(expected, 0x8E + 261, QByteArray("Name\0N\0B\0", 9) + QByteArray::fromHex("010002000300") + QByteArray("ANSIINTL\0", 9));
+    // Block 1: no next, no previous, last record at 8; the records.
+    put(expected, 0x800, QByteArray::fromHex("0000" "0000" "0800"));
+    put(expected, 0x806, QByteArray::fromHex("616200" "80000008" "81" "000000" "7fffffff" "80"));
+
+    QString error;
+    const std::optional<QByteArray> bytes = Paradox::Write(tinyTable(), &error);
+    ASSERT_TRUE(bytes) << error.toStdString();
+    EXPECT_EQ(bytes->toHex().toStdString(), expected.toHex().toStdString());
+
+    const std::optional<Table> back = Paradox::Read(*bytes, &error);
+    ASSERT_TRUE(back) << error.toStdString();
+    EXPECT_EQ(back->Name, "t.db");
+    expectSameTable(*back, tinyTable());
+}
+
+TEST(ParadoxTable, PxlibReadsWhatWeWrite) {
+    QTemporaryDir dir;
+    for (int rows : {0, 1, 9, 10, 11, 40}) {
+        const Table table = mixedTable(rows);
+        const std::optional<QByteArray> bytes = Paradox::Write(table);
+        ASSERT_TRUE(bytes);
+        const QString path = dir.filePath(QStringLiteral("ours%1.db").arg(rows));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(*bytes);
+        f.close();
+
+        const Pxlib::Result px = Pxlib::Read(path);
+        ASSERT_TRUE(px.ok) << px.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(px.fileVersion, 70);
+        EXPECT_EQ(px.codePage, 1252);
+        EXPECT_EQ(px.table.Name, "mixed.db");
+        expectSameTable(px.table, table);
+    }
+}
+
+TEST(ParadoxTable, WeReadWhatPxlibWrites) {
+    QTemporaryDir dir;
+    for (int rows : {0, 1, 10, 11, 40}) {
+        const Table table = mixedTable(rows);
+        const QString path = dir.filePath(QStringLiteral("theirs%1.db").arg(rows));
+        const Pxlib::Result px = Pxlib::Write(path, table);
+        ASSERT_TRUE(px.ok) << px.errors.join(QLatin1Char('\n')).toStdString();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString error;
+        const std::optional<Table> back = Paradox::Read(f.readAll(), &error);
+        ASSERT_TRUE(back) << rows << ": " << error.toStdString();
+        expectSameTable(*back, table);
+    }
+}
+
+TEST(ParadoxTable, TextIsWindows1252) {
+    // Every byte decodes to one character that encodes back to the same byte.
+    QByteArray all;
+    for (int b = 1; b < 256; ++b) all.append(static_cast<char>(b));
+    const QString text = Paradox::DecodeText(all.constData(), static_cast<int>(all.size()));
+    EXPECT_EQ(text.size(), 255);
+    EXPECT_EQ(Paradox::EncodeText(text), all);
+    EXPECT_EQ(Paradox::EncodeText(QStringLiteral("€é…Ÿ")), QByteArray::fromHex("80e9859f"));
+    EXPECT_EQ(Paradox::EncodeText(QStringLiteral("a✓b")), "a?b");
+    // Reading stops at the first zero byte.
+    EXPECT_EQ(Paradox::DecodeText("ab\0cd", 5), "ab");
+}
+
+TEST(ParadoxTable, TextIsCutToItsField) {
+    Table t = tinyTable();
+    t.Rows = {{QStringLiteral("abcdef"), std::int32_t{1}, true}, {std::int32_t{42}, std::int32_t{2}, false}};
+    const std::optional<Table> back = Paradox::Read(*Paradox::Write(t));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Rows[0][0], Value(QStringLiteral("abc")));
+    EXPECT_EQ(back->Rows[1][0], Value(QStringLiteral("42"))); // an integer into a text field is its decimal text
+}
+
+TEST(ParadoxTable, WriterRefusesWhatATableCannotHold) {
+    struct Case {
+        const char* what;
+        std::function<void(Table&)> change;
+    };
+    const Case cases[] = {
+        {"no fields", [](Table& t) { t.Fields.clear(), t.Rows.clear(); }},
+        {"name of 26 characters", [](Table& t) { t.Fields[0].Name = QString(26, QLatin1Char('n')); }},
+        {"empty name", [](Table& t) { t.Fields[0].Name.clear(); }},
+        {"alpha of 256", [](Table& t) { t.Fields[0].Size = 256; }},
+        {"long of 2 bytes", [](Table& t) { t.Fields[1].Size = 2; }},
+        {"number type", [](Table& t) { t.Fields[1] = {QStringLiteral("N"), FieldType::Number, 8}; }},
+        {"smallest integer (reads as null)", [](Table& t) { t.Rows[0][1] = std::numeric_limits<std::int32_t>::min(); }},
+        {"text into a long", [](Table& t) { t.Rows[0][1] = QStringLiteral("8"); }},
+        {"integer into a logical", [](Table& t) { t.Rows[0][2] = std::int32_t{1}; }},
+        {"short row", [](Table& t) { t.Rows[1].pop_back(); }},
+        {"record larger than any block", [](Table& t) {
+             for (int i = 0; i < 130; ++i) t.Fields.push_back({QStringLiteral("F%1").arg(i), FieldType::Alpha, 255});
+         }},
+    };
+    for (const Case& c : cases) {
+        Table t = tinyTable();
+        c.change(t);
+        QString error;
+        EXPECT_FALSE(Paradox::Write(t, &error)) << c.what;
+        EXPECT_FALSE(error.isEmpty()) << c.what;
+    }
+}
+
+TEST(ParadoxTable, BlockSizeFollowsTheRecord) {
+    Table t;
+    t.Fields = {{QStringLiteral("Big"), FieldType::Alpha, 255}};
+    for (int i = 0; i < 9; ++i) t.Fields.push_back({QStringLiteral("F%1").arg(i), FieldType::Alpha, 255});
+    // 2550-byte records: 4 KiB blocks, one record each.
+    for (int i = 0; i < 3; ++i) t.Rows.push_back(Row(10, QString::number(i)));
+    const QByteArray bytes = *Paradox::Write(t);
+    EXPECT_EQ(bytes[0x05], 4);
+    EXPECT_EQ(bytes.size(), 0x800 + 3 * 4096);
+    // Blocks chained 1 -> 2 -> 3, each back to its predecessor, each with one record at 0.
+    for (int b = 0; b < 3; ++b) {
+        const char* block = bytes.constData() + 0x800 + b * 4096;
+        EXPECT_EQ(qFromLittleEndian<std::uint16_t>(block), b < 2 ? b + 2 : 0);
+        EXPECT_EQ(qFromLittleEndian<std::uint16_t>(block + 2), b);
+        EXPECT_EQ(qFromLittleEndian<std::int16_t>(block + 4), 0);
+    }
+    expectSameTable(*Paradox::Read(bytes), t);
+}
+
+// A small valid file with two blocks of records to damage.
+QByteArray twoBlockFile() { return *Paradox::Write(mixedTable(12)); }
+
+TEST(ParadoxTable, DamagedFilesAreRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(QByteArray&)> damage;
+    };
+    auto set16 = [](QByteArray& b, int at, std::uint16_t v) { qToLittleEndian(v, b.data() + at); };
+    const Case cases[] = {
+        {"empty", [](QByteArray& b) { b.clear(); }},
+        {"ten bytes", [](QByteArray& b) { b.truncate(10); }},
+        {"header cut", [](QByteArray& b) { b.truncate(0x300); }},
+        {"first block cut", [](QByteArray& b) { b.truncate(0x800 + 100); }},
+        {"last block cut", [](QByteArray& b) { b.truncate(0x800 + 2048 + 10); }},
+        {"index file type", [](QByteArray& b) { b[0x04] = 1; }},
+        {"unknown version", [](QByteArray& b) { b[0x39] = 0x20; }},
+        {"no block size", [](QByteArray& b) { b[0x05] = 0; }},
+        {"odd block size", [](QByteArray& b) { b[0x05] = 5; }},
+        {"no fields", [&](QByteArray& b) { set16(b, 0x21, 0); }},
+        {"fields beyond the header", [&](QByteArray& b) { set16(b, 0x21, 255); }},
+        {"record size differs from fields", [&](QByteArray& b) { set16(b, 0x00, 207); }},
+        {"header size beyond the file", [&](QByteArray& b) { set16(b, 0x02, 0xF800); }},
+        {"encrypted", [](QByteArray& b) { b[0x5C] = 0x17; }},
+        {"field names run out", [](QByteArray& b) { b.replace(0x800 - 0x700, 0x700, QByteArray(0x700, 'n')); }},
+        {"block points to itself", [&](QByteArray& b) { set16(b, 0x800, 1); }},
+        {"block beyond the file's blocks", [&](QByteArray& b) { set16(b, 0x800, 9); }},
+        {"record offset not a record", [&](QByteArray& b) { set16(b, 0x804, 5); }},
+        {"more records than a block holds", [&](QByteArray& b) { set16(b, 0x804, 10 * 208); }},
+        {"header counts fewer rows", [](QByteArray& b) { b[0x06] = 3; }},
+        {"header counts more rows", [](QByteArray& b) { b[0x06] = 30; }},
+    };
+    for (const Case& c : cases) {
+        QByteArray bytes = twoBlockFile();
+        ASSERT_EQ(bytes.size(), 0x800 + 2 * 2048); // 208-byte records, 9 per block
+        c.damage(bytes);
+        QString error;
+        EXPECT_FALSE(Paradox::Read(bytes, &error)) << c.what;
+        EXPECT_FALSE(error.isEmpty()) << c.what;
+    }
+}
+
+TEST(ParadoxTable, NoDamageReadsOutsideTheFile) {
+    // Every truncation and many random byte changes of the header and the first block: each read
+    // either succeeds or fails with a message; the sanitizers watch for reads past the end.
+    const QByteArray good = twoBlockFile();
+    for (qsizetype n = 0; n < good.size(); n += 7) {
+        QString error;
+        if (!Paradox::Read(good.left(n), &error)) {
+            EXPECT_FALSE(error.isEmpty()) << n;
+        }
+    }
+    std::mt19937 random(20261217);
+    std::uniform_int_distribution<int> where(0, 0x800 + 64);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray bytes = good;
+        for (int k = 0; k < 3; ++k) bytes[where(random)] = static_cast<char>(byte(random));
+        QString error;
+        if (!Paradox::Read(bytes, &error)) {
+            EXPECT_FALSE(error.isEmpty());
+        }
+    }
+}
+
+} // namespace
