@@ -183,7 +183,8 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
 TMainFrm::~TMainFrm() {
     // The editor frame goes first: it still shows on this window's preview.
     delete FCurrentfrm;
-    ItemEditorHost = TItemEditorHost();
+    FCurrentfrm = nullptr;
+    if (ItemEditorHost.crsld1 == crsld1) ItemEditorHost = TItemEditorHost();
     FormDestroy();
     if (MainFrm == this) MainFrm = nullptr;
 }
@@ -576,7 +577,7 @@ void TMainFrm::AddToList(const TDataClass& data) {
     if (chklst1->count() + 1 > 44) return;
     const int index = ProgramList::Append(chklst1, data.toRecord(), true);
     chklst1->setCurrentRow(index);
-    if (!Area_C->isEnabled()) {
+    if (!Area_C->isEnabledTo(pnlBackGround)) {
         Area_C->setEnabled(true);
         for (QPushButton* b : {btnlist1, btnlist2, btnlist3, btnlist4, btnlist5, btnlist6}) b->setEnabled(true);
     }

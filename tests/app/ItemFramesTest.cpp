@@ -383,4 +383,32 @@ TEST_F(ItemFramesTest, ShowingAFrameTranslatesItAndReadsTheFramesMessageTexts) {
     EXPECT_EQ(frame<TfrmAnimation>()->rbColor1->text(), "OPTION1");
 }
 
+TEST(ItemFrameAloneTest, AFrameWithoutAMainWindowEditsItsOwnItem) {
+    TempProgramFolder folder;
+    folder.write(QStringLiteral("language/English/Temp.txt"), "Still\nUp\n");
+    const QString savedLanguage = IniCrossConfigOptions.LanguageValue();
+    IniCrossConfigOptions.setLanguageValue(QStringLiteral("English"));
+    {
+        TfrmTemp f;
+        EXPECT_EQ(f.size(), QSize(265, 414));
+        EXPECT_FALSE(f.Editting);
+        EXPECT_FALSE(f.ReEditting);
+        f.show();
+        EXPECT_EQ(f.lst1->count(), 2);
+        TDataClass d;
+        d.setProgramStyle(TProgram::TTem);
+        d.setProramShowStyle(2);
+        d.setProgramSpeed(4);
+        f.init(d);
+        EXPECT_TRUE(f.trckbrSpeed->isEnabled());
+        EXPECT_EQ(f.trckbrSpeed->value(), 4);
+        f.rb4->click();
+        f.btnOK->click();
+        EXPECT_TRUE(f.ReEditting);
+        f.rb3->click();
+        EXPECT_TRUE(f.FCurrentData->ProgramReversed());
+    }
+    IniCrossConfigOptions.setLanguageValue(savedLanguage);
+}
+
 } // namespace
