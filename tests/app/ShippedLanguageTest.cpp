@@ -1,5 +1,10 @@
 // The shipped language folders as this program reads them: every list parses, and every key of
 // the windows built so far names a component those windows have.
+#include "FrameAnimation.h"
+#include "FrameData.h"
+#include "FrameTemp.h"
+#include "FrameText1.h"
+#include "FrameTime.h"
 #include "FrmDATAMonitor.h"
 #include "FrmLanguage.h"
 #include "FrmTips.h"
@@ -47,7 +52,14 @@ TEST(ShippedLanguages, KeysOfTheBuiltWindowsNameTheirComponents) {
     auto* monitor = new TfrmDataMonitorWnd(main.get());
     auto* tips = new TfrmTipsWnd(main.get());
     auto* languages = new TfrmLanguageWnd(main.get());
-    const QList<QWidget*> windows = {main.get(), monitor, tips, languages};
+    // The item editor frames own their keys as windows do.
+    auto* frmAnimation = new TfrmAnimation(main.get());
+    auto* frmData = new TfrmData(main.get());
+    auto* frmTemp = new TfrmTemp(main.get());
+    auto* frmText1 = new TfrmText1(main.get());
+    auto* frmTime = new TfrmTime(main.get());
+    const QList<QWidget*> windows = {main.get(), monitor, tips, languages, frmAnimation, frmData, frmTemp,
+                                     frmText1, frmTime};
 
     for (const QString& lang : kLanguages) {
         const IniFile ini(Language::LanguageFilePath(lang));
