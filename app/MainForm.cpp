@@ -546,6 +546,33 @@ bool EditorOfKind(TProgram kind, KindEditor* editor) {
 
 const QString kDataFolder = QStringLiteral("Data\\");
 
+// Tells a selection the user made with the keyboard from one made by the program: the list's
+// key handling runs inside this filter, and each entry it selects there is reported.
+class KeySelection : public QObject {
+public:
+    KeySelection(QListWidget* list, std::function<void()> selected)
+        : QObject(list), list_(list), selected_(std::move(selected)) {
+        list->installEventFilter(this);
+        connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
+            if (keyPressed_ && row >= 0) selected_();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != list_ || event->type() != QEvent::KeyPress || keyPressed_) return false;
+        keyPressed_ = true;
+        static_cast<QObject*>(list_)->event(event);
+        keyPressed_ = false;
+        return true;
+    }
+
+private:
+    QListWidget* list_;
+    std::function<void()> selected_;
+    bool keyPressed_ = false;
+};
+
 } // namespace
 
 void TMainFrm::connectProgramList() {
@@ -563,6 +590,7 @@ void TMainFrm::connectProgramList() {
     connect(btnlist5, &QPushButton::clicked, this, &TMainFrm::btnlist5Click);
     // A click on an entry (also on its check mark, which is toggled first).
     connect(chklst1, &QListWidget::itemClicked, this, [this] { chklst1Click(); });
+    new KeySelection(chklst1, [this] { chklst1Click(); });
 
     ItemEditorHost.AddToList = [this](const TDataClass& data) { AddToList(data); };
     ItemEditorHost.FreshList = [this](const TDataClass& data) { FreshList(data); };

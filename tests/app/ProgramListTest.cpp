@@ -298,6 +298,20 @@ TEST_F(ProgramListTest, AUserClickOnAnEntryRunsTheClickHandler) {
     EXPECT_TRUE(frame<TfrmTemp>()->ReEditting);
 }
 
+TEST_F(ProgramListTest, SelectingWithTheKeyboardRunsTheClickHandlerButTheProgramsSelectionDoesNot) {
+    TMainFrm* w = create();
+    w->AddToList(item(TProgram::TTem, "Temperature", "Temperature"));
+    w->AddToList(item(TProgram::TTime, "Time", "Time")); // selected by the program: no frame
+    EXPECT_EQ(w->FCurrentfrm, nullptr);
+    w->chklst1->setFocus();
+    QTest::keyClick(w->chklst1, Qt::Key_Up);
+    EXPECT_EQ(w->chklst1->currentRow(), 0);
+    ASSERT_NE(frame<TfrmTemp>(), nullptr);
+    EXPECT_TRUE(frame<TfrmTemp>()->ReEditting);
+    QTest::keyClick(w->chklst1, Qt::Key_Down);
+    EXPECT_NE(frame<TfrmTime>(), nullptr);
+}
+
 TEST_F(ProgramListTest, AMissingListFileStopsTheKindButton) {
     TMainFrm* w = create();
     QFile::remove(folder.file("language/ENGLISH/Time.txt"));
