@@ -63,6 +63,7 @@ TfrmText1::TfrmText1(QWidget* AOwner) : TCrossItemFrame(AOwner) {
     mmo1->setGeometry(0, 18, 265, 62);
     mmo1->MaxLength = 900;
     mmo1->WantReturns = false;
+    mmo1->setTabChangesFocus(true); // the text is one line of printable characters
     mmo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont tahoma(QStringLiteral("Tahoma"));
     mmo1->setFont(tahoma);
