@@ -70,9 +70,8 @@ bool TMainFrm::OpenData(const QString& SubFolder) {
         return false;
     }
 
-    // Empty the list (as ClearProgramList does), then add the file's items in order.
-    chklst1->clear();
-    Area_C->setEnabled(false);
+    // Empty the list, then add the file's items in order.
+    ClearProgramList();
     for (TCrossProgramData& item : content->Items) OpenData_AddToList(&item);
     // Only in memory: CrossConfig.ini keeps its values until a settings dialog saves.
     if (content->Settings) content->Settings->ApplyTo(IniCrossConfigOptions);

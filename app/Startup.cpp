@@ -89,6 +89,7 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
     created.append(frmWorkingHourWnd);
 
     FrmCrossSnListWnd = new TFrmCrossSnListWnd(main);
+    main->ShowCrossSnListWnd = [] { return FrmCrossSnListWnd ? FrmCrossSnListWnd->exec() : 0; };
     created.append(FrmCrossSnListWnd);
 
     frmDataMonitorWnd = new TfrmDataMonitorWnd(main);

@@ -4,6 +4,11 @@
 #include "FrmAbout.h"
 #include "FrmBrightness.h"
 #include "FrmCorrectionTemp.h"
+#include "FrameAnimation.h"
+#include "FrameData.h"
+#include "FrameTemp.h"
+#include "FrameText1.h"
+#include "FrameTime.h"
 #include "FrmDATAMonitor.h"
 #include "FrmLanguage.h"
 #include "FrmRegister.h"
@@ -62,8 +67,15 @@ TEST(ShippedLanguages, KeysOfTheBuiltWindowsNameTheirComponents) {
     auto* correction = new TfrmCorrectionTempWnd(main.get());
     auto* about = new TfrmAboutWnd(main.get());
     auto* contour = new TfrmContour(main.get());
-    const QList<QWidget*> windows = {main.get(),   monitor,    tips,  languages, registration, selection,
-                                     brightness,   workingHours, correction, about, contour};
+    // The item editor frames own their keys as windows do.
+    auto* frmAnimation = new TfrmAnimation(main.get());
+    auto* frmData = new TfrmData(main.get());
+    auto* frmTemp = new TfrmTemp(main.get());
+    auto* frmText1 = new TfrmText1(main.get());
+    auto* frmTime = new TfrmTime(main.get());
+    const QList<QWidget*> windows = {main.get(),   monitor,      tips,       languages, registration, selection,
+                                     brightness,   workingHours, correction, about,     contour,      frmAnimation,
+                                     frmData,      frmTemp,      frmText1,   frmTime};
 
     for (const QString& lang : kLanguages) {
         const IniFile ini(Language::LanguageFilePath(lang));
