@@ -242,6 +242,8 @@ void TfrmAnimationWnd::SetVCLProperties() {
 
     for (QWidget* w : std::initializer_list<QWidget*>{Pstatic, rg1, pnlSpeed, pnlStop, lbl1, lbl2, lbl3, lbl4})
         setTextColor(w, kGrey);
+    // Until an entry is shown nothing is previewed (not the last showing's animation either).
+    imgGif->PlayGif(QString(), 0);
     btnOk->setEnabled(false);
     rg1->setEnabled(false);
     trckbrSpeed->setEnabled(false);
