@@ -3,8 +3,10 @@
 #include "AppPaths.h"
 #include "Cross.h"
 #include "CrossHidLink.h"
+#include "FrmAnima.h"
 #include "FrmDATAMonitor.h"
 #include "FrmLanguage.h"
+#include "FrmPreView.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
 #include "LanguageFiles.h"
@@ -466,7 +468,7 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
 
 QList<QWidget*> LanguageAwareWindows() {
     // In the order the language is applied; windows that do not exist are left out.
-    const QList<QWidget*> all = {MainFrm, frmDataMonitorWnd, frmTipsWnd, frmLanguageWnd};
+    const QList<QWidget*> all = {MainFrm, frmPlayProgram, frmDataMonitorWnd, frmTipsWnd, frmAnimationWnd, frmLanguageWnd};
     QList<QWidget*> existing;
     for (QWidget* w : all)
         if (w) existing.append(w);

@@ -3,8 +3,10 @@
 #include "AppPaths.h"
 #include "CRC8_16_32.h"
 #include "CrossHidLink.h"
+#include "FrmAnima.h"
 #include "FrmDATAMonitor.h"
 #include "FrmLanguage.h"
+#include "FrmPreView.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
 #include "MainForm.h"
@@ -56,6 +58,9 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
     auto* main = new TMainFrm; // sets MainFrm; its FormCreate creates the acknowledgement mutex
     created.append(main);
 
+    frmPlayProgram = new TfrmPlayProgram(main);
+    created.append(frmPlayProgram);
+
     frmDataMonitorWnd = new TfrmDataMonitorWnd(main);
     QObject::connect(frmDataMonitorWnd, &QObject::destroyed, [] { frmDataMonitorWnd = nullptr; });
     created.append(frmDataMonitorWnd);
@@ -63,6 +68,9 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
     frmTipsWnd = new TfrmTipsWnd(main);
     QObject::connect(frmTipsWnd, &QObject::destroyed, [] { frmTipsWnd = nullptr; });
     created.append(frmTipsWnd);
+
+    frmAnimationWnd = new TfrmAnimationWnd(main);
+    created.append(frmAnimationWnd);
 
     frmLanguageWnd = new TfrmLanguageWnd(main);
     frmLanguageWnd->ApplyLanguage = [] {

@@ -1,16 +1,20 @@
 // The shipped language folders as this program reads them: every list parses, and every key of
 // the windows built so far names a component those windows have.
+#include "FrmAnima.h"
 #include "FrmDATAMonitor.h"
 #include "FrmLanguage.h"
+#include "FrmPreView.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
 #include "IniFile.h"
 #include "LanguageFiles.h"
 #include "MainForm.h"
 #include "TempFolder.h"
+#include "VclControls.h"
 #include "dataTypelib.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -47,7 +51,9 @@ TEST(ShippedLanguages, KeysOfTheBuiltWindowsNameTheirComponents) {
     auto* monitor = new TfrmDataMonitorWnd(main.get());
     auto* tips = new TfrmTipsWnd(main.get());
     auto* languages = new TfrmLanguageWnd(main.get());
-    const QList<QWidget*> windows = {main.get(), monitor, tips, languages};
+    auto* preview = new TfrmPlayProgram(main.get());
+    auto* animations = new TfrmAnimationWnd(main.get());
+    const QList<QWidget*> windows = {main.get(), monitor, tips, languages, preview, animations};
 
     for (const QString& lang : kLanguages) {
         const IniFile ini(Language::LanguageFilePath(lang));
@@ -71,6 +77,13 @@ TEST(ShippedLanguages, KeysOfTheBuiltWindowsNameTheirComponents) {
     }
     main->SetLanguage(QStringLiteral("FRANCAIS"));
     EXPECT_NE(main->btn1->text(), QStringLiteral("CREATE A NEW PROGRAM"));
+    ApplyLanguageFile(QStringLiteral("FRANCAIS"), animations);
+    EXPECT_EQ(animations->cxrdgrp1->itemText(0), QStringLiteral("VERT"));
+    EXPECT_EQ(animations->cxrdgrp1->itemText(1), QStringLiteral("BLANC"));
+    EXPECT_EQ(animations->lbl5->text(), QStringLiteral("Vous pouvez choisir au maximum 7 animations."));
+    EXPECT_EQ(animations->pnlStop->caption(), QString::fromUtf8("DURÉE D'AFFICHAGE"));
+    ApplyLanguageFile(QStringLiteral("FRANCAIS"), preview);
+    EXPECT_EQ(preview->windowTitle(), QString::fromUtf8("Aperçu"));
     main.reset();
     for (const TMessageText& m : MessageTexts) m.Text->clear();
     AppPaths::setProgramFolder(QString());

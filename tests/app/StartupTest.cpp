@@ -1,6 +1,8 @@
 // The start-up sequence: units, start window, windows in order, the loop, restart and shut-down.
 #include "CRC8_16_32.h"
+#include "FrmAnima.h"
 #include "FrmLanguage.h"
+#include "FrmPreView.h"
 #include "IniCrossConfigStaticClass.h"
 #include "FrmDATAMonitor.h"
 #include "FrmTips.h"
@@ -65,12 +67,15 @@ TEST_F(StartupTest, WindowsAreCreatedInOrderMainWindowFirst) {
     const QList<QWidget*> created = Startup::CreateForms(&cross);
     QStringList classes;
     for (QWidget* w : created) classes.append(QLatin1String(w->metaObject()->className()));
-    EXPECT_EQ(classes, (QStringList{"TMainFrm", "TfrmDataMonitorWnd", "TfrmTipsWnd", "TfrmLanguageWnd"}));
-    ASSERT_EQ(created.size(), 4);
+    EXPECT_EQ(classes, (QStringList{"TMainFrm", "TfrmPlayProgram", "TfrmDataMonitorWnd", "TfrmTipsWnd",
+                                    "TfrmAnimationWnd", "TfrmLanguageWnd"}));
+    ASSERT_EQ(created.size(), 6);
     EXPECT_EQ(created[0], MainFrm);
-    EXPECT_EQ(created[1], frmDataMonitorWnd);
-    EXPECT_EQ(created[2], frmTipsWnd);
-    EXPECT_EQ(created[3], frmLanguageWnd);
+    EXPECT_EQ(created[1], frmPlayProgram);
+    EXPECT_EQ(created[2], frmDataMonitorWnd);
+    EXPECT_EQ(created[3], frmTipsWnd);
+    EXPECT_EQ(created[4], frmAnimationWnd);
+    EXPECT_EQ(created[5], frmLanguageWnd);
     for (QWidget* w : created) EXPECT_FALSE(w->isVisible());
     EXPECT_NE(AckMutex, nullptr); // made by the main window's creation
     EXPECT_EQ(QList<QWidget*>(created.begin(), created.end()), LanguageAwareWindows());
@@ -87,6 +92,8 @@ TEST_F(StartupTest, WindowsAreCreatedInOrderMainWindowFirst) {
     EXPECT_EQ(frmLanguageWnd, nullptr);
     EXPECT_EQ(frmTipsWnd, nullptr);
     EXPECT_EQ(frmDataMonitorWnd, nullptr);
+    EXPECT_EQ(frmPlayProgram, nullptr);
+    EXPECT_EQ(frmAnimationWnd, nullptr);
     EXPECT_EQ(AckMutex, nullptr);
 }
 
