@@ -3,6 +3,11 @@
 #include "AppPaths.h"
 #include "Cross.h"
 #include "CrossHidLink.h"
+#include "FrameAnimation.h"
+#include "FrameData.h"
+#include "FrameTemp.h"
+#include "FrameText1.h"
+#include "FrameTime.h"
 #include "FrmAnima.h"
 #include "FrmDATAMonitor.h"
 #include "FrmLanguage.h"
@@ -10,6 +15,7 @@
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
 #include "LanguageFiles.h"
+#include "ProgramList.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
 #include "uFLCrossImage.h"
@@ -26,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -161,6 +168,12 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
 
     ReportError = [this](const QString& message) { QMessageBox::critical(this, windowTitle(), message); };
     OpenDocument = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    AskQuestion = [this](const QString& text, const QString& caption, unsigned flags) {
+        const auto defaultButton = (flags & 0x100) ? QMessageBox::No : QMessageBox::Yes;
+        return QMessageBox::question(this, caption, text, QMessageBox::Yes | QMessageBox::No, defaultButton) ==
+               QMessageBox::Yes;
+    };
+    connectProgramList();
 
     // The menu bar sits above the client area, as the title does.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -170,6 +183,9 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainFrm::~TMainFrm() {
+    // The editor frame goes first: it still shows on this window's preview.
+    delete FCurrentfrm;
+    ItemEditorHost = TItemEditorHost();
     FormDestroy();
     if (MainFrm == this) MainFrm = nullptr;
 }
@@ -506,4 +522,257 @@ void TMainFrm::Language1Click() {
     frmLanguageWnd->show();
     frmLanguageWnd->raise();
     frmLanguageWnd->activateWindow();
+}
+
+// --- the program list and the item editor frame ---
+
+namespace {
+
+// The kind button and the editor frame of each editable kind.
+struct KindEditor {
+    int button;
+    const QMetaObject* frameClass;
+};
+
+bool EditorOfKind(TProgram kind, KindEditor* editor) {
+    switch (kind) {
+    case TProgram::TAnimation: *editor = {1, &TfrmAnimation::staticMetaObject}; return true;
+    case TProgram::TTime: *editor = {2, &TfrmTime::staticMetaObject}; return true;
+    case TProgram::TDate: *editor = {3, &TfrmData::staticMetaObject}; return true;
+    case TProgram::TTem: *editor = {4, &TfrmTemp::staticMetaObject}; return true;
+    case TProgram::TText1: *editor = {5, &TfrmText1::staticMetaObject}; return true;
+    default: return false; // TText2, TNone: no editor
+    }
+}
+
+const QString kDataFolder = QStringLiteral("Data\\");
+
+} // namespace
+
+void TMainFrm::connectProgramList() {
+    connect(btn1, &QPushButton::clicked, this, &TMainFrm::btn1Click);
+    connect(btn2, &QPushButton::clicked, this, &TMainFrm::btn2Click);
+    connect(btnfunc1, &QPushButton::clicked, this, &TMainFrm::btnfunc1Click);
+    connect(btnfunc2, &QPushButton::clicked, this, &TMainFrm::btnfunc2Click);
+    connect(btnfunc3, &QPushButton::clicked, this, &TMainFrm::btnfunc3Click);
+    connect(btnfunc4, &QPushButton::clicked, this, &TMainFrm::btnfunc4Click);
+    connect(btnfunc5, &QPushButton::clicked, this, &TMainFrm::btnfunc5Click);
+    connect(btnlist1, &QPushButton::clicked, this, &TMainFrm::btnlist1Click);
+    connect(btnlist2, &QPushButton::clicked, this, &TMainFrm::btnlist2Click);
+    connect(btnlist3, &QPushButton::clicked, this, &TMainFrm::btnlist3Click);
+    connect(btnlist4, &QPushButton::clicked, this, &TMainFrm::btnlist4Click);
+    connect(btnlist5, &QPushButton::clicked, this, &TMainFrm::btnlist5Click);
+    // A click on an entry (also on its check mark, which is toggled first).
+    connect(chklst1, &QListWidget::itemClicked, this, [this] { chklst1Click(); });
+
+    ItemEditorHost.AddToList = [this](const TDataClass& data) { AddToList(data); };
+    ItemEditorHost.FreshList = [this](const TDataClass& data) { FreshList(data); };
+    ItemEditorHost.ReportError = [this](const QString& message) {
+        if (ReportError) ReportError(message);
+    };
+    ItemEditorHost.crsld1 = crsld1;
+    ItemEditorHost.ShockwaveFlash1 = ShockwaveFlash1;
+}
+
+void TMainFrm::AddToList(const TDataClass& data) {
+    if (chklst1->count() + 1 > 44) return;
+    const int index = ProgramList::Append(chklst1, data.toRecord(), true);
+    chklst1->setCurrentRow(index);
+    if (!Area_C->isEnabled()) {
+        Area_C->setEnabled(true);
+        for (QPushButton* b : {btnlist1, btnlist2, btnlist3, btnlist4, btnlist5, btnlist6}) b->setEnabled(true);
+    }
+}
+
+void TMainFrm::FreshList(const TDataClass& data) {
+    if (PCrossProgramData record = ProgramList::RecordAt(chklst1, chklst1->currentRow())) *record = data.toRecord();
+}
+
+void TMainFrm::InitProgram(TProgram Style, const QString& Name, const QString& Content, std::uint8_t Speed,
+                           std::uint8_t Delay, bool MiniCrossVisible, TColor MiniCrossColor, TColor TextColor,
+                           TProgramFontSizeAAA FontSize, std::int32_t ShowStyle, bool Reversed, bool Checked) {
+    TDataClass data;
+    data.setProgramStyle(Style);
+    data.setProgramName(Name);
+    data.setProgramContent(Content);
+    data.setProgramSpeed(Speed);
+    data.setProgramDelay(Delay);
+    data.setMiniCrossVisible(MiniCrossVisible);
+    data.setMiniCrossColor(MiniCrossColor);
+    data.setTextColor(TextColor);
+    data.setProgramFontSize(FontSize);
+    data.setProramShowStyle(ShowStyle);
+    data.setProgramReversed(Reversed);
+    data.setProgramChecked(Checked);
+    KindEditor editor;
+    if (!EditorOfKind(Style, &editor) || !FCurrentfrm || FCurrentfrm->metaObject() != editor.frameClass) return;
+    static_cast<TItemEditorFrame*>(FCurrentfrm)->init(data);
+}
+
+void TMainFrm::ChgBtnColr(int n) {
+    QPushButton* buttons[] = {btnfunc1, btnfunc2, btnfunc3, btnfunc4, btnfunc5, btnfunc6};
+    for (int i = 1; i <= 6; ++i) {
+        QPalette pal = buttons[i - 1]->palette();
+        pal.setColor(QPalette::ButtonText, i == n ? QColor(0x00, 0x80, 0x00) : QColor(Qt::black));
+        buttons[i - 1]->setPalette(pal);
+    }
+}
+
+void TMainFrm::ClearProgramList() {
+    chklst1->clear(); // each entry owns its record
+    Area_C->setEnabled(false);
+}
+
+bool TMainFrm::ShowItemEditor(const QMetaObject& FrameClass) {
+    if (FCurrentfrm) {
+        delete FCurrentfrm;
+        FCurrentfrm = nullptr;
+    }
+    auto* frame = qobject_cast<TItemEditorFrame*>(FrameClass.newInstance(Q_ARG(QWidget*, nullptr)));
+    if (!frame) return false;
+    FCurrentfrm = frame;
+    frame->setParent(pnl2);
+    frame->move((pnl2->width() - frame->width()) / 2, (pnl2->height() - frame->height()) / 2);
+    FCurrentfrmClassName = QLatin1String(FrameClass.className());
+    // Showing the frame loads its language texts and its list file.
+    frame->show();
+    return !frame->ShowingFailed();
+}
+
+void TMainFrm::btnfunc1Click() {
+    if (ShowAnimationWnd) ShowAnimationWnd();
+}
+
+void TMainFrm::btnfunc2Click() {
+    if (!ShowItemEditor(TfrmTime::staticMetaObject)) return;
+    InitProgram(TProgram::TTime, QStringLiteral("Time"), QStringLiteral("Time"), 3, 3, true, clLime, clLime,
+                TProgramFontSizeAAA::mbmid, 1, false, true);
+    ChgBtnColr(2);
+}
+
+void TMainFrm::btnfunc3Click() {
+    if (!ShowItemEditor(TfrmData::staticMetaObject)) return;
+    InitProgram(TProgram::TDate, QStringLiteral("DATE"), QStringLiteral("DATE"), 3, 3, true, clLime, clLime,
+                TProgramFontSizeAAA::mbbig, 3, false, true);
+    ChgBtnColr(3);
+}
+
+void TMainFrm::btnfunc4Click() {
+    if (!ShowItemEditor(TfrmTemp::staticMetaObject)) return;
+    InitProgram(TProgram::TTem, QStringLiteral("Temperature"), QStringLiteral("Temperature"), 3, 3, true, clLime,
+                clLime, TProgramFontSizeAAA::mbmid, 1, false, true);
+    ChgBtnColr(4);
+}
+
+void TMainFrm::btnfunc5Click() {
+    if (!ShowItemEditor(TfrmText1::staticMetaObject)) return;
+    InitProgram(TProgram::TText1, QStringLiteral("Text.") + QString::number(chklst1->count()), QString(), 3, 3, true,
+                clLime, clLime, TProgramFontSizeAAA::mbsmall, 3, false, true);
+    ChgBtnColr(5);
+}
+
+void TMainFrm::chklst1Click() {
+    const int index = chklst1->currentRow();
+    PCrossProgramData record = ProgramList::RecordAt(chklst1, index);
+    if (!record) return;
+    const bool checked = chklst1->item(index)->checkState() == Qt::Checked;
+    record->ProgramChecked = checked;
+    KindEditor editor;
+    if (!EditorOfKind(record->ProgramStyle, &editor)) return;
+    ChgBtnColr(editor.button);
+    if (!ShowItemEditor(*editor.frameClass)) return;
+    // The frame may run code of the list while it shows; read the record afresh.
+    record = ProgramList::RecordAt(chklst1, index);
+    if (!record) return;
+    const TCrossProgramData item = *record;
+    InitProgram(item.ProgramStyle, item.ProgramName, item.ProgramContent, item.ProgramSpeed, item.ProgramDelay,
+                item.MiniCrossVisible, item.MiniCrossColor, item.TextColor, item.ProgramFontSize, item.ProramShowStyle,
+                item.ProgramReversed, checked);
+    auto* frame = qobject_cast<TItemEditorFrame*>(FCurrentfrm);
+    if (!frame) return;
+    // From now on the frame's changes go to the selected entry.
+    frame->Editting = true;
+    frame->ReEditting = true;
+    frame->btnOK->setEnabled(false);
+    if (item.ProgramStyle == TProgram::TAnimation) {
+        // A press on the hidden help button takes the input away from the animation picture.
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(0, 0), QPointF(0, 0), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(btn3, &press);
+        chklst1->setFocus();
+    }
+}
+
+void TMainFrm::btnlist1Click() {
+    const int count = chklst1->count();
+    const int index = chklst1->currentRow();
+    if (count == 0 || index < 0) return;
+    delete chklst1->takeItem(index); // frees the entry's record with it
+    chklst1->setCurrentRow(index < count - 1 ? index : chklst1->count() - 1);
+    ProgramList::Renumber(chklst1);
+}
+
+void TMainFrm::btnlist2Click() {
+    if (chklst1->count() == 0) return;
+    const int index = chklst1->currentRow();
+    if (index > 0) {
+        // The entry carries its record and its check mark.
+        QListWidgetItem* entry = chklst1->takeItem(index);
+        chklst1->insertItem(index - 1, entry);
+        chklst1->setCurrentRow(index - 1);
+    }
+    ProgramList::Renumber(chklst1);
+}
+
+void TMainFrm::btnlist3Click() {
+    if (chklst1->count() == 0) return;
+    const int index = chklst1->currentRow();
+    if (index >= 0 && index < chklst1->count() - 1) {
+        QListWidgetItem* entry = chklst1->takeItem(index);
+        chklst1->insertItem(index + 1, entry);
+        chklst1->setCurrentRow(index + 1);
+    }
+    ProgramList::Renumber(chklst1);
+}
+
+void TMainFrm::btnlist4Click() {
+    if (chklst1->count() == 0) return;
+    if (AskQuestion && AskQuestion(DeleteALL, SystemMSG, 0x124)) ClearProgramList();
+}
+
+void TMainFrm::btnlist5Click() {
+    if (chklst1->count() == 0) return;
+    QWidget* preview = PlayProgramWnd ? PlayProgramWnd() : nullptr;
+    if (!preview) return;
+    crsld1->setVisible(false);
+    ShockwaveFlash1->setVisible(false);
+    preview->show();
+    const QRect main = frameGeometry();
+    const QRect own = preview->frameGeometry();
+    preview->move(main.left() + (main.width() - own.width()) / 2, main.top() + (main.height() - own.height()) / 2);
+}
+
+void TMainFrm::btn1Click() {
+    const int result = ShowCrossSnListWnd ? ShowCrossSnListWnd() : 0;
+    if (result != 1) {
+        Area_C->setEnabled(false);
+        return;
+    }
+    if (SelectedSNList.size() < 10) return; // no cross selected
+    Area_B->setEnabled(true);
+    btnfunc1->setEnabled(true);
+    if (chklst1->count() > 0) {
+        if (AskQuestion && AskQuestion(AskSavetext, SystemMSG, 0x24)) SaveData(kDataFolder);
+        // On No the new items are appended to the list.
+        if (AskQuestion && AskQuestion(DeleteALL, SystemMSG, 0x124)) ClearProgramList();
+    }
+    btnfunc1Click();
+}
+
+void TMainFrm::btn2Click() {
+    const int result = ShowCrossSnListWnd ? ShowCrossSnListWnd() : 0;
+    if (result != 1) return;
+    ClearProgramList();
+    Area_B->setEnabled(true);
+    OpenData(kDataFolder);
 }

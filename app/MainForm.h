@@ -33,6 +33,8 @@ class TFrame;
 class TImage;
 class TPanel;
 class QAction;
+class TDataClass;
+struct QMetaObject;
 
 class TMainFrm : public QMainWindow {
     Q_OBJECT
@@ -158,6 +160,35 @@ public:
     // The live preview's end of cycle: the main window ignores it.
     void crsld1ReceiveState(QObject* Sender, bool State);
 
+    // --- the program list and the item editor frame ---
+    // Appends an item (at most 44 this way), selects and checks it.
+    void AddToList(const TDataClass& data);
+    // Copies an editor's values into the selected entry's record; the entry's text stays.
+    void FreshList(const TDataClass& data);
+    // Hands an item made of these values to the current editor frame of its kind.
+    void InitProgram(TProgram Style, const QString& Name, const QString& Content, std::uint8_t Speed,
+                     std::uint8_t Delay, bool MiniCrossVisible, TColor MiniCrossColor, TColor TextColor,
+                     TProgramFontSizeAAA FontSize, std::int32_t ShowStyle, bool Reversed, bool Checked);
+    // Marks kind button n (1-6) green, the others black.
+    void ChgBtnColr(int n);
+    void btn1Click();
+    void btn2Click();
+    void btnfunc1Click();
+    void btnfunc2Click();
+    void btnfunc3Click();
+    void btnfunc4Click();
+    void btnfunc5Click();
+    void btnlist1Click();
+    void btnlist2Click();
+    void btnlist3Click();
+    void btnlist4Click();
+    void btnlist5Click();
+    void chklst1Click();
+    // The program files: write the list to a file / replace it by a file's items, with the file
+    // dialog opening in SubFolder of the program folder.
+    void SaveData(const QString& SubFolder);
+    void OpenData(const QString& SubFolder);
+
     // --- seams (tests replace them; the start-up sets the real ones) ---
     // Opens the registration window without waiting for it.
     std::function<void()> ShowRegisterWindow;
@@ -165,6 +196,16 @@ public:
     std::function<void(const QString&)> ReportError;
     // Opens a document with the desktop's program for it (by default QDesktopServices).
     std::function<void(const QString& path)> OpenDocument;
+    // Asks a Yes/No question (message box flags: 0x24 "Yes" default, 0x124 "No" default); true
+    // for Yes.
+    std::function<bool(const QString& Text, const QString& Caption, unsigned Flags)> AskQuestion;
+    // The windows that the program list opens; unset while the window does not exist.
+    // The cross selection window, modal; returns its result (1 for OK).
+    std::function<int()> ShowCrossSnListWnd;
+    // The animation chooser, modal.
+    std::function<void()> ShowAnimationWnd;
+    // The preview window (shown without waiting).
+    std::function<QWidget*()> PlayProgramWnd;
 
 signals:
     // The window was closed by the user or by actExit; the program ends.
@@ -180,6 +221,12 @@ private:
     void buildAreaC();
     void buildActionsAndMenu();
     void loadAnimationList();
+    void connectProgramList();
+    // Empties the program list and disables its area.
+    void ClearProgramList();
+    // Replaces the editor frame by a new one of FrameClass; false when the new frame could not
+    // load its lists (the caller then stops).
+    bool ShowItemEditor(const QMetaObject& FrameClass);
 
     bool shownOnce_ = false;
 };
