@@ -10,6 +10,7 @@
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
 #include "MainForm.h"
+#include "MainFormListHost.h"
 #include "Start.h"
 #include "dataTypelib.h"
 
@@ -71,6 +72,15 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
 
     frmAnimationWnd = new TfrmAnimationWnd(main);
     created.append(frmAnimationWnd);
+
+    // The chooser and the preview work on the main window's program list.
+    auto* programList = new TMainFormListHost(*main);
+    frmPlayProgram->Program = programList;
+    frmAnimationWnd->Program = programList;
+    main->ShowAnimationWnd = [] {
+        if (frmAnimationWnd) frmAnimationWnd->exec();
+    };
+    main->PlayProgramWnd = []() -> QWidget* { return frmPlayProgram; };
 
     frmLanguageWnd = new TfrmLanguageWnd(main);
     frmLanguageWnd->ApplyLanguage = [] {

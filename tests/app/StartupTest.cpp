@@ -79,6 +79,12 @@ TEST_F(StartupTest, WindowsAreCreatedInOrderMainWindowFirst) {
     for (QWidget* w : created) EXPECT_FALSE(w->isVisible());
     EXPECT_NE(AckMutex, nullptr); // made by the main window's creation
     EXPECT_EQ(QList<QWidget*>(created.begin(), created.end()), LanguageAwareWindows());
+    // The preview and the chooser work on the main window's list and open from its buttons.
+    EXPECT_NE(frmPlayProgram->Program, nullptr);
+    EXPECT_EQ(frmAnimationWnd->Program, frmPlayProgram->Program);
+    ASSERT_TRUE(MainFrm->PlayProgramWnd);
+    EXPECT_EQ(MainFrm->PlayProgramWnd(), frmPlayProgram);
+    EXPECT_TRUE(MainFrm->ShowAnimationWnd);
 
     // The HID link is attached, and its first enumeration waits for the message loop.
     ASSERT_NE(MainFrm->HidCtl, nullptr);
