@@ -208,6 +208,11 @@ void TfrmAnimationWnd::SetVCLProperties() {
     cxgrpbx2->setGeometry(259, 0, 443, 533);
     pnl5->setGeometry(3, 5, 438, 41);
     lv1->setGeometry(5, 48, 437, 482);
+    // List style: the rows run down in columns 200 pixels wide.
+    lv1->setFlow(QListView::TopToBottom);
+    lv1->setWrapping(true);
+    lv1->setResizeMode(QListView::Adjust);
+    lv1->setGridSize(QSize(200, lv1->fontMetrics().height() + 6));
 
     imgGif->setGeometry(38, 39, 192, 192);
     pnl1->setGeometry(38, 39, 64, 64);
