@@ -689,7 +689,9 @@ void TMainFrm::chklst1Click() {
                 item.MiniCrossVisible, item.MiniCrossColor, item.TextColor, item.ProgramFontSize, item.ProramShowStyle,
                 item.ProgramReversed, checked);
     auto* frame = qobject_cast<TItemEditorFrame*>(FCurrentfrm);
-    if (!frame) return;
+    // A frame that could not show the item (an animation name that is no number) has reported
+    // it and stays as it is; the click ends there.
+    if (!frame || !frame->Editting) return;
     // From now on the frame's changes go to the selected entry.
     frame->Editting = true;
     frame->ReEditting = true;
