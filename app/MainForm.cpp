@@ -12,8 +12,10 @@
 #include "FrameTemp.h"
 #include "FrameText1.h"
 #include "FrameTime.h"
+#include "FrmAnima.h"
 #include "FrmDATAMonitor.h"
 #include "FrmLanguage.h"
+#include "FrmPreView.h"
 #include "FrmRegister.h"
 #include "FrmTips.h"
 #include "FrmWorkingHour.h"
@@ -514,9 +516,10 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
 
 QList<QWidget*> LanguageAwareWindows() {
     // In the order the language is applied; windows that do not exist are left out.
-    const QList<QWidget*> all = {MainFrm,           frmRegisterWnd, frmBrightnessWnd,     frmWorkingHourWnd,
-                                 FrmCrossSnListWnd, frmDataMonitorWnd, frmTipsWnd,         frmCorrectionTempWnd,
-                                 frmAboutWnd,       frmLanguageWnd,    frmContour};
+    const QList<QWidget*> all = {MainFrm,           frmPlayProgram,    frmRegisterWnd, frmBrightnessWnd,
+                                 frmWorkingHourWnd, FrmCrossSnListWnd, frmDataMonitorWnd, frmTipsWnd,
+                                 frmCorrectionTempWnd, frmAboutWnd, frmAnimationWnd,   frmLanguageWnd,
+                                 frmContour};
     QList<QWidget*> existing;
     for (QWidget* w : all)
         if (w) existing.append(w);

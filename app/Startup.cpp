@@ -4,12 +4,14 @@
 #include "AppPaths.h"
 #include "CRC8_16_32.h"
 #include "CrossHidLink.h"
-#include "FrmCrossSnList.h"
 #include "FrmAbout.h"
+#include "FrmAnima.h"
 #include "FrmBrightness.h"
 #include "FrmCorrectionTemp.h"
+#include "FrmCrossSnList.h"
 #include "FrmDATAMonitor.h"
 #include "FrmLanguage.h"
+#include "FrmPreView.h"
 #include "FrmRegister.h"
 #include "FrmTips.h"
 #include "FrmWorkingHour.h"
@@ -17,6 +19,7 @@
 #include "IniCrossConfigStaticClass.h"
 #include "IniUpdataAnimation.h"
 #include "MainForm.h"
+#include "MainFormListHost.h"
 #include "Start.h"
 #include "UpGrade.h"
 #include "dataTypelib.h"
@@ -71,6 +74,9 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
         return MainFrm && MainFrm->WriteToLed(frame, size);
     };
 
+    frmPlayProgram = new TfrmPlayProgram(main);
+    created.append(frmPlayProgram);
+
     frmRegisterWnd = new TfrmRegisterWnd(main);
     frmRegisterWnd->WriteToLed = [main](const QByteArray& frame) {
         return main->WriteToLed(frame, static_cast<std::uint16_t>(frame.size()));
@@ -106,6 +112,18 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
 
     frmAboutWnd = new TfrmAboutWnd(main);
     created.append(frmAboutWnd);
+
+    frmAnimationWnd = new TfrmAnimationWnd(main);
+    created.append(frmAnimationWnd);
+
+    // The chooser and the preview work on the main window's program list.
+    auto* programList = new TMainFormListHost(*main);
+    frmPlayProgram->Program = programList;
+    frmAnimationWnd->Program = programList;
+    main->ShowAnimationWnd = [] {
+        if (frmAnimationWnd) frmAnimationWnd->exec();
+    };
+    main->PlayProgramWnd = []() -> QWidget* { return frmPlayProgram; };
 
     frmLanguageWnd = new TfrmLanguageWnd(main);
     frmLanguageWnd->ApplyLanguage = [] {

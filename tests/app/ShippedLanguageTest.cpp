@@ -1,16 +1,18 @@
 // The shipped language folders as this program reads them: every list parses, and every key of
 // the windows built so far names a component those windows have.
-#include "FrmCrossSnList.h"
-#include "FrmAbout.h"
-#include "FrmBrightness.h"
-#include "FrmCorrectionTemp.h"
 #include "FrameAnimation.h"
 #include "FrameData.h"
 #include "FrameTemp.h"
 #include "FrameText1.h"
 #include "FrameTime.h"
+#include "FrmAbout.h"
+#include "FrmAnima.h"
+#include "FrmBrightness.h"
+#include "FrmCorrectionTemp.h"
+#include "FrmCrossSnList.h"
 #include "FrmDATAMonitor.h"
 #include "FrmLanguage.h"
+#include "FrmPreView.h"
 #include "FrmRegister.h"
 #include "FrmTips.h"
 #include "FrmWorkingHour.h"
@@ -24,6 +26,7 @@
 #include "uFrmContour.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -73,9 +76,11 @@ TEST(ShippedLanguages, KeysOfTheBuiltWindowsNameTheirComponents) {
     auto* frmTemp = new TfrmTemp(main.get());
     auto* frmText1 = new TfrmText1(main.get());
     auto* frmTime = new TfrmTime(main.get());
+    auto* preview = new TfrmPlayProgram(main.get());
+    auto* animations = new TfrmAnimationWnd(main.get());
     const QList<QWidget*> windows = {main.get(),   monitor,      tips,       languages, registration, selection,
                                      brightness,   workingHours, correction, about,     contour,      frmAnimation,
-                                     frmData,      frmTemp,      frmText1,   frmTime};
+                                     frmData,      frmTemp,      frmText1,   frmTime,   preview,      animations};
 
     for (const QString& lang : kLanguages) {
         const IniFile ini(Language::LanguageFilePath(lang));
@@ -104,6 +109,13 @@ TEST(ShippedLanguages, KeysOfTheBuiltWindowsNameTheirComponents) {
     EXPECT_EQ(registration->GroupBox2->title(), QStringLiteral("Esclave"));
     EXPECT_EQ(selection->rg1->itemText(0), QStringLiteral("oui"));
     EXPECT_EQ(selection->LabeledEdit1->EditLabel()->text(), QString::fromUtf8("Ma\xC3\xAEtre"));
+    ApplyLanguageFile(QStringLiteral("FRANCAIS"), animations);
+    EXPECT_EQ(animations->cxrdgrp1->itemText(0), QStringLiteral("VERT"));
+    EXPECT_EQ(animations->cxrdgrp1->itemText(1), QStringLiteral("BLANC"));
+    EXPECT_EQ(animations->lbl5->text(), QStringLiteral("Vous pouvez choisir au maximum 7 animations."));
+    EXPECT_EQ(animations->pnlStop->caption(), QString::fromUtf8("DURÉE D'AFFICHAGE"));
+    ApplyLanguageFile(QStringLiteral("FRANCAIS"), preview);
+    EXPECT_EQ(preview->windowTitle(), QString::fromUtf8("Aperçu"));
     main.reset();
     for (const TMessageText& m : MessageTexts) m.Text->clear();
     AppPaths::setProgramFolder(QString());

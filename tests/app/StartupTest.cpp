@@ -2,10 +2,12 @@
 #include "AnimaIni.h"
 #include "CRC8_16_32.h"
 #include "FrmAbout.h"
+#include "FrmAnima.h"
 #include "FrmBrightness.h"
 #include "FrmCorrectionTemp.h"
-#include "FrmLanguage.h"
 #include "FrmCrossSnList.h"
+#include "FrmLanguage.h"
+#include "FrmPreView.h"
 #include "FrmRegister.h"
 #include "FrmWorkingHour.h"
 #include "uFrmContour.h"
@@ -75,18 +77,25 @@ TEST_F(StartupTest, WindowsAreCreatedInOrderMainWindowFirst) {
     const QList<QWidget*> created = Startup::CreateForms(&cross);
     QStringList classes;
     for (QWidget* w : created) classes.append(QLatin1String(w->metaObject()->className()));
-    EXPECT_EQ(classes, (QStringList{"TMainFrm", "TfrmRegisterWnd", "TfrmBrightnessWnd", "TfrmWorkingHourWnd",
-                                    "TFrmCrossSnListWnd", "TfrmDataMonitorWnd", "TfrmTipsWnd", "TfrmCorrectionTempWnd",
-                                    "TfrmAboutWnd", "TfrmLanguageWnd", "TfrmUpgrade", "TfrmContour"}));
-    EXPECT_EQ(created, (QList<QWidget*>{MainFrm, frmRegisterWnd, frmBrightnessWnd, frmWorkingHourWnd, FrmCrossSnListWnd,
-                                        frmDataMonitorWnd, frmTipsWnd, frmCorrectionTempWnd, frmAboutWnd,
-                                        frmLanguageWnd, frmUpgrade, frmContour}));
+    EXPECT_EQ(classes, (QStringList{"TMainFrm", "TfrmPlayProgram", "TfrmRegisterWnd", "TfrmBrightnessWnd",
+                                    "TfrmWorkingHourWnd", "TFrmCrossSnListWnd", "TfrmDataMonitorWnd", "TfrmTipsWnd",
+                                    "TfrmCorrectionTempWnd", "TfrmAboutWnd", "TfrmAnimationWnd", "TfrmLanguageWnd",
+                                    "TfrmUpgrade", "TfrmContour"}));
+    EXPECT_EQ(created, (QList<QWidget*>{MainFrm, frmPlayProgram, frmRegisterWnd, frmBrightnessWnd, frmWorkingHourWnd,
+                                        FrmCrossSnListWnd, frmDataMonitorWnd, frmTipsWnd, frmCorrectionTempWnd,
+                                        frmAboutWnd, frmAnimationWnd, frmLanguageWnd, frmUpgrade, frmContour}));
     for (QWidget* w : created) EXPECT_FALSE(w->isVisible());
     EXPECT_NE(AckMutex, nullptr); // made by the main window's creation
     // The upgrade dialog keeps its fixed English texts.
     QList<QWidget*> translated(created.begin(), created.end());
     translated.removeAll(frmUpgrade);
     EXPECT_EQ(translated, LanguageAwareWindows());
+    // The preview and the chooser work on the main window's list and open from its buttons.
+    EXPECT_NE(frmPlayProgram->Program, nullptr);
+    EXPECT_EQ(frmAnimationWnd->Program, frmPlayProgram->Program);
+    ASSERT_TRUE(MainFrm->PlayProgramWnd);
+    EXPECT_EQ(MainFrm->PlayProgramWnd(), frmPlayProgram);
+    EXPECT_TRUE(MainFrm->ShowAnimationWnd);
 
     // The HID link is attached, and its first enumeration waits for the message loop.
     ASSERT_NE(MainFrm->HidCtl, nullptr);
@@ -108,6 +117,8 @@ TEST_F(StartupTest, WindowsAreCreatedInOrderMainWindowFirst) {
     EXPECT_EQ(frmCorrectionTempWnd, nullptr);
     EXPECT_EQ(frmAboutWnd, nullptr);
     EXPECT_EQ(frmContour, nullptr);
+    EXPECT_EQ(frmPlayProgram, nullptr);
+    EXPECT_EQ(frmAnimationWnd, nullptr);
     EXPECT_EQ(AckMutex, nullptr);
 }
 

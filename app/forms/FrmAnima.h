@@ -1,0 +1,100 @@
+// The animation chooser: offers the enabled animations of the current language's list, lets
+// the user check up to seven and set their colour, speed and stay levels while a preview plays,
+// and on OK replaces the program's animation items by the checked ones.
+#pragma once
+
+#include "ProgramTypes.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QSlider;
+class TFLCrossImage;
+class TPanel;
+class TProgramListHost;
+class TcxGroupBox;
+class TcxRadioGroup;
+
+// Most animations one program can hold.
+inline constexpr int MaxCheckedAnimations = 7;
+
+class TfrmAnimationWnd : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmAnimationWnd(QWidget* parent = nullptr);
+    ~TfrmAnimationWnd() override;
+
+    TcxGroupBox* cxgrpbx1 = nullptr; // left: preview and settings
+    TcxGroupBox* cxgrpbx2 = nullptr; // right: the list
+    TPanel* pnl5 = nullptr;
+    QListWidget* lv1 = nullptr;
+    TFLCrossImage* imgGif = nullptr;
+    TPanel* pnl1 = nullptr;
+    TPanel* pnl2 = nullptr;
+    TPanel* pnl3 = nullptr;
+    TPanel* pnl4 = nullptr;
+    TPanel* pnl6 = nullptr;
+    TcxRadioGroup* cxrdgrp1 = nullptr;
+    TPanel* Pstatic = nullptr;
+    TcxRadioGroup* rg1 = nullptr;
+    TPanel* pnlSpeed = nullptr;
+    QSlider* trckbrSpeed = nullptr;
+    QLabel* lbl1 = nullptr;
+    QLabel* lbl2 = nullptr;
+    TPanel* pnlStop = nullptr;
+    QSlider* trckbrstop = nullptr;
+    QLabel* lbl3 = nullptr;
+    QLabel* lbl4 = nullptr;
+    QLabel* lbl5 = nullptr;
+    QPushButton* btnOk = nullptr;
+
+    // One entry per offered animation; entry k belongs to row k of lv1. Owned by the window.
+    std::vector<std::unique_ptr<TCrossProgramData>> OfferedAnimations;
+
+    // The program list the chooser edits; set by the start-up (tests set their own).
+    TProgramListHost* Program = nullptr;
+
+    void FormShow();
+    void SetVCLProperties();
+    // Builds the entries and rows from the animation list; false when the list could not be
+    // read (the error has been reported).
+    bool SetAnimation();
+    void SelectList(int Index);
+
+    // --- event handlers ---
+    void lv1Click();
+    void cxrdgrp1Click();
+    void trckbrSpeedChange();
+    void trckbrstopChange();
+    void lv1ItemChecked(QListWidgetItem* Item);
+    void btnOkClick();
+    void FormDestroy();
+
+    // --- seams (tests replace them) ---
+    // Shows a notice with an OK button (by default a message box).
+    std::function<void(const QString&)> ShowMessage;
+    // Reports an error that stopped a step (by default a message box).
+    std::function<void(const QString&)> ReportError;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int SelectedRow() const;
+    TCrossProgramData* SelectedEntry() const;
+    void ItemChanged(QListWidgetItem* Item);
+
+    // The check state of each row as last seen, to tell check changes from other changes.
+    std::vector<bool> FCheckedRows;
+    bool FRefusing = false;
+};
+
+extern TfrmAnimationWnd* frmAnimationWnd;
