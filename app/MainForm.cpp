@@ -180,20 +180,15 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
 
     ReportError = [this](const QString& message) { QMessageBox::critical(this, windowTitle(), message); };
     OpenDocument = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
-    AskYesNo = [this](const QString& question) {
-        QMessageBox box(QMessageBox::Question, SystemMSG, question, QMessageBox::Yes | QMessageBox::No, this);
-        box.setDefaultButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes;
-    };
     ShowNotice = [this](const QString& text) {
         QMessageBox box(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::Ok, this);
         box.exec();
     };
     SaveProgramData = [this](const QString& subFolder) { return SaveData(subFolder); };
     AskQuestion = [this](const QString& text, const QString& caption, unsigned flags) {
-        const auto defaultButton = (flags & 0x100) ? QMessageBox::No : QMessageBox::Yes;
-        return QMessageBox::question(this, caption, text, QMessageBox::Yes | QMessageBox::No, defaultButton) ==
-               QMessageBox::Yes;
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, this);
+        box.setDefaultButton((flags & 0x100) ? QMessageBox::No : QMessageBox::Yes);
+        return box.exec() == QMessageBox::Yes;
     };
     connectProgramList();
 
@@ -586,6 +581,10 @@ void TMainFrm::Language1Click() {
 
 // --- sending ---
 
+bool TMainFrm::AskYesNo(const QString& Question) const {
+    return AskQuestion && AskQuestion(Question, SystemMSG, 0x124);
+}
+
 void TMainFrm::btnlist6Click() {
     if (ProgramList::Count(chklst1) == 0) return;
     // The waits of a sending keep the window responsive; a second press meanwhile starts nothing.
@@ -596,8 +595,8 @@ void TMainFrm::btnlist6Click() {
     // While SendingProgram is set, the dialog's OK only stores the level: the sending carries it.
     if (ShowBrightnessDialog && !ShowBrightnessDialog()) return;
     // A save that failed has been reported; it ends the road here and nothing is sent.
-    if (AskYesNo && AskYesNo(Savehint) && SaveProgramData && !SaveProgramData(QStringLiteral("Data\\"))) return;
-    if (!AskYesNo || !AskYesNo(Sendhint)) return;
+    if (AskYesNo(Savehint) && SaveProgramData && !SaveProgramData(QStringLiteral("Data\\"))) return;
+    if (!AskYesNo(Sendhint)) return;
     if (!CrossHidDevice()) {
         if (ShowNotice) ShowNotice(PortOpenError);
         return;

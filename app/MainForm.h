@@ -216,8 +216,6 @@ public:
     // COMPLETE MY PROGRAM's dialogs. The brightness dialog, shown modally: true when it closed with OK
     // (left empty, the stored level is sent unconfirmed).
     std::function<bool()> ShowBrightnessDialog;
-    // A Yes/No question captioned with the "SystemMSG" text, No the default: true for Yes.
-    std::function<bool(const QString& Question)> AskYesNo;
     // A simple notice with an OK button.
     std::function<void(const QString& Text)> ShowNotice;
     // Lets the user save the program list as a file; the dialog opens in SubFolder of the program folder.
@@ -226,6 +224,8 @@ public:
     // Asks a Yes/No question (message box flags: 0x24 "Yes" default, 0x124 "No" default); true
     // for Yes.
     std::function<bool(const QString& Text, const QString& Caption, unsigned Flags)> AskQuestion;
+    // A Yes/No question captioned with the "SystemMSG" text, "No" the default: true for Yes.
+    bool AskYesNo(const QString& Question) const;
     // The windows that the program list opens; unset while the window does not exist.
     // The cross selection window, modal; returns its result (1 for OK).
     std::function<int()> ShowCrossSnListWnd;

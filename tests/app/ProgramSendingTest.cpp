@@ -164,10 +164,12 @@ protected:
 
         window = std::make_unique<TMainFrm>(); // creates the acknowledgement mutex
         window->AttachHidLink(new CrossHidLink(sim, &tips, &monitor));
-        defaultAskYesNo = window->AskYesNo;
+        defaultAskQuestion = window->AskQuestion;
         window->ReportError = [this](const QString& m) { errors.append(m); };
         window->ShowNotice = [this](const QString& m) { notices.append(m); };
-        window->AskYesNo = [this](const QString& q) {
+        window->AskQuestion = [this](const QString& q, const QString& caption, unsigned flags) {
+            EXPECT_EQ(caption, SystemMSG);
+            EXPECT_EQ(flags, 0x124u); // question icon, "No" the default
             questions.append(q);
             seenSending.push_back(SendingProgram);
             return answers.empty() ? false : answers.takeFirst();
@@ -224,7 +226,7 @@ protected:
     }
 
     TempProgramFolder folder;
-    std::function<bool(const QString&)> defaultAskYesNo;
+    std::function<bool(const QString&, const QString&, unsigned)> defaultAskQuestion;
     SimulatedCross sim;
     TfrmTipsWnd tips;
     TfrmDataMonitorWnd monitor;
@@ -525,7 +527,7 @@ TEST_F(ProgramSendingTest, QuestionsAreYesNoCaptionedWithSystemMsgAndNoAsDefault
                     box->standardButton(box->defaultButton())};
             box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
         });
-        EXPECT_EQ(defaultAskYesNo(QStringLiteral("Send the program?")), yes);
+        EXPECT_EQ(defaultAskQuestion(QStringLiteral("Send the program?"), SystemMSG, 0x124), yes);
         EXPECT_EQ(seen.title, SystemMSG);
         EXPECT_EQ(seen.text, QStringLiteral("Send the program?"));
         EXPECT_EQ(seen.icon, QMessageBox::Question);
