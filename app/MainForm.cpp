@@ -65,6 +65,15 @@ constexpr int kAreaCWidth = 218;
 constexpr int kBigButtonHeight = 48;
 constexpr int kTitleHeight = 33;
 
+// The text colour of an enabled button; a disabled one keeps the style's greyed text, so the
+// user can tell which buttons work.
+void setEnabledButtonText(QPushButton* button, const QColor& colour) {
+    QPalette pal = button->palette();
+    pal.setColor(QPalette::Active, QPalette::ButtonText, colour);
+    pal.setColor(QPalette::Inactive, QPalette::ButtonText, colour);
+    button->setPalette(pal);
+}
+
 QFont bigFont() {
     QFont f(QStringLiteral("Comic Sans MS"));
     f.setPixelSize(9);
@@ -96,9 +105,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     b->setGeometry(geometry);
     if (big) {
         b->setFont(bigFont());
-        QPalette pal = b->palette();
-        pal.setColor(QPalette::ButtonText, Qt::black);
-        b->setPalette(pal);
+        setEnabledButtonText(b, Qt::black);
     }
     return b;
 }
@@ -738,9 +745,7 @@ void TMainFrm::InitProgram(TProgram Style, const QString& Name, const QString& C
 void TMainFrm::ChgBtnColr(int n) {
     QPushButton* buttons[] = {btnfunc1, btnfunc2, btnfunc3, btnfunc4, btnfunc5, btnfunc6};
     for (int i = 1; i <= 6; ++i) {
-        QPalette pal = buttons[i - 1]->palette();
-        pal.setColor(QPalette::ButtonText, i == n ? QColor(0x00, 0x80, 0x00) : QColor(Qt::black));
-        buttons[i - 1]->setPalette(pal);
+        setEnabledButtonText(buttons[i - 1], i == n ? QColor(0x00, 0x80, 0x00) : QColor(Qt::black));
     }
 }
 

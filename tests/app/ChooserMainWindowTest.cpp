@@ -103,7 +103,7 @@ TEST_F(ChooserMainWindowTest, ChooseAnimationsThenPreviewTheProgram) {
     // The last item is open in the animation editor, and ANIMATION is the current kind.
     EXPECT_EQ(main->chklst1->currentRow(), 2);
     EXPECT_EQ(main->FCurrentfrmClassName, "TfrmAnimation");
-    EXPECT_EQ(main->btnfunc1->palette().color(QPalette::ButtonText), QColor(0x00, 0x80, 0x00));
+    EXPECT_EQ(main->btnfunc1->palette().color(QPalette::Active, QPalette::ButtonText), QColor(0x00, 0x80, 0x00));
     EXPECT_TRUE(main->Area_C->isEnabled());
 
     // PREVIEW MY PROGRAM: the preview plays the list from the top.

@@ -19,7 +19,8 @@ namespace {
 
 using ProgramListTest = ProgramListFixture;
 
-QColor textColour(const QPushButton* b) { return b->palette().color(QPalette::ButtonText); }
+// The colour the button shows while enabled.
+QColor textColour(const QPushButton* b) { return b->palette().color(QPalette::Active, QPalette::ButtonText); }
 
 TEST_F(ProgramListTest, NewItemsFromTheKindButtonsAreLabelledByNameOrContent) {
     TMainFrm* w = create();
@@ -429,6 +430,12 @@ TEST_F(ProgramListTest, ChgBtnColrMarksOneButton) {
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(textColour(buttons[i]), i + 1 == n ? QColor(0, 0x80, 0) : QColor(Qt::black)) << n << " " << i;
     }
+    // A disabled kind button keeps the greyed text, whatever colour marks it.
+    w->ChgBtnColr(2);
+    const QColor disabled = w->btnfunc2->palette().color(QPalette::Disabled, QPalette::ButtonText);
+    EXPECT_NE(disabled, QColor(0, 0x80, 0));
+    EXPECT_NE(disabled, QColor(Qt::black));
+    EXPECT_NE(w->btnlist6->palette().color(QPalette::Disabled, QPalette::ButtonText), QColor(Qt::black));
 }
 
 } // namespace
