@@ -110,21 +110,7 @@ void TfrmBrightnessWnd::Button1Click() {
             return;
         }
     }
-    if (SendingProgram) {
+    if (SettingsSender::SendToChosenCrosses(WriteToLed, ShowCrossSelection, TProgramSendCmd::TCmd_Nor_Bright, 0,
+                                            ReportError))
         accept();
-        return;
-    }
-    if (!ShowCrossSelection || !ShowCrossSelection() || SelectedSNList.size() < 10) return;
-
-    {
-        TSendFinishedGuard finished(frmTipsWnd);
-        QString error;
-        if (SettingsSender::SendToEach(WriteToLed, TProgramSendCmd::TCmd_Nor_Bright, 0,
-                                       SettingsSender::SerialNumbers(SelectedSNList),
-                                       &error) == SettingsSender::Result::NotBuilt) {
-            if (ReportError) ReportError(error);
-            return;
-        }
-    }
-    accept();
 }

@@ -1,6 +1,7 @@
 #include "SettingsSender.h"
 
 #include "FrameProtocol.h"
+#include "FrmTips.h"
 #include "Payloads.h"
 #include "dataTypelib.h"
 
@@ -34,6 +35,19 @@ QList<QByteArray> SerialNumbers(const QByteArray& List) {
     QList<QByteArray> serials;
     for (qsizetype at = 0; at + 10 <= List.size(); at += 10) serials.append(List.mid(at, 10));
     return serials;
+}
+
+bool SendToChosenCrosses(const Writer& WriteToLed, const std::function<bool()>& ChooseCrosses, TProgramSendCmd Cmd,
+                         int Argument, const std::function<void(const QString&)>& ReportError) {
+    if (SendingProgram) return true;
+    if (!ChooseCrosses || !ChooseCrosses() || SelectedSNList.size() < 10) return false;
+    TSendFinishedGuard finished(frmTipsWnd);
+    QString error;
+    if (SendToEach(WriteToLed, Cmd, Argument, SerialNumbers(SelectedSNList), &error) == Result::NotBuilt) {
+        if (ReportError) ReportError(error);
+        return false;
+    }
+    return true;
 }
 
 } // namespace SettingsSender

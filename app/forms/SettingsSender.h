@@ -36,6 +36,14 @@ Result Send(const Writer& WriteToLed, TProgramSendCmd Cmd, const QByteArray& SN,
 Result SendToEach(const Writer& WriteToLed, TProgramSendCmd Cmd, int Argument, const QList<QByteArray>& Serials,
                   QString* Error = nullptr);
 
+// What the brightness and contour dialogs do once their value is stored. While COMPLETE MY
+// PROGRAM runs (SendingProgram) nothing more: the sending carries the value. Otherwise the user
+// chooses the crosses (ChooseCrosses, true for OK) and SendToEach sends Cmd to them, with message
+// 2671 at the end. True when the dialog is to close with OK; a payload that cannot be built is
+// reported through ReportError and keeps the dialog open.
+bool SendToChosenCrosses(const Writer& WriteToLed, const std::function<bool()>& ChooseCrosses, TProgramSendCmd Cmd,
+                         int Argument, const std::function<void(const QString&)>& ReportError);
+
 // The consecutive 10-character serial numbers of a selection; a shorter rest is ignored.
 QList<QByteArray> SerialNumbers(const QByteArray& List);
 

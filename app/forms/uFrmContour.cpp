@@ -66,22 +66,8 @@ void TfrmContour::Button1Click() {
             return;
         }
     }
-    if (SendingProgram) {
+    // The sign counts the modes from 1: the payload is the stored value plus one.
+    if (SettingsSender::SendToChosenCrosses(WriteToLed, ShowCrossSelection, TProgramSendCmd::TCom_Contour,
+                                            IniCrossConfigOptions.ContourValue(), ReportError))
         accept();
-        return;
-    }
-    if (!ShowCrossSelection || !ShowCrossSelection() || SelectedSNList.size() < 10) return;
-
-    {
-        TSendFinishedGuard finished(frmTipsWnd);
-        QString error;
-        // The sign counts the modes from 1: the payload is the stored value plus one.
-        if (SettingsSender::SendToEach(WriteToLed, TProgramSendCmd::TCom_Contour, IniCrossConfigOptions.ContourValue(),
-                                       SettingsSender::SerialNumbers(SelectedSNList),
-                                       &error) == SettingsSender::Result::NotBuilt) {
-            if (ReportError) ReportError(error);
-            return;
-        }
-    }
-    accept();
 }
