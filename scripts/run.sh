@@ -8,8 +8,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVELLE_BUIL
 cmake --build "$build" --parallel "$(nproc)"
 exe="$build/app/ORVELLE_48"
 if [ ! -x "$exe" ]; then
-  echo "Built the libraries; the programming tool's window is not part of this build yet."
-  exit 0
+  echo "The build did not produce $exe." >&2
+  exit 1
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found (DISPLAY is unset): starting on a virtual screen with xvfb-run."
