@@ -93,9 +93,9 @@ const QDateTime kNow(QDate(2021, 10, 13), QTime(14, 5, 9));
 
 // One frame as the cross saw it: "address command payload" in hex.
 std::string describe(const SimulatedCross::Command& c, bool withPayload) {
-    std::string s = c.address.toStdString() + " " + QByteArray(1, char(c.command)).toHex().toUpper().toStdString();
-    if (withPayload) s += " " + c.payload.toHex().toUpper().toStdString();
-    return s;
+    QByteArray s = c.address + ' ' + QByteArray(1, char(c.command)).toHex().toUpper();
+    if (withPayload) s += ' ' + c.payload.toHex().toUpper();
+    return s.toStdString();
 }
 
 // A frame a cross should get: its command byte written out, and the command that builds it.
