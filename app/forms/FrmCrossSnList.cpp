@@ -130,13 +130,17 @@ void TFrmCrossSnListWnd::FormShow() {
 
     const QString slaves = AppPaths::resolve(Registration::SlaveFile);
     const QString selection = AppPaths::resolve(CrossSelection::SelectionFile);
-    if (QFileInfo::exists(slaves) && QFileInfo::exists(selection)) {
+    // Before the first choice there is no selection file: the registered crosses are offered
+    // then, all checked, as after a choice saved with no rows. Otherwise a user who has just
+    // registered crosses would find none to choose.
+    if (QFileInfo::exists(slaves)) {
         // The registration list's first field (its row number) lands in the check column: the
         // cross on line 1 comes up checked.
         NextGrid1->LoadFromTextFile(slaves);
         for (int row = NextGrid1->RowCount() - 1; row >= 0; --row)
             if (NextGrid1->CellAsString(3, row) == QStringLiteral("0")) NextGrid1->DeleteRow(row);
-        NextGrid2->LoadFromTextFile(selection);
+        NextGrid2->ClearRows();
+        if (QFileInfo::exists(selection)) NextGrid2->LoadFromTextFile(selection);
         if (NextGrid2->RowCount() > 0) {
             for (int chosen = 0; chosen < NextGrid2->RowCount(); ++chosen) {
                 if (!NextGrid2->CellAsBoolean(ColChecked, chosen)) continue;

@@ -107,11 +107,16 @@ TEST_F(CrossSelectionTest, OfferedCrossesAndTheirChecksFollowBothFiles) {
     }
     EXPECT_EQ(wnd.LabeledEdit1->edit()->text(), "OLD00-0000");
 
-    // Without the selection file the list of the previous showing stays.
+    // Before any choice was saved (no selection file) every registered cross is offered, checked.
     QFile::remove(folder.file("Register/RegisterSelectSlave.txt"));
-    folder.write("Register/RegisterSlave.txt", utf16le("1,ZZ999-9999,0,1,0,1\r\n"));
+    folder.write("Register/RegisterSlave.txt", utf16le("1,ZZ999-9999,0,1,0,1\r\n2,YY888-8888,0,1,0,1\r\n"));
     wnd.FormShow();
-    EXPECT_EQ(offered(), (QStringList{"x AA111-0001", "- CC333-0003", "- DD444-0004"}));
+    EXPECT_EQ(offered(), (QStringList{"x ZZ999-9999", "x YY888-8888"}));
+
+    // Without the registration list the list of the previous showing stays.
+    QFile::remove(folder.file("Register/RegisterSlave.txt"));
+    wnd.FormShow();
+    EXPECT_EQ(offered(), (QStringList{"x ZZ999-9999", "x YY888-8888"}));
 }
 
 TEST_F(CrossSelectionTest, ChecksDriveTheSynchronisationGroupTheMasterAndOk) {
