@@ -510,6 +510,13 @@ void TMainFrm::FormDestroy() {
 }
 
 void TMainFrm::closeEvent(QCloseEvent* event) {
+    // The registration window writes its lists when it closes; closing the program while it is
+    // open must not lose the crosses registered meanwhile. While it refuses (a send is under
+    // way) the program stays open too.
+    if (frmRegisterWnd && frmRegisterWnd->isVisible() && !frmRegisterWnd->close()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted()) emit closed();
 }

@@ -15,6 +15,7 @@
 #include "VclControls.h"
 #include "dataTypelib.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -233,6 +234,25 @@ TEST_F(RegisterFromMainWindowTest, StartUpCheckShowsTheWindowAndTheMenuOpensItMo
     MainFrm->actRegisterationExecute();
     EXPECT_TRUE(modal);
     EXPECT_FALSE(frmRegisterWnd->isVisible());
+}
+
+TEST_F(RegisterFromMainWindowTest, ClosingTheProgramWritesTheOpenRegistrationWindowsLists) {
+    MainFrm->ReportError = [](const QString&) {}; // this folder has no animation list
+    MainFrm->show();
+    frmRegisterWnd->show();
+    const int row = frmRegisterWnd->NextGrid2->AddRow();
+    frmRegisterWnd->NextGrid2->SetCellAsString(1, row, QStringLiteral("AB123-4567"));
+
+    // A send under way keeps both windows open and writes nothing yet.
+    SendInProgress = true;
+    EXPECT_FALSE(MainFrm->close());
+    EXPECT_TRUE(frmRegisterWnd->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(folder.file("Register/RegisterSlave.txt")));
+
+    SendInProgress = false;
+    EXPECT_TRUE(MainFrm->close());
+    EXPECT_FALSE(frmRegisterWnd->isVisible());
+    EXPECT_EQ(folder.read("Register/RegisterSlave.txt"), utf16le("1,AB123-4567,0,0,0,0\r\n"));
 }
 
 TEST_F(RegisterFromMainWindowTest, RegistrationFramesGoThroughTheMainWindowsLink) {
