@@ -452,7 +452,9 @@ bool TfrmRegisterWnd::eventFilter(QObject* watched, QEvent* event) {
     char16_t ch = key->key() == Qt::Key_Backspace ? char16_t(8)
                   : key->text().isEmpty()         ? char16_t(0)
                                                   : key->text()[0].unicode();
-    if (ch == 0 || (key->key() == Qt::Key_Delete)) return QDialog::eventFilter(watched, event);
+    // Tab and Shift+Tab move the focus between the boxes; they are no input for the filters.
+    if (ch == 0 || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        return QDialog::eventFilter(watched, event);
     if (watched == Edit1)
         Edit1KeyPress(ch);
     else if (watched == Edit2)

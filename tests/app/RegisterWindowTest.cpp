@@ -288,6 +288,12 @@ TEST_F(RegisterWindowTest, EntryBoxesFilterKeysAndMoveTheFocus) {
     EXPECT_FALSE(wnd.Edit5->hasSelectedText());
     EXPECT_EQ(wnd.Edit5->text(), "207");
 
+    // Tab moves on from a box whose filter would discard the character.
+    wnd.Edit4->setFocus();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    QApplication::sendEvent(wnd.Edit4, &tab);
+    EXPECT_FALSE(wnd.Edit4->hasFocus());
+
     // Pasted text obeys the boxes too.
     wnd.Edit4->clear();
     wnd.Edit4->insert("a,");
