@@ -21,6 +21,8 @@ TfrmAnimation::TfrmAnimation(QWidget* AOwner) : TItemEditorFrame(AOwner) {
     connect(lst1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0) lst1Click();
     });
+    // Clicking the animation already chosen offers it again as a new item.
+    OnChosenLineClick(lst1, [this] { lst1Click(); });
 
     pnlColor = makePanel(this, "pnlColor", QStringLiteral(" CROSS OPTION"), QRect(0, 204, 265, 44));
     pnlColor->setContentsMargins(0, 0, 0, 24);

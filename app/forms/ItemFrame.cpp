@@ -33,7 +33,35 @@ QIcon colourPicture(const QColor& colour) {
     return QIcon(pixmap);
 }
 
+// Remembers the current line at each mouse press on the list, so that the click that follows is
+// known to have left it unchanged.
+class ChosenLineClick : public QObject {
+public:
+    ChosenLineClick(QListWidget* list, std::function<void()> handler)
+        : QObject(list), list_(list), handler_(std::move(handler)) {
+        list->viewport()->installEventFilter(this);
+        connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+            if (item && list_->row(item) == rowAtPress_) handler_();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) rowAtPress_ = list_->currentRow();
+        return false;
+    }
+
+private:
+    QListWidget* list_;
+    std::function<void()> handler_;
+    int rowAtPress_ = -1;
+};
+
 } // namespace
+
+void OnChosenLineClick(QListWidget* list, const std::function<void()>& handler) {
+    new ChosenLineClick(list, handler);
+}
 
 void OnRadioClick(QRadioButton* radio, QObject* context, const std::function<void()>& handler) {
     QObject::connect(radio, &QRadioButton::toggled, context, [handler](bool on) {
@@ -253,6 +281,8 @@ int TCrossItemFrame::makeStyleList(int top, int height, const QString& listFile)
     connect(lst1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0) lst1Click();
     });
+    // Clicking the chosen style again shows the item afresh, as any click on the list does.
+    OnChosenLineClick(lst1, [this] { lst1Click(); });
     return top + kCaptionHeight + height;
 }
 

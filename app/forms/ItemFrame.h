@@ -160,3 +160,6 @@ private:
 
 // A radio button's "click": it became checked, by the user or by the program.
 void OnRadioClick(QRadioButton* radio, QObject* context, const std::function<void()>& handler);
+// A list's "click" on the line already chosen: a mouse click that leaves the current line as it was
+// chooses it again (a click that moves the current line is told by currentRowChanged).
+void OnChosenLineClick(QListWidget* list, const std::function<void()>& handler);

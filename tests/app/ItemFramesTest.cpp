@@ -326,6 +326,34 @@ TEST_F(AnimationFrameTest, ChoosingAnotherAnimationOffersItAsANewItem) {
     EXPECT_EQ(w->chklst1->currentRow(), 1);
 }
 
+TEST_F(AnimationFrameTest, ClickingTheChosenAnimationAgainOffersItAsANewItem) {
+    create();
+    TfrmAnimation* f = openEntry("2", false);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->lst1->currentRow(), 1);
+    ASSERT_FALSE(f->btnOK->isEnabled());
+    const QRect line = f->lst1->visualItemRect(f->lst1->item(1));
+    QTest::mouseClick(f->lst1->viewport(), Qt::LeftButton, Qt::NoModifier, line.center());
+    EXPECT_TRUE(f->btnOK->isEnabled());
+    EXPECT_EQ(f->FCurrentData->ProgramContent(), "Star");
+    f->btnOK->click();
+    EXPECT_EQ(labels(), (QStringList{"1:stale", "2:Star"}));
+}
+
+TEST_F(ItemFramesTest, ClickingTheChosenEffectAgainRestartsThePreview) {
+    TMainFrm* w = create();
+    w->btnfunc2Click();
+    auto* f = qobject_cast<TCrossItemFrame*>(w->FCurrentfrm);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->lst1->currentRow(), 0);
+    w->crsld1->SetProramShowStyle(3); // the preview drifted from the item
+    const QRect line = f->lst1->visualItemRect(f->lst1->item(0));
+    QTest::mouseClick(f->lst1->viewport(), Qt::LeftButton, Qt::NoModifier, line.center());
+    EXPECT_EQ(f->lst1->currentRow(), 0);
+    EXPECT_EQ(w->crsld1->ProramShowStyle(), 1);
+    EXPECT_TRUE(w->crsld1->Start());
+}
+
 TEST_F(AnimationFrameTest, ANameThatIsNoNumberStopsInit) {
     create();
     TfrmAnimation* f = openEntry("x", true);
