@@ -237,10 +237,11 @@ TEST_F(UpgradeDialogTest, LoadSendsFirmwareAndAnimationsInstallsThemAndAsksForAR
             {"AnimData/7/AB1/Config.ini", "[setting]\r\nStaticFrame=5\r\nMirrorID=2\r\n"},
             {"AnimData/7/flash/FlashInfo.ini",
              "[Config]\r\nLine=2\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\nFRANCAIS=\xC9toile,7,1,30,1\r\n"},
-            {"AnimData/7/flash/7_Green.gif", "GIF-green"},
-            {"AnimData/7/flash/7_White.swf", "GIF-white"},
+            {"AnimData/7/flash/7_Green.swf", "SWF-green"},
+            {"AnimData/7/flash/7_White.swf", "SWF-white"},
             {"AnimData/8/CD2/8.txtbin", "other model only"},
-            {"AnimData/8/flash/8_Green.gif", "never installed"}});
+            {"AnimData/8/flash/8_Green.swf", "never installed"}});
+    folder.write("videos/Animation/Green/7.gif", "GIF-green");
     dlg->NextGrid1->SetCellAsBoolean(0, 0, false); // row 0 unchecked
     dlg->NextGrid1->SetCellAsString(2, 1, "1.12");  // the same version: upgraded again
     bar.clear();
@@ -267,10 +268,13 @@ TEST_F(UpgradeDialogTest, LoadSendsFirmwareAndAnimationsInstallsThemAndAsksForAR
     EXPECT_GE(clock->elapsed(), 13000u);
     EXPECT_EQ(bar, (std::vector<int>{50, 62, 75, 100}));
 
-    // The PC side: previews where the player finds them, line 2 of each list.
+    // The PC side: the previews under their number as ".swf" (the GIF pictures untouched), line 2
+    // of each list.
+    EXPECT_EQ(folder.read("videos/Animation/Green/7.swf"), "SWF-green");
+    EXPECT_EQ(folder.read("videos/Animation/White/7.swf"), "SWF-white");
     EXPECT_EQ(folder.read("videos/Animation/Green/7.gif"), "GIF-green");
-    EXPECT_EQ(folder.read("videos/Animation/White/7.gif"), "GIF-white");
-    EXPECT_FALSE(QFileInfo::exists(folder.file("videos/Animation/Green/8.gif")));
+    EXPECT_FALSE(QFileInfo::exists(folder.file("videos/Animation/White/7.gif")));
+    EXPECT_FALSE(QFileInfo::exists(folder.file("videos/Animation/Green/8.swf")));
     EXPECT_EQ(folder.read("language/ENGLISH/Animation.txt"),
               "\xEF\xBB\xBF" "ENGLISH,1,1,8,1\r\nStar,7,1,30,1\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
     EXPECT_EQ(folder.read("language/FRANCAIS/Animation.txt"), "Coeur,1,1,8,1\r\n\xC9toile,7,1,30,1\r\n");
