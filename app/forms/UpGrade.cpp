@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -120,7 +121,8 @@ TfrmUpgrade::TfrmUpgrade(QWidget* parent) : QDialog(parent) {
 
 void TfrmUpgrade::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    // Restoring the minimised dialog is no new opening: what CHECK and UPGRADE found stays.
+    if (!event->spontaneous()) FormShow();
 }
 
 void TfrmUpgrade::message(const QString& text) {

@@ -20,9 +20,12 @@
 #include "UpgradeTestSupport.h"
 #include "dataTypelib.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
+#include <QShowEvent>
+#include <QSpontaneKeyEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -144,6 +147,32 @@ TEST_F(UpgradeDialogTest, OpeningListsTheSlavesCheckedAndKeepsThemWhenTheFileIsG
     EXPECT_TRUE(cell(2, 0).isEmpty()); // rebuilt, versions gone
     dlg->Edit1->setText("C:\\p.cross");
     EXPECT_TRUE(dlg->btn3->isEnabled());
+}
+
+TEST_F(UpgradeDialogTest, RestoringTheMinimisedDialogIsNoNewOpening) {
+    registerSlaves({"AB123-4567"});
+    dlg->show();
+    ASSERT_EQ(dlg->NextGrid1->RowCount(), 1);
+    dlg->NextGrid1->SetCellAsString(2, 0, "1.5");
+    dlg->Edit1->setText("C:\\p.cross");
+    dlg->btn2->setEnabled(true);
+
+    // The window system shows the window again (restored from its minimised state): the
+    // versions read, the chosen package and the buttons stay.
+    QShowEvent restored;
+    QSpontaneKeyEvent::setSpontaneous(&restored);
+    qApp->notify(dlg, &restored); // as the window system delivers it (sendEvent would clear the flag)
+    EXPECT_EQ(cell(2, 0), "1.5");
+    EXPECT_EQ(dlg->Edit1->text(), "C:\\p.cross");
+    EXPECT_TRUE(dlg->btn2->isEnabled());
+    EXPECT_TRUE(dlg->btn3->isEnabled());
+
+    // Opening it again does start afresh.
+    dlg->hide();
+    dlg->show();
+    EXPECT_TRUE(cell(2, 0).isEmpty());
+    EXPECT_TRUE(dlg->Edit1->text().isEmpty());
+    dlg->hide();
 }
 
 TEST_F(UpgradeDialogTest, CheckStopsAtTheFirstCrossThatDoesNotAnswer) {
