@@ -902,7 +902,8 @@ void TMainFrm::btn1Click() {
     Area_B->setEnabled(true);
     btnfunc1->setEnabled(true);
     if (chklst1->count() > 0) {
-        if (AskQuestion && AskQuestion(AskSavetext, SystemMSG, 0x24)) SaveData(kDataFolder);
+        // A save that fails (and has been reported) ends the action: nothing more is asked.
+        if (AskQuestion && AskQuestion(AskSavetext, SystemMSG, 0x24) && !SaveData(kDataFolder)) return;
         // On No the new items are appended to the list.
         if (AskQuestion && AskQuestion(DeleteALL, SystemMSG, 0x124)) ClearProgramList();
     }

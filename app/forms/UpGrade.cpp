@@ -12,7 +12,6 @@
 #include "TextGrid.h"
 #include "UpgradePackage.h"
 #include "dataTypelib.h"
-#include "uFLCrossImage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,6 +25,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -121,7 +121,8 @@ TfrmUpgrade::TfrmUpgrade(QWidget* parent) : QDialog(parent) {
 
 void TfrmUpgrade::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    // Restoring the minimised dialog is no new opening: what CHECK and UPGRADE found stays.
+    if (!event->spontaneous()) FormShow();
 }
 
 void TfrmUpgrade::message(const QString& text) {
@@ -333,16 +334,15 @@ bool TfrmUpgrade::installAnimation(const QString& folder, const QString& name, c
     const QString data = AppPaths::resolveIn(folder, base + model + QLatin1Char('\\') + name + QStringLiteral(".txtbin"));
     if (!QFileInfo(data).isFile()) return true;
 
-    // Previews: the player reads every ".swf" preview from its ".gif" file, so the package's
-    // pictures are taken by that name (or by their ".swf" name) and installed where it looks.
+    // Previews: the package's two ".swf" files go under their animation number into the
+    // colour folders. The ".gif" pictures there are left as they are: a ".swf" file is no GIF.
     for (const char* colourName : {"Green", "White"}) {
         const QString colour = QLatin1String(colourName);
-        const QString flash = base + QStringLiteral("flash\\") + name + QLatin1Char('_') + colour;
-        QString source = AppPaths::resolveIn(folder, flash + QStringLiteral(".gif"));
-        if (!QFileInfo(source).isFile()) source = AppPaths::resolveIn(folder, flash + QStringLiteral(".swf"));
+        const QString source = AppPaths::resolveIn(
+            folder, base + QStringLiteral("flash\\") + name + QLatin1Char('_') + colour + QStringLiteral(".swf"));
         if (!QFileInfo(source).isFile()) continue;
-        const QString target = AppPaths::resolve(
-            GifFileName(QStringLiteral("videos\\Animation\\") + colour + QLatin1Char('\\') + name + QStringLiteral(".swf")));
+        const QString target =
+            AppPaths::resolve(QStringLiteral("videos\\Animation\\") + colour + QLatin1Char('\\') + name + QStringLiteral(".swf"));
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile::remove(target);
         QFile::copy(source, target);

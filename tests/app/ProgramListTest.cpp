@@ -383,6 +383,31 @@ TEST_F(ProgramListTest, CreateANewProgram) {
     EXPECT_EQ(choosers, 3);
 }
 
+TEST_F(ProgramListTest, CreateANewProgramStopsWhenSavingFails) {
+    TMainFrm* w = create(false);
+    int choosers = 0;
+    w->ShowAnimationWnd = [&] { ++choosers; };
+    w->ShowCrossSnListWnd = [] { return 1; };
+    // The chosen place cannot be written: its folder does not exist.
+    w->RunFileDialog = [this](QFileDialog*) {
+        ++fileDialogs;
+        return folder.file(QStringLiteral("no-such-folder/p.db"));
+    };
+    addTexts({"A", "B"});
+    SelectedSNList = "QX207-0002";
+
+    // Save first: yes. The failed save is reported and ends the action: the delete-all question
+    // is not asked, the program stays and no chooser opens.
+    answers = {true};
+    w->btn1Click();
+    EXPECT_EQ(fileDialogs, 1);
+    EXPECT_EQ(errors.size(), 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, "Save first?");
+    EXPECT_EQ(w->chklst1->count(), 2);
+    EXPECT_EQ(choosers, 0);
+}
+
 TEST_F(ProgramListTest, OpenAnExistingProgramClearsTheListOnlyOnOk) {
     TMainFrm* w = create(false);
     int result = 2;

@@ -20,9 +20,12 @@
 #include "UpgradeTestSupport.h"
 #include "dataTypelib.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
+#include <QShowEvent>
+#include <QSpontaneKeyEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -146,6 +149,32 @@ TEST_F(UpgradeDialogTest, OpeningListsTheSlavesCheckedAndKeepsThemWhenTheFileIsG
     EXPECT_TRUE(dlg->btn3->isEnabled());
 }
 
+TEST_F(UpgradeDialogTest, RestoringTheMinimisedDialogIsNoNewOpening) {
+    registerSlaves({"AB123-4567"});
+    dlg->show();
+    ASSERT_EQ(dlg->NextGrid1->RowCount(), 1);
+    dlg->NextGrid1->SetCellAsString(2, 0, "1.5");
+    dlg->Edit1->setText("C:\\p.cross");
+    dlg->btn2->setEnabled(true);
+
+    // The window system shows the window again (restored from its minimised state): the
+    // versions read, the chosen package and the buttons stay.
+    QShowEvent restored;
+    QSpontaneKeyEvent::setSpontaneous(&restored);
+    qApp->notify(dlg, &restored); // as the window system delivers it (sendEvent would clear the flag)
+    EXPECT_EQ(cell(2, 0), "1.5");
+    EXPECT_EQ(dlg->Edit1->text(), "C:\\p.cross");
+    EXPECT_TRUE(dlg->btn2->isEnabled());
+    EXPECT_TRUE(dlg->btn3->isEnabled());
+
+    // Opening it again does start afresh.
+    dlg->hide();
+    dlg->show();
+    EXPECT_TRUE(cell(2, 0).isEmpty());
+    EXPECT_TRUE(dlg->Edit1->text().isEmpty());
+    dlg->hide();
+}
+
 TEST_F(UpgradeDialogTest, CheckStopsAtTheFirstCrossThatDoesNotAnswer) {
     registerSlaves({"AB123-4567", "CD234-5678", "EF345-6789"});
     open();
@@ -237,10 +266,11 @@ TEST_F(UpgradeDialogTest, LoadSendsFirmwareAndAnimationsInstallsThemAndAsksForAR
             {"AnimData/7/AB1/Config.ini", "[setting]\r\nStaticFrame=5\r\nMirrorID=2\r\n"},
             {"AnimData/7/flash/FlashInfo.ini",
              "[Config]\r\nLine=2\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\nFRANCAIS=\xC9toile,7,1,30,1\r\n"},
-            {"AnimData/7/flash/7_Green.gif", "GIF-green"},
-            {"AnimData/7/flash/7_White.swf", "GIF-white"},
+            {"AnimData/7/flash/7_Green.swf", "SWF-green"},
+            {"AnimData/7/flash/7_White.swf", "SWF-white"},
             {"AnimData/8/CD2/8.txtbin", "other model only"},
-            {"AnimData/8/flash/8_Green.gif", "never installed"}});
+            {"AnimData/8/flash/8_Green.swf", "never installed"}});
+    folder.write("videos/Animation/Green/7.gif", "GIF-green");
     dlg->NextGrid1->SetCellAsBoolean(0, 0, false); // row 0 unchecked
     dlg->NextGrid1->SetCellAsString(2, 1, "1.12");  // the same version: upgraded again
     bar.clear();
@@ -267,10 +297,13 @@ TEST_F(UpgradeDialogTest, LoadSendsFirmwareAndAnimationsInstallsThemAndAsksForAR
     EXPECT_GE(clock->elapsed(), 13000u);
     EXPECT_EQ(bar, (std::vector<int>{50, 62, 75, 100}));
 
-    // The PC side: previews where the player finds them, line 2 of each list.
+    // The PC side: the previews under their number as ".swf" (the GIF pictures untouched), line 2
+    // of each list.
+    EXPECT_EQ(folder.read("videos/Animation/Green/7.swf"), "SWF-green");
+    EXPECT_EQ(folder.read("videos/Animation/White/7.swf"), "SWF-white");
     EXPECT_EQ(folder.read("videos/Animation/Green/7.gif"), "GIF-green");
-    EXPECT_EQ(folder.read("videos/Animation/White/7.gif"), "GIF-white");
-    EXPECT_FALSE(QFileInfo::exists(folder.file("videos/Animation/Green/8.gif")));
+    EXPECT_FALSE(QFileInfo::exists(folder.file("videos/Animation/White/7.gif")));
+    EXPECT_FALSE(QFileInfo::exists(folder.file("videos/Animation/Green/8.swf")));
     EXPECT_EQ(folder.read("language/ENGLISH/Animation.txt"),
               "\xEF\xBB\xBF" "ENGLISH,1,1,8,1\r\nStar,7,1,30,1\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
     EXPECT_EQ(folder.read("language/FRANCAIS/Animation.txt"), "Coeur,1,1,8,1\r\n\xC9toile,7,1,30,1\r\n");
