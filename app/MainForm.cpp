@@ -227,23 +227,7 @@ void TMainFrm::buildAreaA() {
     // the corner blocks of that square, so only the cross shape shows.
     crsld1 = new TCrossLed(Area_A);
     crsld1->setObjectName(QStringLiteral("crsld1"));
-    crsld1->SetModeWidth(8);
-    crsld1->SetDotRadius(1);
-    crsld1->SetCircleCentreBetween(4);
-    crsld1->SetBackGroundColor(clBlack);
-    crsld1->SetMiniCrossColor(clLime);
-    crsld1->SetTextColor(clLime);
-    crsld1->SetCornerColor(clWhite);
-    crsld1->SetMiniCrossVisible(true);
-    crsld1->SetProgramStyle(TProgram::TNone);
-    crsld1->SetProgramName(QStringLiteral("None"));
-    crsld1->SetProgramFontSize(TProgramFontSizeAAA::mbsmall);
-    crsld1->SetProgramReversed(false);
-    crsld1->SetProramShowStyle(-1);
-    crsld1->SetProgramSpeed(0);
-    crsld1->SetProgramDelay(0);
-    crsld1->SetStart(false);
-    crsld1->SetStop(true);
+    ApplyProgramCrossDesign(crsld1);
     crsld1->SetOnReceiveState([this](QObject* Sender, bool State) { crsld1ReceiveState(Sender, State); });
     crsld1->setGeometry(61, 181, 96, 96);
     ShockwaveFlash1 = new TFLCrossImage(Area_A);

@@ -87,17 +87,10 @@ bool TfrmAnimation::position(int* value) {
 }
 
 void TfrmAnimation::init(const TDataClass& Item) {
-    FCurrentData->setProgramStyle(Item.ProgramStyle());
-    FCurrentData->setProgramName(Item.ProgramName());
-    FCurrentData->setProgramSpeed(Item.ProgramSpeed());
-    FCurrentData->setProgramDelay(Item.ProgramDelay());
-    FCurrentData->setMiniCrossVisible(Item.MiniCrossVisible());
-    FCurrentData->setMiniCrossColor(Item.MiniCrossColor());
-    FCurrentData->setTextColor(Item.TextColor());
-    FCurrentData->setProgramFontSize(Item.ProgramFontSize());
-    FCurrentData->setProramShowStyle(Item.ProramShowStyle());
-    FCurrentData->setProgramReversed(Item.ProgramReversed());
-    FCurrentData->setProgramChecked(Item.ProgramChecked());
+    // Every member but the name shown, which comes from the current language's list below.
+    const QString shownName = FCurrentData->ProgramContent();
+    FCurrentData->assignFrom(Item.toRecord());
+    FCurrentData->setProgramContent(shownName);
     Editting = false;
     int number = 0;
     if (!position(&number)) return;

@@ -47,23 +47,7 @@ TfrmPlayProgram::TfrmPlayProgram(QWidget* parent, CrossClock* clock)
 
     crsld1 = clock ? new TCrossLed(Panel1, *clock) : new TCrossLed(Panel1);
     crsld1->setObjectName(QStringLiteral("crsld1"));
-    crsld1->SetModeWidth(8);
-    crsld1->SetDotRadius(1);
-    crsld1->SetCircleCentreBetween(4);
-    crsld1->SetBackGroundColor(clBlack);
-    crsld1->SetMiniCrossColor(clLime);
-    crsld1->SetTextColor(clLime);
-    crsld1->SetCornerColor(clWhite);
-    crsld1->SetMiniCrossVisible(true);
-    crsld1->SetProgramStyle(TProgram::TNone);
-    crsld1->SetProgramName(QStringLiteral("None"));
-    crsld1->SetProgramFontSize(TProgramFontSizeAAA::mbsmall);
-    crsld1->SetProgramReversed(false);
-    crsld1->SetProramShowStyle(-1);
-    crsld1->SetProgramSpeed(0);
-    crsld1->SetProgramDelay(0);
-    crsld1->SetStart(false);
-    crsld1->SetStop(true);
+    ApplyProgramCrossDesign(crsld1);
     crsld1->SetOnReceiveState([this](QObject* Sender, bool State) { crsld1ReceiveState(Sender, State); });
     crsld1->setGeometry(0, 0, kCrossSize, kCrossSize);
 

@@ -148,18 +148,7 @@ void TItemEditorFrame::makeOKButton() {
 }
 
 void TItemEditorFrame::init(const TDataClass& Item) {
-    FCurrentData->setProgramStyle(Item.ProgramStyle());
-    FCurrentData->setProgramName(Item.ProgramName());
-    FCurrentData->setProgramContent(Item.ProgramContent());
-    FCurrentData->setProgramSpeed(Item.ProgramSpeed());
-    FCurrentData->setProgramDelay(Item.ProgramDelay());
-    FCurrentData->setMiniCrossVisible(Item.MiniCrossVisible());
-    FCurrentData->setMiniCrossColor(Item.MiniCrossColor());
-    FCurrentData->setTextColor(Item.TextColor());
-    FCurrentData->setProgramFontSize(Item.ProgramFontSize());
-    FCurrentData->setProramShowStyle(Item.ProramShowStyle());
-    FCurrentData->setProgramReversed(Item.ProgramReversed());
-    FCurrentData->setProgramChecked(Item.ProgramChecked());
+    FCurrentData->assignFrom(Item.toRecord());
     ShowVCl();
 }
 

@@ -1,5 +1,7 @@
 #include "VclControls.h"
 
+#include "Cross.h"
+
 #include "LanguageFiles.h"
 
 #include <QLineEdit>
@@ -87,3 +89,23 @@ TLabeledEdit::TLabeledEdit(QWidget* parent) : QWidget(parent), label_(new QLabel
 TFrame::TFrame(QWidget* parent) : QFrame(parent) {}
 
 void TFrame::SetFrameLanguage(const QString& Lang) { Language::TranslateFrame(Lang, this); }
+
+void ApplyProgramCrossDesign(TCrossLed* cross) {
+    cross->SetModeWidth(8);
+    cross->SetDotRadius(1);
+    cross->SetCircleCentreBetween(4);
+    cross->SetBackGroundColor(clBlack);
+    cross->SetMiniCrossColor(clLime);
+    cross->SetTextColor(clLime);
+    cross->SetCornerColor(clWhite);
+    cross->SetMiniCrossVisible(true);
+    cross->SetProgramStyle(TProgram::TNone);
+    cross->SetProgramName(QStringLiteral("None"));
+    cross->SetProgramFontSize(TProgramFontSizeAAA::mbsmall);
+    cross->SetProgramReversed(false);
+    cross->SetProramShowStyle(-1);
+    cross->SetProgramSpeed(0);
+    cross->SetProgramDelay(0);
+    cross->SetStart(false);
+    cross->SetStop(true);
+}

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QLineEdit;
+class TCrossLed;
 class QRadioButton;
 
 // A panel: a plain container with a caption drawn centred, as the windows' title bars and
@@ -125,3 +126,8 @@ public:
     // The frame loader: the frame's texts and the frames' share of the message texts.
     void SetFrameLanguage(const QString& Lang);
 };
+
+// The design-time settings the main window and the preview window give their cross: module width
+// 8, dots of radius 1 on a 4-pixel pitch, lime on black with white corners, the mini cross shown,
+// no item and stopped.
+void ApplyProgramCrossDesign(TCrossLed* cross);
