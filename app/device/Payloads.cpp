@@ -2,6 +2,7 @@
 #include "Payloads.h"
 
 #include "IniCrossConfigStaticClass.h"
+#include "TimeText.h"
 #include "dataTypelib.h"
 
 #include <optional>
@@ -32,14 +33,13 @@ std::optional<int> twoDigits(const QString& text, int pos) {
     return (a.unicode() - '0') * 10 + (b.unicode() - '0');
 }
 
-// HH:MM with hours 00..23 and minutes 00..59, as the two BCD bytes hour, minutes.
+// A time text (see TimeText) as the two BCD bytes hour, minutes; 24:00 goes out as 24 00.
 std::optional<QByteArray> timeBytes(const QString& text) {
-    if (text.size() != 5 || text[2] != QLatin1Char(':')) return std::nullopt;
-    const auto h = twoDigits(text, 0), m = twoDigits(text, 3);
-    if (!h || !m || *h > 23 || *m > 59) return std::nullopt;
+    const auto t = TimeText::Parse(text);
+    if (!t) return std::nullopt;
     QByteArray out;
-    out.append(char(bcd(*h)));
-    out.append(char(bcd(*m)));
+    out.append(char(bcd(t->Hour)));
+    out.append(char(bcd(t->Minute)));
     return out;
 }
 

@@ -128,7 +128,8 @@ TEST_F(Payloads, WorkingHoursThatWouldGiveWrongBytesAreRefused) {
         {"0,1,1,1,1,1,1", "09:00,12:00"},                 // two times instead of four
         {"0,1,1,1,1,1,1", "09:00,12:00,14:00,18:00,19:00"},
         {"0,1,1,1,1,1,1", "9:00,12:00,14:00,18:00"},      // not two digits
-        {"0,1,1,1,1,1,1", "24:00,12:00,14:00,18:00"},     // hour out of range
+        {"0,1,1,1,1,1,1", "25:00,12:00,14:00,18:00"},     // hour out of range
+        {"0,1,1,1,1,1,1", "09:00,12:00,14:00,24:30"},     // 24 only as 24:00
         {"0,1,1,1,1,1,1", "09:60,12:00,14:00,18:00"},     // minutes out of range
         {"0,1,1,1,1,1,1", "0x:00,12:00,14:00,18:00"},
         {"0,1,1,1,1,1,1", "09-00,12:00,14:00,18:00"},
@@ -143,6 +144,14 @@ TEST_F(Payloads, WorkingHoursThatWouldGiveWrongBytesAreRefused) {
         EXPECT_FALSE(p.Error.isEmpty());
         EXPECT_TRUE(p.Payload.isEmpty());
     }
+}
+
+TEST_F(Payloads, ClosingAtMidnightIsSentAsTwentyFourHundred) {
+    s.setNor_WorkingHourNonStopCheckedValue("0,1,1,1,1,1,1");
+    s.setNor_WorkingHourMonValue("09:00,12:00,14:00,24:00");
+    EXPECT_EQ(bytes(Cmd::TCmd_Nor_WorkingHour).left(8), hex("09 00 12 00 14 00 24 00"));
+    s.setNor_WorkingHourPowerOFFTimeValue("24:00");
+    EXPECT_EQ(toHex(bytes(Cmd::TCmd_Nor_PowerOffTime)), "24 00");
 }
 
 TEST_F(Payloads, SwitchTimes) {

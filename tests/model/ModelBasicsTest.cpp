@@ -50,3 +50,29 @@ TEST(AppPaths, ResolvesWindowsStylePathsIgnoringCase) {
               folder.file(QStringLiteral("language/New/a.txt")));
     EXPECT_EQ(AppPaths::programFolder(), folder.path() + QLatin1Char('/'));
 }
+
+#include "TimeText.h"
+
+// One rule for a time of day: the settings window, the program-file reader and the payload
+// builder all ask it, so its edges are pinned here once.
+TEST(TimeText, AcceptsTheDayAndMidnightAsTwentyFourHundred) {
+    struct Case {
+        const char* text;
+        bool valid;
+        int hour, minute;
+    };
+    const Case cases[] = {
+        {"00:00", true, 0, 0},  {"09:05", true, 9, 5},  {"23:59", true, 23, 59}, {"24:00", true, 24, 0},
+        {"24:01", false, 0, 0}, {"25:00", false, 0, 0}, {"12:60", false, 0, 0},  {"9:05", false, 0, 0},
+        {"09:5", false, 0, 0},  {"9::", false, 0, 0},   {"09-05", false, 0, 0},  {" 9:05", false, 0, 0},
+        {"09:05 ", false, 0, 0}, {"", false, 0, 0},     {"+9:05", false, 0, 0},  {"\xd9\xa1\xd9\xa2:00", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const auto t = TimeText::Parse(QString::fromUtf8(c.text));
+        EXPECT_EQ(t.has_value(), c.valid) << c.text;
+        if (t && c.valid) {
+            EXPECT_EQ(t->Hour, c.hour) << c.text;
+            EXPECT_EQ(t->Minute, c.minute) << c.text;
+        }
+    }
+}
