@@ -2,6 +2,7 @@
 
 #include "dataTypelib.h"
 #include "IniCrossConfigStaticClass.h"
+#include "WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -182,7 +183,9 @@ void TfrmTipsWnd::Button1Click() { close(); }
 
 void TfrmTipsWnd::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (event->spontaneous()) return;
+    if (QWidget* owner = parentWidget()) WindowPlacement::Centre(this, owner);
+    FormShow();
 }
 
 void TfrmTipsWnd::closeEvent(QCloseEvent* event) {
