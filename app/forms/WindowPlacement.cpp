@@ -1,10 +1,36 @@
 #include "WindowPlacement.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShowEvent>
 #include <QWidget>
 
 #include <algorithm>
+
+namespace {
+
+// Sees every window's show before the window's own handler does.
+class CentreOnShow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (!window->isWindow() || static_cast<QShowEvent*>(event)->spontaneous()) return false;
+        // Menus, tool tips and the like open where they are asked to.
+        const Qt::WindowType type = window->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop) return false;
+        const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+        WindowPlacement::Centre(window, owner);
+        return false;
+    }
+};
+
+} // namespace
 
 namespace WindowPlacement {
 
@@ -32,6 +58,10 @@ void Centre(QWidget* window, const QWidget* owner) {
     const QRect area = screen->availableGeometry();
     if (!owner) centre = area.center();
     window->move(CentredWithin(centre, window->frameGeometry().size(), area));
+}
+
+void CentreEveryWindow(QObject* owner) {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(new CentreOnShow(owner));
 }
 
 } // namespace WindowPlacement

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 
+class QObject;
 class QWidget;
 
 namespace WindowPlacement {
@@ -18,5 +19,10 @@ QPoint CentredWithin(const QPoint& centre, const QSize& frame, const QRect& area
 // Moves `window` (its frame) so that it is centred on `owner`'s frame, or on the available area
 // of its screen when owner is null, and lies inside the available area of the screen it lands on.
 void Centre(QWidget* window, const QWidget* owner = nullptr);
+
+// From now on, as long as `owner` lives, every window the program shows (dialogs and message
+// boxes that Qt places itself included) is centred by Centre: on the window it belongs to, or on
+// the screen. Windows that place themselves afterwards in their own show handler still may.
+void CentreEveryWindow(QObject* owner);
 
 } // namespace WindowPlacement
