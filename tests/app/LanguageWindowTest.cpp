@@ -4,9 +4,13 @@
 #include "IniFile.h"
 #include "TempFolder.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +114,29 @@ TEST_F(LanguageWindowTest, FailedSaveIsReportedAndNothingApplied) {
     EXPECT_EQ(errors.size(), 1);
     EXPECT_TRUE(applied.isEmpty());
     EXPECT_TRUE(window.isVisible());
+}
+
+// The window has no caption of its own; its error boxes carry the program's.
+TEST(LanguageWindowBoxTest, ErrorBoxCarriesTheProgramCaption) {
+    TempProgramFolder folder; // without a language folder
+    QMainWindow main;
+    main.setWindowTitle(QStringLiteral("ORVELLE"));
+    auto* window = new TfrmLanguageWnd(&main);
+    QString caption;
+    QString text;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            caption = box->windowTitle();
+            text = box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    watch.start();
+    window->show();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Directory not found"))) << text.toStdString();
+    EXPECT_EQ(caption, "ORVELLE");
 }
 
 } // namespace

@@ -283,12 +283,20 @@ TEST_F(StartupTest, RegistrationFromTheMenuMakesTheWindowOpenedAtStartModal) {
     });
 
     int looks = 0;
+    int ticks = 0;
     bool modalInFront = false;
     int rowsWhileModal = -1;
     QTimer watch;
     watch.setInterval(0);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (QApplication::activeModalWidget() != frmRegisterWnd) return;
+        if (QApplication::activeModalWidget() != frmRegisterWnd) {
+            // Never modal: close it so that whatever loop runs it ends.
+            if (++ticks > 50) {
+                watch.stop();
+                frmRegisterWnd->reject();
+            }
+            return;
+        }
         ++looks;
         if (looks == 1) {
             modalInFront = frmRegisterWnd->isVisible() && frmRegisterWnd->isModal();
