@@ -34,21 +34,23 @@ protected:
 
 namespace WindowPlacement {
 
-QPoint CentredWithin(const QPoint& centre, const QSize& frame, const QRect& area) {
+QPoint CentredWithin(const QRect& around, const QSize& frame, const QRect& area) {
+    const int left = around.left() + (around.width() - frame.width()) / 2;
+    const int top = around.top() + (around.height() - frame.height()) / 2;
     // Right and bottom edges first, then left and top: when the frame does not fit, its top-left
     // corner (the title bar and the menu) is the part that stays reachable.
-    const int x = std::max(area.left(), std::min(centre.x() - frame.width() / 2, area.right() + 1 - frame.width()));
-    const int y = std::max(area.top(), std::min(centre.y() - frame.height() / 2, area.bottom() + 1 - frame.height()));
+    const int x = std::max(area.left(), std::min(left, area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(top, area.bottom() + 1 - frame.height()));
     return {x, y};
 }
 
 void Centre(QWidget* window, const QWidget* owner) {
     if (!window) return;
     QScreen* screen = nullptr;
-    QPoint centre;
+    QRect around;
     if (owner) {
-        centre = owner->frameGeometry().center();
-        screen = QGuiApplication::screenAt(centre);
+        around = owner->frameGeometry();
+        screen = QGuiApplication::screenAt(around.center());
         if (!screen) screen = owner->screen();
     } else {
         screen = window->screen();
@@ -56,8 +58,8 @@ void Centre(QWidget* window, const QWidget* owner) {
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
-    if (!owner) centre = area.center();
-    window->move(CentredWithin(centre, window->frameGeometry().size(), area));
+    if (!owner) around = area;
+    window->move(CentredWithin(around, window->frameGeometry().size(), area));
 }
 
 void CentreEveryWindow(QObject* owner) {

@@ -12,9 +12,9 @@ class QWidget;
 
 namespace WindowPlacement {
 
-// The top-left corner of a frame of the given size centred on `centre` and then moved inside
+// The top-left corner of a frame of the given size centred on `around` and then moved inside
 // `area`. A frame wider or taller than the area is aligned on the area's left or top edge.
-QPoint CentredWithin(const QPoint& centre, const QSize& frame, const QRect& area);
+QPoint CentredWithin(const QRect& around, const QSize& frame, const QRect& area);
 
 // Moves `window` (its frame) so that it is centred on `owner`'s frame, or on the available area
 // of its screen when owner is null, and lies inside the available area of the screen it lands on.

@@ -18,7 +18,7 @@ namespace {
 TEST(WindowPlacementTest, CentredAndKeptInsideTheArea) {
     struct Case {
         const char* name;
-        QPoint centre;
+        QRect around;
         QSize frame;
         QRect area;
         QPoint expected;
@@ -26,17 +26,18 @@ TEST(WindowPlacementTest, CentredAndKeptInsideTheArea) {
     const QRect laptop(0, 0, 683, 384);
     const QRect belowPanel(0, 27, 683, 357); // a panel at the top of the screen
     const Case cases[] = {
-        {"fits: centred", {341, 191}, {300, 200}, laptop, {191, 91}},
-        {"over the right edge", {600, 191}, {300, 200}, laptop, {383, 91}},
-        {"over the bottom edge", {341, 380}, {300, 200}, laptop, {191, 184}},
-        {"over the left and top edges", {10, 10}, {300, 200}, laptop, {0, 0}},
-        {"under a top panel", {341, 40}, {300, 200}, belowPanel, {191, 27}},
-        {"wider and taller: top-left kept", {341, 191}, {720, 560}, laptop, {0, 0}},
-        {"taller only: top kept, centred across", {341, 191}, {300, 560}, belowPanel, {191, 27}},
-        {"second screen", {1366 + 341, 191}, {300, 200}, QRect(1366, 0, 683, 384), {1366 + 191, 91}},
+        {"fits: centred", laptop, {300, 200}, laptop, {191, 92}},
+        {"odd sizes round down", QRect(10, 10, 301, 201), {100, 100}, laptop, {110, 60}},
+        {"over the right edge", QRect(500, 100, 200, 200), {300, 200}, laptop, {383, 100}},
+        {"over the bottom edge", QRect(200, 300, 200, 200), {300, 200}, laptop, {150, 184}},
+        {"over the left and top edges", QRect(-100, -100, 200, 200), {300, 200}, laptop, {0, 0}},
+        {"under a top panel", QRect(200, 0, 200, 80), {300, 200}, belowPanel, {150, 27}},
+        {"wider and taller: top-left kept", laptop, {720, 560}, laptop, {0, 0}},
+        {"taller only: top kept, centred across", belowPanel, {300, 560}, belowPanel, {191, 27}},
+        {"second screen", QRect(1366, 0, 683, 384), {300, 200}, QRect(1366, 0, 683, 384), {1366 + 191, 92}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(WindowPlacement::CentredWithin(c.centre, c.frame, c.area), c.expected) << c.name;
+        EXPECT_EQ(WindowPlacement::CentredWithin(c.around, c.frame, c.area), c.expected) << c.name;
 }
 
 // Every window, shown on the small screen, lies inside the available area; one larger than the
