@@ -184,7 +184,9 @@ public:
     // --- the program list and the item editor frame ---
     // Appends an item (at most 44 this way), selects and checks it.
     void AddToList(const TDataClass& data);
-    // Copies an editor's values into the selected entry's record; the entry's text stays.
+    // Copies an editor's values into the record of the entry that the editor frame edits (the
+    // entry it was opened for, or the one its add button added); the entry's text stays. With
+    // no such entry in the list, nothing changes.
     void FreshList(const TDataClass& data);
     // Hands an item made of these values to the current editor frame of its kind.
     void InitProgram(TProgram Style, const QString& Name, const QString& Content, std::uint8_t Speed,
@@ -254,6 +256,11 @@ private:
     // Replaces the editor frame by a new one of FrameClass; false when the new frame could not
     // load its lists (the caller then stops).
     bool ShowItemEditor(const QMetaObject& FrameClass);
+    // Frees the editor frame when the entry it edits has left the list: it has nothing to edit.
+    void CloseEditorOfRemovedEntry();
+
+    // The id of the entry that the editor frame edits (ProgramList::IdAt), 0 for none.
+    std::uint64_t FEditedEntry = 0;
 
     bool shownOnce_ = false;
 };
