@@ -194,11 +194,22 @@ TEST_F(ProgramKeepingTest, ACheckMarkClickedOnAnyRowIsSavedAsShown) {
     EXPECT_EQ(check(0), Qt::Checked);
     EXPECT_EQ(check(1), Qt::Unchecked);
 
+    // TIME opened in its frame, then unticked with the keyboard: a later change in the frame
+    // keeps the mark the list shows.
+    clickEntry(2);
+    TfrmTime* f = frame<TfrmTime>();
+    ASSERT_NE(f, nullptr);
+    w->chklst1->setFocus();
+    QTest::keyClick(w->chklst1, Qt::Key_Space);
+    EXPECT_EQ(check(2), Qt::Unchecked);
+    QTest::mouseClick(f->rbWText, Qt::LeftButton);
+    EXPECT_EQ(record(2)->TextColor, clWhite);
+
     const std::vector<TCrossProgramData> back = saveAndReadBack();
     ASSERT_EQ(back.size(), 3u);
     EXPECT_TRUE(back[0].ProgramChecked);
     EXPECT_FALSE(back[1].ProgramChecked);
-    EXPECT_TRUE(back[2].ProgramChecked);
+    EXPECT_FALSE(back[2].ProgramChecked);
 }
 
 TEST_F(ProgramKeepingTest, TypingInTheMemoChangesOnlyWhatIsTyped) {
