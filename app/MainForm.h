@@ -128,6 +128,9 @@ public:
     // Program files. Each lets the user choose a file in SubFolder of the program folder
     // (every caller passes "Data\"). SaveData writes the program list; it returns false after
     // reporting a failed write (a cancel is no failure), and never leaves a half-written file.
+    // When an entry cannot be stored as it is (characters the file's code page lacks, a name or
+    // a text too long for its fields), it first names the entries and asks; on No it writes
+    // nothing and returns false.
     // OpenData replaces the program list, and the brightness and working-hour settings in memory,
     // by the file's content; a file that cannot be read is reported and changes nothing, and
     // OpenData then returns false.

@@ -40,7 +40,7 @@ QString storageQuestion(const std::vector<TCrossProgramData>& items) {
                                           ? QChar::surrogateToUcs4(p.Characters[i], p.Characters[i + 1])
                                           : p.Characters[i].unicode();
                 const qsizetype length = code > 0xFFFF ? 2 : 1;
-                // Blanks and marks of their own are named by their code, as they cannot be seen.
+                // Each with its code: a blank or a mark cannot be told by its look.
                 named << QStringLiteral("\"%1\" (U+%2)")
                              .arg(p.Characters.mid(i, length),
                                   QStringLiteral("%1").arg(static_cast<uint>(code), 4, 16, QLatin1Char('0')).toUpper());
