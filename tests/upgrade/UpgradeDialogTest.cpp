@@ -736,3 +736,23 @@ TEST_F(UpgradeDialogTest, AnImageBeyondItsLimitIsNotRead) {
     folder.write("UpGrade/P/bin/AB1.bin", FirmwareImage(int(UpgradePackage::UnpackLimits{}.maxFirmwareSize) + 1, 0, 0, 1, 12));
     EXPECT_EQ(TfrmUpgrade::FindFirmwareVersion("AB1", folder.file("UpGrade/P")), 0.0);
 }
+
+TEST_F(UpgradeDialogTest, AnOversizedConfigIniEndsTheLoadBeforeItsAnimationIsSent) {
+    registerSlaves({"AB123-4567"});
+    writeLists();
+    open();
+    unpack({{"bin/AB1.bin", FirmwareImage(100, 0, 0, 1, 12)},
+            {"AnimData/7/AB1/7.txtbin", QByteArray(10, 'a')},
+            {"AnimData/7/AB1/Config.ini", "[setting]\r\nStaticFrame=5\r\n"}});
+    ASSERT_TRUE(messages.isEmpty());
+    // Put there after unpacking (the unpacking itself refuses it).
+    folder.write("UpGrade/Pack/AnimData/7/AB1/Config.ini", QByteArray(AnimationIni::MaxFileSize + 1, ';'));
+    dlg->NextGrid1->SetCellAsString(2, 0, "1");
+    dlg->btn3Click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("Config.ini")) << messages[0].toStdString();
+    for (const Sent& s : sent()) EXPECT_NE(s.command, kAnimationBlock);
+    EXPECT_FALSE(MainFrm->RestartProgram);
+    EXPECT_FALSE(SendInProgress);
+    EXPECT_FALSE(dlg->Busy());
+}
