@@ -216,7 +216,7 @@ bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* 
     };
     int code = 0;
     std::unique_ptr<zip_t, ZipCloser> za(
-        zip_open(QFile::encodeName(archiveName).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+        zip_open(QFile::encodeName(archiveName).constData(), ZIP_RDONLY, &code));
     if (!za) {
         zip_error_t ze;
         zip_error_init_with_code(&ze, code);
