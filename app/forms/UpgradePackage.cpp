@@ -241,7 +241,7 @@ bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* 
         if (!IsSafeEntryName(name)) {
             if (unsafeName) *unsafeName = true;
             return refuse(QStringLiteral("The package \"%1\" holds the unsafe file name \"%2\", which would be written "
-                                         "outside its folder; nothing was unpacked.")
+                                         "outside its folder.")
                               .arg(package, name));
         }
         EntryPlan::Item item;
