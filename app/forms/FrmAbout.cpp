@@ -4,12 +4,13 @@
 #include "URLLabel.h"
 #include "VclControls.h"
 
-#include <QFontMetrics>
+#include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 TfrmAboutWnd* frmAboutWnd = nullptr;
@@ -81,7 +82,6 @@ TfrmAboutWnd::TfrmAboutWnd(QWidget* parent)
 
     QFont arial(QStringLiteral("Arial"));
     arial.setPixelSize(16);
-    const int lineSpacing = QFontMetrics(arial).lineSpacing();
 
     TPanel** panels[] = {&pnl1, &pnl2, &pnl3, &pnl4};
     for (int p = 0; p < 4; ++p) {
@@ -108,17 +108,26 @@ TfrmAboutWnd::TfrmAboutWnd(QWidget* parent)
         all.mergeBlockFormat(centred);
         Memo[static_cast<size_t>(p)] = memo;
 
+        // The memo's own lines, which can be taller than the font's line spacing: a link panel
+        // placed by that spacing would drift up over the text above its empty line.
+        memo->document()->setTextWidth(WindowWidth);
+        const auto lineRect = [memo](int line) {
+            QTextDocument* document = memo->document();
+            return document->documentLayout()->blockBoundingRect(document->findBlockByNumber(line)).toAlignedRect();
+        };
+
         const QString addresses[4] = {QLatin1String(kWebSite), QLatin1String(lp.mail), QLatin1String(kRemoteSupport),
                                       QLatin1String(kPlugIn)};
         for (int k = 0; k < 4; ++k) {
             const int n = 4 * p + k + 1;
             auto* linkPanel = new TPanel(panel);
             linkPanel->setObjectName(QStringLiteral("Panel%1").arg(n));
-            linkPanel->setGeometry(180, kTextTop + kLinkLines[k] * lineSpacing, WindowWidth - 360, lineSpacing);
+            const QRect line = lineRect(kLinkLines[k]);
+            linkPanel->setGeometry(180, kTextTop + line.top(), WindowWidth - 360, line.height());
             linkPanel->setColor(Qt::white);
             auto* link = new TURLLabel(linkPanel);
             link->setObjectName(QStringLiteral("URLLabel%1").arg(n));
-            link->setGeometry(0, 0, linkPanel->width(), lineSpacing);
+            link->setGeometry(0, 0, linkPanel->width(), linkPanel->height());
             link->setAlignment(Qt::AlignCenter);
             link->setFont([&] {
                 QFont f = arial;
