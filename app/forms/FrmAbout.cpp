@@ -37,29 +37,29 @@ const LanguagePanel kPanels[4] = {
      "Pour nous contacter :\n\nKestrane\n12 rue des Artisans\n69000 Lyon\nFrance\n\n"
      "Retrouvez notre service en ligne sur\n\nou écrivez-nous à\n\n"
      "Pour une aide à distance sur votre PC, téléchargez\n\n",
-     "mailto:support.fr@kestrane.example",
-     {"www.kestrane.example", "support.fr@kestrane.example", "Télécharger l'outil d'assistance à distance",
+     "mailto:aide@kestrane.example",
+     {"www.kestrane.example", "aide@kestrane.example", "Télécharger l'outil d'assistance à distance",
       "Télécharger le module du navigateur"}},
     {"ENGLISH", 360, 10,
      "How to contact us:\n\nKestrane\n12 rue des Artisans\n69000 Lyon\nFrance\n\n"
      "Find our online service at\n\nor write to\n\n"
      "For remote help on your PC, download\n\n",
-     "mailto:support.en@kestrane.example",
-     {"www.kestrane.example", "support.en@kestrane.example", "Download the remote support tool",
+     "mailto:help@kestrane.example",
+     {"www.kestrane.example", "help@kestrane.example", "Download the remote support tool",
       "Download the browser plug-in"}},
     {"NEDERLANDS", 408, 20,
      "Zo neemt u contact met ons op:\n\nKestrane\n12 rue des Artisans\n69000 Lyon\nFrankrijk\n\n"
      "Onze online service vindt u op\n\nof schrijf naar\n\n"
      "Voor hulp op afstand op uw pc downloadt u\n\n",
-     "mailto:support.nl@kestrane.example",
-     {"www.kestrane.example", "support.nl@kestrane.example", "Hulpprogramma voor hulp op afstand downloaden",
+     "mailto:hulp@kestrane.example",
+     {"www.kestrane.example", "hulp@kestrane.example", "Hulpprogramma voor hulp op afstand downloaden",
       "Browserplug-in downloaden"}},
     {"ITALIANO", 408, -100,
      "Per contattarci:\n\nKestrane\n12 rue des Artisans\n69000 Lione\nFrancia\n\n"
      "Trovate il nostro servizio online su\n\noppure scriveteci a\n\n"
      "Per un'assistenza remota sul vostro PC, scaricate\n\n",
-     "mailto:support.it@kestrane.example",
-     {"www.kestrane.example", "support.it@kestrane.example", "Scarica lo strumento di assistenza remota",
+     "mailto:aiuto@kestrane.example",
+     {"www.kestrane.example", "aiuto@kestrane.example", "Scarica lo strumento di assistenza remota",
       "Scarica il plug-in del browser"}},
 };
 // The empty lines (from 0) that the three shown links cover; the plug-in link sits below them.

@@ -133,6 +133,19 @@ private:
     void report(const QWidget* w, const QString& text, const QString& what) {
         found_.append(QStringLiteral("%1 \"%2\": %3").arg(describe(w), text, what));
     }
+    // The part of a rectangle of w that its parents leave visible: a control reaching past the
+    // edge of its panel or window is cut there.
+    QSize visible(const QWidget* w, const QRect& rect) const {
+        QRect seen(w->mapTo(window_, rect.topLeft()), rect.size());
+        for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+            seen &= QRect(p == window_ ? QPoint(0, 0) : p->mapTo(window_, QPoint(0, 0)), p->size());
+            if (p == window_) break;
+        }
+        return seen.size();
+    }
+    void compare(const QWidget* w, const QString& text, QSize need, const QRect& room) {
+        compare(w, text, need, visible(w, room));
+    }
     void compare(const QWidget* w, const QString& text, QSize need, QSize have) {
         if (need.width() > have.width() || need.height() > have.height())
             report(w, text,
@@ -165,6 +178,9 @@ private:
                 QTextDocument document;
                 document.setDefaultFont(label->font());
                 document.setDocumentMargin(0);
+                QTextOption option = document.defaultTextOption();
+                option.setWrapMode(QTextOption::WordWrap); // a label breaks between words only
+                document.setDefaultTextOption(option);
                 document.setHtml(text);
                 if (label->wordWrap()) document.setTextWidth(room.width());
                 need = QSize(qCeil(label->wordWrap() ? document.idealWidth() : document.size().width()),
@@ -174,11 +190,11 @@ private:
                            ? fm.boundingRect(QRect(0, 0, room.width(), INT_MAX / 4), Qt::TextWordWrap, text).size()
                            : textSize(fm, text);
             }
-            compare(w, text, need, room.size());
+            compare(w, text, need, room);
             covered(w, text, QStyle::alignedRect(Qt::LeftToRight, label->alignment(), need.boundedTo(room.size()), room));
         } else if (auto* panel = qobject_cast<TPanel*>(w); panel && !panel->caption().isEmpty()) {
             const QSize need(fm.horizontalAdvance(panel->caption()), fm.height());
-            compare(w, panel->caption(), need, panel->contentsRect().size());
+            compare(w, panel->caption(), need, panel->contentsRect());
             covered(w, panel->caption(),
                     QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, need.boundedTo(panel->contentsRect().size()),
                                         panel->contentsRect()));
@@ -190,12 +206,12 @@ private:
             option.iconSize = button->iconSize();
             QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
             if (!button->icon().isNull()) room.setWidth(room.width() - button->iconSize().width() - 4);
-            compare(w, plain(button->text()), textSize(fm, plain(button->text())), room.size());
+            compare(w, plain(button->text()), textSize(fm, plain(button->text())), room);
         } else if (auto* box = qobject_cast<QAbstractButton*>(w);
                    box && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) && !box->text().isEmpty()) {
             // The indicator, its spacing and the text, as the style lays them out.
             const QSize hint = box->sizeHint();
-            compare(w, plain(box->text()), QSize(hint.width(), textSize(fm, plain(box->text())).height()), box->size());
+            compare(w, plain(box->text()), QSize(hint.width(), textSize(fm, plain(box->text())).height()), box->rect());
         } else if (auto* group = qobject_cast<QGroupBox*>(w);
                    group && !qobject_cast<TcxGroupBox*>(w) && !group->title().isEmpty()) {
             QStyleOptionGroupBox option;
@@ -206,7 +222,7 @@ private:
             option.textAlignment = group->alignment();
             const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
             // The title stands within the frame, with the same margin on the right as on the left.
-            compare(w, group->title(), QSize(label.right() + 1 + label.left(), label.height()), group->size());
+            compare(w, group->title(), QSize(label.right() + 1 + label.left(), label.height()), group->rect());
         } else if (auto* memo = qobject_cast<QTextEdit*>(w)) {
             // A memo's lines must not disappear under controls laid over it.
             memo->document()->setTextWidth(memo->viewport()->width());
@@ -342,7 +358,10 @@ TEST_F(TextFitTest, EveryTextFitsItsControlInEveryLanguage) {
 
     for (const QString& lang : kLanguages) {
         IniCrossConfigOptions.setLanguageValue(lang);
+        // The language reaches every window as the main window's loader gives it to the program's
+        // own windows.
         main->SetLanguage(lang);
+        for (QWidget* window : windows + QList<QWidget*>{tips, animations}) ApplyLanguageFile(lang, window);
         measure(lang, main.get());
         for (QWidget* window : windows) {
             measure(lang, window);
