@@ -45,9 +45,12 @@ QStringList Install() {
             !QFont::substitutes(standIn.designFamily).contains(family))
             QFont::insertSubstitution(standIn.designFamily, family);
     }
-    // The windows' own font: Tahoma at 11 pixels, as they were laid out.
+    // The windows' own font: Tahoma at 11 pixels, as they were laid out. Its hinting is fixed
+    // here, for every font the windows derive from it: the font configuration's hinting style
+    // would otherwise round the glyphs' widths differently from one machine to the next.
     QFont windows(QStringLiteral("Tahoma"));
     windows.setPixelSize(11);
+    windows.setHintingPreference(QFont::PreferVerticalHinting);
     QApplication::setFont(windows);
     return missing;
 }
