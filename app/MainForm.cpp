@@ -24,6 +24,7 @@
 #include "LanguageFiles.h"
 #include "ProgramList.h"
 #include "ProgramSender.h"
+#include "QtTranslations.h"
 #include "UpGrade.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
@@ -520,6 +521,10 @@ QList<QWidget*> LanguageAwareWindows() {
 }
 
 void TMainFrm::SetLanguage(const QString& Lang) {
+    // Qt's own texts (message box buttons, file dialogs) follow the same language; without its
+    // catalogue they stay English, which is no reason to stop.
+    QString error;
+    if (!QtTranslations::Apply(Lang, &error)) qWarning("%s", qPrintable(error));
     for (QWidget* form : LanguageAwareWindows()) ApplyLanguageFile(Lang, form);
 }
 
