@@ -84,6 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (folder.isEmpty()) Fuzz::Fail("no package folder for a plain archive name");
     Fuzz::WriteScratchFile(QStringLiteral("Register/RegisterSlave.txt"), QByteArray("\xFF\xFE", 2));
 
+    // A package unpacked before: a damaged one must leave it whole, a good one replaces it whole.
+    const QString previous = QDir(folder).filePath(QStringLiteral("previous-package.txt"));
+    Fuzz::WriteScratchFile(QDir(Fuzz::ScratchFolder()).relativeFilePath(previous), "old");
+
     QString error;
     bool unsafe = false;
     const bool unpacked = UpgradePackage::ExtractZipFile(archivePath, folder, &error, &unsafe);
@@ -98,7 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (file == packageRelative || file.startsWith(packageRelative + QLatin1Char('/'))) continue;
         Fuzz::Fail("an entry was written outside the package folder", file);
     }
-    if (!unpacked) return 0;
+    const QStringList left = filesBelow(folder);
+    if (!unpacked) {
+        if (left != QStringList{QStringLiteral("previous-package.txt")})
+            Fuzz::Fail("a refused package changed the package unpacked before", left.join(QLatin1Char(' ')));
+        return 0;
+    }
+    if (left.contains(QStringLiteral("previous-package.txt")))
+        Fuzz::Fail("an unpacked package was mixed with the one unpacked before");
 
     for (const char* model : {"ABC", "AB1", "XYZ"}) {
         const QString image = UpgradePackage::FindFirmwareImage(QString::fromLatin1(model), folder);

@@ -20,7 +20,7 @@ declare -A runs=(
 )
 declare -A maxlen=(
     [ini]=4096 [payloads]=4096 [program_file]=20480 [reply]=1024
-    [list_files]=4096 [registration]=4096 [upgrade]=8192 [radio]=1024
+    [list_files]=4096 [registration]=4096 [upgrade]=65536 [radio]=1024
 )
 declare -A seeds=(
     [ini]="$shared/ini/fixtures data/language"
