@@ -23,6 +23,7 @@ test_packages=(
   xvfb xauth
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine64
+  clang libclang-rt-14-dev
 )
 
 set_name=${1:-test}
