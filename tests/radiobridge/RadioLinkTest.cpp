@@ -224,13 +224,15 @@ TEST_F(RadioLink, ReadBackWaitsForPacedBytesAndFailsOnShortOrSurplusOnes) {
     EXPECT_EQ(SimFtdi_PacketCount(), 2u);
     radio->Wireless_Close();
 
-    // More bytes waiting than were written: each read-back fails at once.
+    // More bytes waiting than were written: with every byte shown at once, each of the three
+    // read-backs of an attempt fails at its first status query.
     SimFtdi_Reset();
     virtual_clock::reset();
+    SimFtdi_SetReadPacing(0, 0);
     SimFtdi_SetWriteFaults(0, 1);
     EXPECT_EQ(radio->Wireless_Open(), 1);
     EXPECT_EQ(virtual_clock::pausesOf(200), 20u);
-    EXPECT_LT(virtual_clock::pausesOf(1), 200u);
+    EXPECT_EQ(virtual_clock::pausesOf(1), 20u * 3u);
 
     // A write that loses bytes: each read-back gives up after 1000 passes.
     SimFtdi_Reset();
@@ -580,6 +582,7 @@ TEST_F(RadioLink, TransfersPerOperation) {
 
 TEST(SimulatedDriver, SamplesThePinsAsTheyStoodBeforeEachByte) {
     SimFtdi_Reset();
+    SimFtdi_SetReadPacing(0, 0); // every sampled byte readable at the first status query
     ftdi::Handle handle = nullptr;
     ASSERT_EQ(SimFtdiDriver_Open(0, &handle), 0u);
     ASSERT_EQ(SimFtdiDriver_SetBitMode(handle, 0x4F, 4), 0u);

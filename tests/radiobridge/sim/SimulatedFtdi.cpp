@@ -50,6 +50,7 @@ struct Simulation {
     std::vector<std::vector<std::uint8_t>> writes;
     unsigned long long bytesWritten = 0;
     std::vector<SentPacket> sent; // packets of radios since replaced
+    std::string radioWrites;      // the last answer of SimFtdi_RadioWrites
     unsigned loads = 0;
     unsigned unloads = 0;
 
@@ -286,6 +287,10 @@ void SimFtdi_Reset(void) {
     s = Simulation{};
     s.loads = loads; // the driver library's lifetime is not the simulation's to reset
     s.unloads = unloads;
+    // A real adapter hands the sampled bytes over in USB packets, and the first status query after
+    // a write still finds them being clocked out.
+    s.readChunk = 62;
+    s.busyQueries = 1;
     setDevices(1, 0);
 }
 
@@ -327,6 +332,15 @@ unsigned char SimFtdi_Register(unsigned address) {
     return r ? r->reg(address) : 0;
 }
 
+const char* SimFtdi_RadioWrites(void) {
+    Simulation& s = sim();
+    s.radioWrites.clear();
+    if (SimulatedSx127x* r = s.radio())
+        for (const std::string& line : r->registerWrites)
+            s.radioWrites += line + '\n';
+    return s.radioWrites.c_str();
+}
+
 static std::vector<SentPacket> allSent() {
     std::vector<SentPacket> all = sim().sent;
     if (SimulatedSx127x* r = sim().radio()) all.insert(all.end(), r->sent.begin(), r->sent.end());
@@ -352,6 +366,7 @@ const char* SimFtdi_CallLog(void) {
 
 void SimFtdi_ClearLog(void) {
     sim().log.clear();
+    if (SimulatedSx127x* r = sim().radio()) r->registerWrites.clear();
     sim().writes.clear();
     sim().bytesWritten = 0;
 }
