@@ -577,7 +577,8 @@ TEST_F(RadioLink, ReceptionGoesOnAfterTheLastByteTheRadioWrote) {
     EXPECT_EQ(radio->send(pattern(10)), 0);
     const Lines w = radioWrites();
     ASSERT_GE(w.size(), 5u);
-    EXPECT_EQ(Lines(w.end() - 5, w.end()), (Lines{"12=FF LoRa", "01=89", "0D=32 LoRa", "0F=00 LoRa", "01=8D"}));
+    EXPECT_EQ(Lines(w.end() - 5, w.end()),
+              (Lines{"12=FF LoRa", "01=89", "0D=32 LoRa", "0F=00 LoRa", "01=8D"}));
     ASSERT_EQ(SimFtdi_InjectPacket(third.data(), 7, 0), 1);
     EXPECT_EQ(SimFtdi_Register(0x10), 50);
     EXPECT_EQ(receive(data), 0);
@@ -647,9 +648,9 @@ TEST_F(RadioLink, ControlOutputsFollowThePhasesOfTheLink) {
     Bytes data;
     ASSERT_EQ(receive(data), 0); // status read, packet read-out
     ASSERT_EQ(data, packet);
-    ASSERT_EQ(receive(data), 0); // status read
+    ASSERT_EQ(receive(data), 0);            // status read
     ASSERT_EQ(radio->send(pattern(10)), 0); // packet, TxDone poll, return to reception
-    ASSERT_EQ(receive(data), 0); // status read
+    ASSERT_EQ(receive(data), 0);            // status read
 
     // D6 (0x40) is low only while sending, D3 (0x08) only while a received packet is read out; the
     // read-out ends with chip select high and D3 high again.

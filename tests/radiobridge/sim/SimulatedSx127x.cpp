@@ -8,9 +8,10 @@ namespace {
 constexpr std::uint8_t RegFifo = 0x00, RegOpMode = 0x01, RegFrfMsb = 0x06, RegFrfMid = 0x07, RegFrfLsb = 0x08,
                        RegPaConfig = 0x09, RegVersion = 0x42;
 // LoRa page.
-constexpr std::uint8_t RegFifoAddrPtr = 0x0D, RegFifoTxBaseAddr = 0x0E, RegFifoRxCurrentAddr = 0x10, RegIrqFlags = 0x12, RegRxNbBytes = 0x13,
-                       RegModemConfig1 = 0x1D, RegModemConfig2 = 0x1E, RegPreambleMsb = 0x20,
-                       RegPreambleLsb = 0x21, RegPayloadLength = 0x22, RegFifoRxByteAddr = 0x25;
+constexpr std::uint8_t RegFifoAddrPtr = 0x0D, RegFifoTxBaseAddr = 0x0E, RegFifoRxCurrentAddr = 0x10,
+                       RegIrqFlags = 0x12, RegRxNbBytes = 0x13, RegModemConfig1 = 0x1D,
+                       RegModemConfig2 = 0x1E, RegPreambleMsb = 0x20, RegPreambleLsb = 0x21,
+                       RegPayloadLength = 0x22, RegFifoRxByteAddr = 0x25;
 // The registers whose meaning depends on the modem.
 constexpr std::uint8_t FirstPagedRegister = 0x0D, LastPagedRegister = 0x3F;
 
@@ -26,12 +27,12 @@ struct ResetValue {
 // Reset values from the data sheet's register summary; registers not listed reset to 0x00.
 constexpr ResetValue CommonReset[] = {
     {RegOpMode, 0x09}, // FSK/OOK modem, low-frequency mode, standby
-    {0x02, 0x1A},      {0x03, 0x0B}, {0x04, 0x00}, {0x05, 0x52}, // FSK bit rate and deviation
-    {RegFrfMsb, 0x6C}, {RegFrfMid, 0x80}, {RegFrfLsb, 0x00},    // 434 MHz
-    {RegPaConfig, 0x4F}, {0x0A, 0x09}, {0x0B, 0x2B}, {0x0C, 0x20}, // PaRamp, Ocp, Lna
-    {0x44, 0x2D}, {0x4B, 0x09}, {0x4D, 0x84},                      // PllHop, Tcxo, PaDac
-    {0x61, 0x13}, {0x62, 0x0E}, {0x63, 0x5B}, {0x64, 0xDB},        // AgcRef, AgcThresh1-3
-    {0x70, 0xD0},                                                  // Pll
+    {0x02, 0x1A},        {0x03, 0x0B},      {0x04, 0x00},      {0x05, 0x52}, // FSK bit rate and deviation
+    {RegFrfMsb, 0x6C},   {RegFrfMid, 0x80}, {RegFrfLsb, 0x00},               // 434 MHz
+    {RegPaConfig, 0x4F}, {0x0A, 0x09},      {0x0B, 0x2B},      {0x0C, 0x20}, // PaRamp, Ocp, Lna
+    {0x44, 0x2D},        {0x4B, 0x09},      {0x4D, 0x84},                    // PllHop, Tcxo, PaDac
+    {0x61, 0x13},        {0x62, 0x0E},      {0x63, 0x5B},      {0x64, 0xDB}, // AgcRef, AgcThresh1-3
+    {0x70, 0xD0},                                                            // Pll
 };
 constexpr ResetValue FskPageReset[] = {
     {0x0D, 0x08}, {0x0E, 0x02}, {0x0F, 0x0A}, {0x10, 0xFF}, {0x12, 0x15}, {0x13, 0x0B}, {0x14, 0x28},
@@ -44,9 +45,14 @@ constexpr ResetValue LoRaPageReset[] = {
     {RegModemConfig1, 0x72}, // 125 kHz, coding rate 4/5, explicit header
     {RegModemConfig2, 0x70}, // spreading factor 7, payload CRC off
     {0x1F, 0x64},            // RegSymbTimeoutLsb
-    {RegPreambleLsb, 0x08},  {RegPayloadLength, 0x01}, {0x23, 0xFF}, // RegMaxPayloadLength
-    {0x26, 0x04},            // RegModemConfig3
-    {0x31, 0xC3}, {0x33, 0x27}, {0x37, 0x0A}, {0x39, 0x12},
+    {RegPreambleLsb, 0x08},
+    {RegPayloadLength, 0x01},
+    {0x23, 0xFF}, // RegMaxPayloadLength
+    {0x26, 0x04}, // RegModemConfig3
+    {0x31, 0xC3},
+    {0x33, 0x27},
+    {0x37, 0x0A},
+    {0x39, 0x12},
 };
 
 bool paged(std::uint8_t address) {
