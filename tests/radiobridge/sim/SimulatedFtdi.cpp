@@ -42,8 +42,10 @@ struct Simulation {
     std::uint8_t version = 0x12;
     std::map<std::string, Failure> failures;
     unsigned txBusyReads = 0;
-    unsigned readChunk = 0;
-    unsigned busyQueries = 0;
+    // A real adapter hands the sampled bytes over in USB packets, and the first status query after
+    // a write still finds them being clocked out.
+    unsigned readChunk = 62;
+    unsigned busyQueries = 1;
     unsigned droppedBytes = 0;
     unsigned extraBytes = 0;
     std::string log;
@@ -287,10 +289,6 @@ void SimFtdi_Reset(void) {
     s = Simulation{};
     s.loads = loads; // the driver library's lifetime is not the simulation's to reset
     s.unloads = unloads;
-    // A real adapter hands the sampled bytes over in USB packets, and the first status query after
-    // a write still finds them being clocked out.
-    s.readChunk = 62;
-    s.busyQueries = 1;
     setDevices(1, 0);
 }
 
