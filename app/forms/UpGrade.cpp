@@ -163,6 +163,7 @@ bool TfrmUpgrade::SendCommand(TProgramSendCmd Cmd, const QString& SN) {
 
 void TfrmUpgrade::btn1Click() {
     TSendFinishedGuard finished(frmTipsWnd);
+    if (!finished.Started()) return; // another send sequence is running
     for (int row = 0; row < NextGrid1->RowCount(); ++row) {
         if (!NextGrid1->CellAsBoolean(ColChecked, row)) continue;
         const QString SN = NextGrid1->CellAsString(ColSerial, row);
@@ -249,6 +250,7 @@ void TfrmUpgrade::btn3Click() {
     LoadOutcome outcome;
     {
         TSendFinishedGuard finished(frmTipsWnd);
+        if (!finished.Started()) return; // another send sequence is running
         outcome = load(&error);
     }
     switch (outcome) {
