@@ -574,7 +574,7 @@ TEST_F(ProgramSendingTest, OtherSendersAreRefusedWhileTheProgramIsSent) {
         for (QAction* a : entries) enabledDuring.push_back(a->isEnabled());
         for (QPushButton* b : buttons) enabledDuring.push_back(b->isEnabled());
         for (QPushButton* b : buttons) QTest::mouseClick(b, Qt::LeftButton);
-        window->actSetTime->trigger();             // a sender reached without its menu entry
+        window->actSetTimeExecute(); // a sender called directly, not through its entry
         brightness.show();
         QTest::mouseClick(brightness.Button1, Qt::LeftButton);
         okLockedAfterwards = !tips.Button1->isEnabled();
