@@ -10,7 +10,10 @@
 #include "SimulatedCrossClock.h"
 #include "dataTypelib.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QThread>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
@@ -433,4 +436,39 @@ TEST_F(LinkTest, FrameWrittenInsideAnotherFramesWaitIsRefused) {
     EXPECT_TRUE(send(Cmd::TCmd_Nor_Bright, hex("03")));
     EXPECT_FALSE(nested);
     EXPECT_EQ(sentCommands(), (std::vector<std::uint8_t>{0xC2}));
+}
+
+// A sign that fails while its node stays listed is looked for again and opened afresh.
+TEST_F(LinkTest, FailedSignIsLookedForAgainAndOpenedAfresh) {
+    // A failed write during a send (reading still works, or fails too): the frame's next try goes to
+    // the sign opened again.
+    for (const bool writesOnly : {true, false}) {
+        SCOPED_TRACE(writesOnly ? "writes fail" : "reads and writes fail");
+        HidDevice* before = link.CrossHidDevice();
+        sim.clearRecords();
+        progress.clear();
+        sim.breakHandles(sim.crossPath(), writesOnly);
+        EXPECT_TRUE(send(Cmd::TCmd_Over));
+        EXPECT_EQ(sentCommands(), (std::vector<std::uint8_t>{0xD7}));
+        EXPECT_EQ(progress.back(), 100);
+        ASSERT_NE(link.CrossHidDevice(), nullptr);
+        EXPECT_NE(link.CrossHidDevice(), before);
+        EXPECT_TRUE(link.CrossHidDevice()->IsCheckedOut());
+        tips.WM_SENDFINISHED();
+    }
+
+    // A failed read with nothing being sent: found again all the same, and its replies are read.
+    HidDevice* before = link.CrossHidDevice();
+    sim.breakHandles(sim.crossPath());
+    QElapsedTimer waited; // the read thread notices within one read of 50 ms
+    waited.start();
+    while (link.CrossHidDevice() == before && waited.elapsed() < 2000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    ASSERT_NE(link.CrossHidDevice(), before);
+    ASSERT_NE(link.CrossHidDevice(), nullptr);
+    sim.clearRecords();
+    EXPECT_TRUE(send(Cmd::TCmd_Over));
+    EXPECT_EQ(sim.commands().size(), 1u); // the first try
 }
