@@ -695,3 +695,18 @@ TEST_F(ProgramSendingTest, ClosingTheWindowDuringASendAsks) {
         if (c.silent) sim.queueReplies({});
     }
 }
+
+// A shop open until midnight: "24:00" goes to the cross as 24 00.
+TEST_F(ProgramSendingTest, MidnightClosingTimeReachesTheCross) {
+    holdTheCross();
+    IniCrossConfigOptions.setNor_WorkingHourNonStopCheckedValue(QStringLiteral("0,1,1,1,1,1,1"));
+    IniCrossConfigOptions.setNor_WorkingHourMonValue(QStringLiteral("09:00,12:00,14:00,24:00"));
+    IniCrossConfigOptions.setNor_WorkingHourPowerCheckedValue(true);
+    IniCrossConfigOptions.setNor_WorkingHourPowerOFFTimeValue(QStringLiteral("24:00"));
+    const TProgramSender::Result result = sender().SendProgram("AB123-4567", kItems);
+    EXPECT_TRUE(result.Ok) << result.Error.toStdString();
+    const auto commands = sim.commands();
+    ASSERT_EQ(commands.size(), 10u);
+    EXPECT_EQ(commands[3].payload.left(8), hex("09 00 12 00 14 00 24 00"));
+    EXPECT_EQ(commands[4].payload, hex("24 00"));
+}
