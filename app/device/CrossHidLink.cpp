@@ -147,11 +147,13 @@ bool CrossHidLink::WriteToLed(const FrameSource& frameForTry) {
     // One frame at a time: a sender that started inside this frame's wait would share its
     // acknowledgement, so its frame is refused unwritten.
     if (inFlight_ || !frameForTry) return false;
+    // The user stopped the sequence (closing the program): nothing more goes out.
+    if (TSendSequence::StopRequested()) return false;
     if (tipsWnd_) tipsWnd_->BeginSending(Sending);
     const bool offline = IsOfflineMaster();
     const auto done = qScopeGuard([this] { inFlight_.reset(); });
     for (int attempt = 1; attempt <= MaxTries; ++attempt) {
-        // The user asked to stop (closing the program): no further try; what was not answered was not sent.
+        // Stopped during an earlier try: no further try; what was not answered was not sent.
         if (TSendSequence::StopRequested()) break;
         const QByteArray frame = frameForTry(attempt);
         if (attempt == 1) inFlight_ = frameIdentity(frame);
