@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <QListWidget>
@@ -569,11 +570,21 @@ TEST_F(ProgramSendingTest, OtherSendersAreRefusedWhileTheProgramIsSent) {
     QPushButton* const buttons[] = {window->btn1, window->btn2, window->btnlist6};
     std::vector<bool> enabledDuring;
     bool okLockedAfterwards = false;
+    int entriesRun = 0;
+    for (QAction* a : {static_cast<QAction*>(window->actRegisteration), static_cast<QAction*>(window->actBrightness),
+                       static_cast<QAction*>(window->actUpgrade)})
+        QObject::connect(a, &QAction::triggered, [&] { ++entriesRun; });
     // While the program's first frame waits for its reply:
     clock->at(50, [&] {
         for (QAction* a : entries) enabledDuring.push_back(a->isEnabled());
         for (QPushButton* b : buttons) enabledDuring.push_back(b->isEnabled());
         for (QPushButton* b : buttons) QTest::mouseClick(b, Qt::LeftButton);
+        // The Tools menu's Registration, Brightness and Upgrade entries, chosen with the mouse.
+        for (QAction* entry : {window->actRegisteration1, window->actBrightness1, window->actUpgrade1}) {
+            window->Tools->popup(window->mapToGlobal(QPoint(10, 10)));
+            QTest::mouseClick(window->Tools, Qt::LeftButton, {}, window->Tools->actionGeometry(entry).center());
+            window->Tools->hide();
+        }
         window->actSetTimeExecute(); // a sender called directly, not through its entry
         brightness.show();
         QTest::mouseClick(brightness.Button1, Qt::LeftButton);
@@ -587,6 +598,7 @@ TEST_F(ProgramSendingTest, OtherSendersAreRefusedWhileTheProgramIsSent) {
     EXPECT_TRUE(questions.isEmpty());
     EXPECT_EQ(fileDialogs, 0);
     EXPECT_EQ(crossesAsked, 0);
+    EXPECT_EQ(entriesRun, 0);
     EXPECT_EQ(brightnessShown, 0);
     EXPECT_EQ(sent(true), texts(wholeSequence("AB123-4567") + wholeSequence("CD890-1234")));
     EXPECT_EQ(clock->elapsed(), 20u * 100u);
