@@ -199,6 +199,8 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
         return box.exec() == QMessageBox::Yes;
     };
     connectProgramList();
+    // While any send sequence runs, nothing else that sends can be started from this window.
+    TSendSequence::SetRunningChanged([this](bool running) { SequenceRunningChanged(running); });
 
     // The menu bar sits above the client area, as the title does.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -208,6 +210,7 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainFrm::~TMainFrm() {
+    TSendSequence::SetRunningChanged({});
     // The editor frame goes first: it still shows on this window's preview.
     delete FCurrentfrm;
     FCurrentfrm = nullptr;
@@ -411,6 +414,10 @@ bool TMainFrm::WriteToLed(const QByteArray& pDataToWrite, std::uint16_t dwSizeof
     return HidLink && HidLink->WriteToLed(pDataToWrite, dwSizeofDataToWrite);
 }
 
+bool TMainFrm::WriteToLed(const std::function<QByteArray(int attempt)>& frameForTry) {
+    return HidLink && HidLink->WriteToLed(frameForTry);
+}
+
 bool TMainFrm::SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const QByteArray& SN) {
     return HidLink && HidLink->SendTransferFileFrame(iFrame, MastFlog, SN);
 }
@@ -502,6 +509,16 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // During a send the user chooses: stop it (the program ends after the frame in flight, and
+    // nothing more is sent or reported as sent), or let it go on with the window open.
+    if (TSendSequence::Running()) {
+        event->ignore();
+        if (!closeWhenSequenceEnds_ && AskYesNo(StopSendingQuestion)) {
+            closeWhenSequenceEnds_ = true;
+            TSendSequence::RequestStop();
+        }
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted()) emit closed();
 }
@@ -531,27 +548,33 @@ void TMainFrm::SetLanguage(const QString& Lang) {
 // --- actions ---
 
 void TMainFrm::actRegisterationExecute() {
+    if (TSendSequence::Running()) return;
     if (frmRegisterWnd) frmRegisterWnd->exec();
 }
 
 void TMainFrm::actUpgradeExecute() {
+    if (TSendSequence::Running()) return;
     if (frmUpgrade) frmUpgrade->exec();
 }
 
 // The dialogs' results are not used here.
 void TMainFrm::actBrightnessExecute() {
+    if (TSendSequence::Running()) return;
     if (frmBrightnessWnd) frmBrightnessWnd->exec();
 }
 
 void TMainFrm::actContourExecute() {
+    if (TSendSequence::Running()) return;
     if (frmContour) frmContour->exec();
 }
 
 void TMainFrm::actworkingHourExecute() {
+    if (TSendSequence::Running()) return;
     if (frmWorkingHourWnd) frmWorkingHourWnd->exec();
 }
 
 void TMainFrm::actPortExecute() {
+    if (TSendSequence::Running()) return;
     if (!frmCorrectionTempWnd) return;
     frmCorrectionTempWnd->show();
     frmCorrectionTempWnd->raise();
@@ -591,7 +614,7 @@ bool TMainFrm::AskYesNo(const QString& Question) const {
 void TMainFrm::btnlist6Click() {
     if (ProgramList::Count(chklst1) == 0) return;
     // The waits of a sending keep the window responsive; a second press meanwhile starts nothing.
-    if (SendingProgram) return;
+    if (SendingProgram || TSendSequence::Running()) return;
     SendingProgram = true;
     const auto done = qScopeGuard([] { SendingProgram = false; });
 
@@ -612,17 +635,47 @@ bool TMainFrm::SendProgram() {
     std::vector<TCrossProgramData> items;
     for (int i = 0; i < ProgramList::Count(chklst1); ++i)
         if (const PCrossProgramData record = ProgramList::RecordAt(chklst1, i)) items.push_back(*record);
-    TProgramSender sender([this](const QByteArray& frame) { return WriteToLed(frame, std::uint16_t(frame.size())); },
-                          frmTipsWnd);
+    TProgramSender sender([this](const TProgramSender::FrameSource& frame) { return WriteToLed(frame); }, frmTipsWnd);
     const TProgramSender::Result result = sender.SendProgram(SelectedSNList, items);
     if (!result.Error.isEmpty() && ReportError) ReportError(result.Error);
     return result.Ok;
 }
 
 void TMainFrm::actSetTimeExecute() {
-    TProgramSender sender([this](const QByteArray& frame) { return WriteToLed(frame, std::uint16_t(frame.size())); },
-                          frmTipsWnd);
+    TProgramSender sender([this](const TProgramSender::FrameSource& frame) { return WriteToLed(frame); }, frmTipsWnd);
     sender.SendClock(IniCrossConfigOptions.MasterCrossValue().toLatin1());
+}
+
+void TMainFrm::SequenceRunningChanged(bool running) {
+    if (running) {
+        // Each control's own setting is kept, to be given back when the sequence ends.
+        sendersHeld_.clear();
+        // The hidden menu entries cannot be chosen; their actions are held instead.
+        for (QAction* a : {static_cast<QAction*>(actRegisteration), static_cast<QAction*>(actBrightness),
+                           static_cast<QAction*>(actContour), static_cast<QAction*>(actworkingHour),
+                           static_cast<QAction*>(actSetTime), static_cast<QAction*>(actPort),
+                           static_cast<QAction*>(actUpgrade), actRegisteration1, actBrightness1, actContour1,
+                           actworkingHour1, actSetTime1, actPort1, actUpgrade1}) {
+            if (!a->isVisible()) continue;
+            sendersHeld_.push_back({a, nullptr, a->isEnabled()});
+            a->setEnabled(false);
+        }
+        for (QPushButton* b : {btn1, btn2, btnlist6}) {
+            sendersHeld_.push_back({nullptr, b, !b->testAttribute(Qt::WA_ForceDisabled)});
+            b->setEnabled(false);
+        }
+        return;
+    }
+    for (const HeldSender& h : sendersHeld_) {
+        if (h.action) h.action->setEnabled(h.enabled);
+        if (h.button) h.button->setEnabled(h.enabled);
+    }
+    sendersHeld_.clear();
+    // The user closed the window during the send and chose to stop it: close now that it has ended.
+    if (closeWhenSequenceEnds_) {
+        closeWhenSequenceEnds_ = false;
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
 }
 
 // --- the program list and the item editor frame ---

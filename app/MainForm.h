@@ -10,10 +10,12 @@
 #include <QByteArray>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QComboBox;
 class QFileDialog;
@@ -153,6 +155,8 @@ public:
     HidDevice* CrossHidDevice() const;
     bool WriteData(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite);
     bool WriteToLed(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite);
+    // The same with the frame of each try built when it is written (the clock frame).
+    bool WriteToLed(const std::function<QByteArray(int attempt)>& frameForTry);
     // The upgrade's block senders (FileFrames / TransferFileSize); false without a link.
     bool SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const QByteArray& SN);
     bool SendTransferaAnmiFrame(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame, int MirrorID);
@@ -181,6 +185,9 @@ public:
     void btnlist6Click();
     // Sends the program list, with the clock and the settings, to every cross in SelectedSNList.
     bool SendProgram();
+    // Asked when the window is closed during a send.
+    static inline const QString StopSendingQuestion =
+        QStringLiteral("A transmission to the cross is under way. Stop it and close the program?");
     // The live preview's end of cycle: the main window ignores it.
     void crsld1ReceiveState(QObject* Sender, bool State);
 
@@ -265,6 +272,18 @@ private:
     // The id of the entry that the editor frame edits (ProgramList::IdAt), 0 for none.
     std::uint64_t FEditedEntry = 0;
 
+    // A send sequence started (true) or ended: the menu entries and buttons that send are
+    // disabled while it runs and get their own settings back after it.
+    void SequenceRunningChanged(bool running);
+
+    struct HeldSender {
+        QPointer<QAction> action;
+        QPointer<QPushButton> button;
+        bool enabled = true;
+    };
+    std::vector<HeldSender> sendersHeld_;
+    // The user closed the window during a send and stopped it: the window closes when it has ended.
+    bool closeWhenSequenceEnds_ = false;
     bool shownOnce_ = false;
 };
 

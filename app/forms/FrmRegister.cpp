@@ -305,6 +305,7 @@ void TfrmRegisterWnd::RegisterSlaveSN(const QByteArray& SN) {
     bool success = false;
     {
         TSendFinishedGuard finished(frmTipsWnd);
+        if (!finished.Started()) return; // another send sequence is running
         const QByteArray clock = BeginFrame(TProgramSendCmd::TCmd_SyncTime, SN);
         if (SN == OfflineMasterSerial) {
             success = true; // the offline cross: nothing goes out
@@ -320,6 +321,7 @@ void TfrmRegisterWnd::RegisterMasterSN(const QByteArray& SN) {
     bool success = false;
     {
         TSendFinishedGuard finished(frmTipsWnd);
+        if (!finished.Started()) return; // another send sequence is running
         const QByteArray clock = BeginFrame(TProgramSendCmd::TCmd_SyncTime, SN);
         success = SN == OfflineMasterSerial || Write(clock);
         if (success) {
@@ -333,6 +335,7 @@ void TfrmRegisterWnd::RegisterMasterSN(const QByteArray& SN) {
 
 void TfrmRegisterWnd::img1DblClick() {
     TSendFinishedGuard finished(frmTipsWnd);
+    if (!finished.Started()) return; // another send sequence is running
     Write(BeginFrame(TProgramSendCmd::TCmd_ShowSNAndSoftVersion,
                      BroadcastAddress)); // every cross shows its serial
 }

@@ -182,7 +182,11 @@ void TfrmTipsWnd::Button1Click() { close(); }
 
 void TfrmTipsWnd::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (event->spontaneous()) return;
+    // Centred on the main window, which owns it.
+    if (QWidget* owner = parentWidget())
+        move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+    FormShow();
 }
 
 void TfrmTipsWnd::closeEvent(QCloseEvent* event) {

@@ -220,6 +220,7 @@ void TfrmUpgrade::btn1Click() { runReported(&TfrmUpgrade::check); }
 void TfrmUpgrade::check() {
     const RunGuard run(this);
     TSendFinishedGuard finished(frmTipsWnd);
+    if (!finished.Started()) return; // another send sequence is running
     for (int row = 0; row < NextGrid1->RowCount(); ++row) {
         if (!NextGrid1->CellAsBoolean(ColChecked, row)) continue;
         const QString SN = NextGrid1->CellAsString(ColSerial, row);
@@ -323,6 +324,7 @@ void TfrmUpgrade::runLoad() {
     FListNotes.clear();
     {
         TSendFinishedGuard finished(frmTipsWnd);
+        if (!finished.Started()) return; // another send sequence is running
         outcome = load(&error);
     }
     // List lines of the package that were refused are told whatever the outcome.

@@ -173,3 +173,20 @@ TEST(DataMonitor, LinesAppearInOrderInTheEdit) {
     monitor.show();
     EXPECT_EQ(monitor.RichEdit1->toPlainText(), "one\ntwo\nthree");
 }
+
+TEST(TipsPlacement, OpensCentredOnTheMainWindow) {
+    SendInProgress = false;
+    QWidget main;
+    main.setGeometry(340, 210, 900, 640);
+    main.show();
+    for (const QPoint at : {QPoint(340, 210), QPoint(20, 400)}) {
+        main.move(at);
+        TfrmTipsWnd tips(&main);
+        SendInProgress = true;
+        tips.BeginSending("Sending");
+        ASSERT_TRUE(tips.isVisible());
+        EXPECT_EQ(tips.pos(), main.frameGeometry().center() - QPoint(617 / 2, 203 / 2));
+        tips.WM_SENDFINISHED();
+    }
+    SendInProgress = false;
+}
