@@ -62,11 +62,12 @@ class TFrmCrossSnListWnd : public QDialog {
     // message box).
     std::function<void(const QString& message)> ReportError;
 
-  protected:
-    void showEvent(QShowEvent* event) override;
     // There is no Cancel: Escape does nothing, unless OK could not save the choice; then Escape
     // leaves without a choice (the callers send nothing).
     void reject() override;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
 
   private:
     void report(const QString& message);
