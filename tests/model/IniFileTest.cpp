@@ -244,7 +244,7 @@ TEST(IniFile, Utf8WithByteOrderMarkStaysUtf8) {
 
 // A U+FEFF right after the byte-order mark is text, not a second mark: a rewrite keeps it.
 TEST(IniFile, ByteOrderMarkFollowedByZeroWidthNoBreakSpaceKeepsBoth) {
-    const QString text = QString::fromUtf16(u"\uFEFF\r\n[L]\r\nx=1\r\n");
+    const QString text = QChar(0xFEFF) + QStringLiteral("\r\n[L]\r\nx=1\r\n");
     QByteArray utf16("\xFF\xFE", 2);
     for (const QChar c : text) utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
     const QByteArray files[] = {QByteArray("\xEF\xBB\xBF") + text.toUtf8(), utf16};
