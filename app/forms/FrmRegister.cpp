@@ -230,9 +230,9 @@ void TfrmRegisterWnd::FormShow() {
         // Rows that could not be saved are newer than the file: they stay until a save succeeds.
         if (FUnsaved[i]) continue;
         const QString path = registerFile(relative);
-        QFile file(path);
-        const qint64 size = file.open(QIODevice::ReadOnly) ? file.size() : 0;
-        file.close();
+        // Taken without opening: a file that cannot be opened must come to the reader, which says why.
+        const QFileInfo info(path);
+        const qint64 size = info.exists() ? info.size() : 0;
         FUnread[i] = false;
         // A file of the byte-order mark alone (or less) is an empty list: the rows in memory stay.
         if (size > 4 && QFileInfo::exists(path)) {

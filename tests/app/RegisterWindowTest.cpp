@@ -465,29 +465,55 @@ TEST_F(RegisterWindowTest, MasterSerialThatCannotBeSavedIsReported) {
     }
 }
 
-// A registration file beyond any real list (here 100 KB of line feeds, which would make 100,000
-// rows) is not read: the user is told, and closing the window does not replace it.
-TEST_F(RegisterWindowTest, RegistrationFileBeyondAnyRealListIsRefusedAndKept) {
-    const QByteArray damaged(100 * 1024, '\n');
-    folder.write("Register/RegisterSlave.txt", damaged);
-    wnd.show();
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains("RegisterSlave.txt")) << errors[0].toStdString();
-    EXPECT_EQ(wnd.NextGrid2->RowCount(), 0);
-    errors.clear();
-    EXPECT_TRUE(wnd.close());
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains("not replaced")) << errors[0].toStdString();
-    EXPECT_EQ(folder.read("Register/RegisterSlave.txt"), damaged);
-    EXPECT_EQ(folder.read("Register/RegisterMast.txt"), hex("FFFE"));
+// A registration file that is not read (beyond any real list: 100 KB of line feeds would make
+// 100,000 rows; or one the user may not read) is left alone: the user is told, and closing the
+// window does not replace it with the list in memory.
+TEST_F(RegisterWindowTest, RegistrationFileThatIsNotReadIsReportedAndKept) {
+    struct Case {
+        const char* about;
+        QByteArray bytes;
+        bool unreadable;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"beyond any real list", QByteArray(100 * 1024, '\n'), false, "not read"},
+        {"no read permission", utf16le("1,QX207-0001,0,1,0,1\r\n"), true,
+         std::strerror(EACCES)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        folder.write("Register/RegisterSlave.txt", c.bytes);
+        errors.clear();
+        {
+            FileLayer::Operations ops; // root reads any file: the refusal comes from the layer
+            ops.openRead = [](const QByteArray& path, int* fd) {
+                if (path.endsWith("RegisterSlave.txt")) return EACCES;
+                return FileLayer::SystemOperations().openRead(path, fd);
+            };
+            std::unique_ptr<FileLayer::ScopedOperations> unreadable;
+            if (c.unreadable) unreadable = std::make_unique<FileLayer::ScopedOperations>(ops);
+            wnd.show();
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_TRUE(errors[0].contains("RegisterSlave.txt")) << errors[0].toStdString();
+            EXPECT_TRUE(errors[0].contains(c.told)) << errors[0].toStdString();
+            EXPECT_EQ(wnd.NextGrid2->RowCount(), 0);
+            errors.clear();
+            EXPECT_TRUE(wnd.close());
+        }
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains("not replaced")) << errors[0].toStdString();
+        EXPECT_EQ(folder.read("Register/RegisterSlave.txt"), c.bytes);
+        EXPECT_EQ(folder.read("Register/RegisterMast.txt"), hex("FFFE"));
 
-    // Once the user has moved it away, the list is written again.
-    QFile::rename(folder.file("Register/RegisterSlave.txt"), folder.file("Register/damaged.txt"));
-    errors.clear();
-    wnd.show();
-    EXPECT_TRUE(wnd.close());
-    EXPECT_TRUE(errors.isEmpty());
-    EXPECT_EQ(folder.read("Register/RegisterSlave.txt"), hex("FFFE"));
+        // Once the user has moved it away, the list is written again.
+        QFile::rename(folder.file("Register/RegisterSlave.txt"), folder.file("Register/moved.txt"));
+        errors.clear();
+        wnd.show();
+        EXPECT_TRUE(wnd.close());
+        EXPECT_TRUE(errors.isEmpty());
+        EXPECT_EQ(folder.read("Register/RegisterSlave.txt"), hex("FFFE"));
+        QFile::remove(folder.file("Register/moved.txt"));
+    }
 }
 
 } // namespace
