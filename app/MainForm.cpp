@@ -24,6 +24,7 @@
 #include "LanguageFiles.h"
 #include "ProgramList.h"
 #include "ProgramSender.h"
+#include "QtTranslations.h"
 #include "UpGrade.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
@@ -520,6 +521,10 @@ QList<QWidget*> LanguageAwareWindows() {
 }
 
 void TMainFrm::SetLanguage(const QString& Lang) {
+    // Qt's own texts (message box buttons, file dialogs) follow the same language; without its
+    // catalogue they stay English, which is no reason to stop.
+    QString error;
+    if (!QtTranslations::Apply(Lang, &error)) qWarning("%s", qPrintable(error));
     for (QWidget* form : LanguageAwareWindows()) ApplyLanguageFile(Lang, form);
 }
 
@@ -687,9 +692,20 @@ void TMainFrm::connectProgramList() {
     connect(btnlist5, &QPushButton::clicked, this, &TMainFrm::btnlist5Click);
     // A click on an entry (also on its check mark, which is toggled first).
     connect(chklst1, &QListWidget::itemClicked, this, [this] { chklst1Click(); });
+    // A check mark toggled on any entry, also one that is not the selected one (a click on the
+    // box does not select its entry): the record, which is saved and sent, follows the screen.
+    connect(chklst1, &QListWidget::itemChanged, this, [](QListWidgetItem* item) {
+        if (auto* entry = dynamic_cast<TProgramListEntry*>(item))
+            entry->Record.ProgramChecked = entry->checkState() == Qt::Checked;
+    });
     new KeySelection(chklst1, [this] { chklst1Click(); });
 
-    ItemEditorHost.AddToList = [this](const TDataClass& data) { AddToList(data); };
+    ItemEditorHost.AddToList = [this](const TDataClass& data) {
+        const int before = chklst1->count();
+        AddToList(data);
+        // The frame goes on editing the entry it added; a refused add leaves it none.
+        FEditedEntry = chklst1->count() > before ? ProgramList::IdAt(chklst1, chklst1->count() - 1) : 0;
+    };
     ItemEditorHost.FreshList = [this](const TDataClass& data) { FreshList(data); };
     ItemEditorHost.ReportError = [this](const QString& message) {
         if (ReportError) ReportError(message);
@@ -709,7 +725,14 @@ void TMainFrm::AddToList(const TDataClass& data) {
 }
 
 void TMainFrm::FreshList(const TDataClass& data) {
-    if (PCrossProgramData record = ProgramList::RecordAt(chklst1, chklst1->currentRow())) *record = data.toRecord();
+    // The frame's own entry, wherever it is now: never another one that happens to be selected.
+    const int index = ProgramList::IndexOfId(chklst1, FEditedEntry);
+    if (PCrossProgramData record = ProgramList::RecordAt(chklst1, index)) {
+        const bool checked = record->ProgramChecked;
+        *record = data.toRecord();
+        // The check mark is the list's: the frame's copy may be older than the user's last click.
+        record->ProgramChecked = checked;
+    }
 }
 
 void TMainFrm::InitProgram(TProgram Style, const QString& Name, const QString& Content, std::uint8_t Speed,
@@ -743,6 +766,15 @@ void TMainFrm::ChgBtnColr(int n) {
 void TMainFrm::ClearProgramList() {
     chklst1->clear(); // each entry owns its record
     Area_C->setEnabled(false);
+    CloseEditorOfRemovedEntry();
+}
+
+void TMainFrm::CloseEditorOfRemovedEntry() {
+    if (FEditedEntry == 0 || ProgramList::IndexOfId(chklst1, FEditedEntry) >= 0) return;
+    FEditedEntry = 0;
+    delete FCurrentfrm;
+    FCurrentfrm = nullptr;
+    FCurrentfrmClassName.clear();
 }
 
 bool TMainFrm::ShowItemEditor(const QMetaObject& FrameClass) {
@@ -750,6 +782,7 @@ bool TMainFrm::ShowItemEditor(const QMetaObject& FrameClass) {
         delete FCurrentfrm;
         FCurrentfrm = nullptr;
     }
+    FEditedEntry = 0; // a new frame edits no entry until it is told which
     auto* frame = qobject_cast<TItemEditorFrame*>(FrameClass.newInstance(Q_ARG(QWidget*, nullptr)));
     if (!frame) return false;
     FCurrentfrm = frame;
@@ -814,7 +847,8 @@ void TMainFrm::chklst1Click() {
     // A frame that could not show the item (an animation name that is no number) has reported
     // it and stays as it is; the click ends there.
     if (!frame || !frame->Editting) return;
-    // From now on the frame's changes go to the selected entry.
+    // From now on the frame's changes go to this entry.
+    FEditedEntry = ProgramList::IdAt(chklst1, index);
     frame->Editting = true;
     frame->ReEditting = true;
     frame->btnOK->setEnabled(false);
@@ -834,6 +868,7 @@ void TMainFrm::btnlist1Click() {
     delete chklst1->takeItem(index); // frees the entry's record with it
     chklst1->setCurrentRow(index < count - 1 ? index : chklst1->count() - 1);
     ProgramList::Renumber(chklst1);
+    CloseEditorOfRemovedEntry();
 }
 
 void TMainFrm::btnlist2Click() {
@@ -897,7 +932,8 @@ void TMainFrm::btn1Click() {
 void TMainFrm::btn2Click() {
     const int result = ShowCrossSnListWnd ? ShowCrossSnListWnd() : 0;
     if (result != 1) return;
-    ClearProgramList();
     Area_B->setEnabled(true);
+    // OpenData replaces the list (and the settings) only once a file has been read whole, so a
+    // cancelled dialog or a refused file leaves the user's program as it was.
     OpenData(kDataFolder);
 }

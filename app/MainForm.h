@@ -128,6 +128,9 @@ public:
     // Program files. Each lets the user choose a file in SubFolder of the program folder
     // (every caller passes "Data\"). SaveData writes the program list; it returns false after
     // reporting a failed write (a cancel is no failure), and never leaves a half-written file.
+    // When an entry cannot be stored as it is (characters the file's code page lacks, a name or
+    // a text too long for its fields), it first names the entries and asks; on No it writes
+    // nothing and returns false.
     // OpenData replaces the program list, and the brightness and working-hour settings in memory,
     // by the file's content; a file that cannot be read is reported and changes nothing, and
     // OpenData then returns false.
@@ -184,7 +187,9 @@ public:
     // --- the program list and the item editor frame ---
     // Appends an item (at most 44 this way), selects and checks it.
     void AddToList(const TDataClass& data);
-    // Copies an editor's values into the selected entry's record; the entry's text stays.
+    // Copies an editor's values into the record of the entry that the editor frame edits (the
+    // entry it was opened for, or the one its add button added); the entry's text stays. With
+    // no such entry in the list, nothing changes.
     void FreshList(const TDataClass& data);
     // Hands an item made of these values to the current editor frame of its kind.
     void InitProgram(TProgram Style, const QString& Name, const QString& Content, std::uint8_t Speed,
@@ -254,6 +259,11 @@ private:
     // Replaces the editor frame by a new one of FrameClass; false when the new frame could not
     // load its lists (the caller then stops).
     bool ShowItemEditor(const QMetaObject& FrameClass);
+    // Frees the editor frame when the entry it edits has left the list: it has nothing to edit.
+    void CloseEditorOfRemovedEntry();
+
+    // The id of the entry that the editor frame edits (ProgramList::IdAt), 0 for none.
+    std::uint64_t FEditedEntry = 0;
 
     bool shownOnce_ = false;
 };

@@ -4,6 +4,7 @@
 #include "AppPaths.h"
 #include "CRC8_16_32.h"
 #include "CrossHidLink.h"
+#include "DesignFonts.h"
 #include "FrmAbout.h"
 #include "FrmAnima.h"
 #include "FrmBrightness.h"
@@ -43,6 +44,8 @@ Seams DefaultSeams() {
 }
 
 void InitialiseUnits() {
+    // The windows' pixel layouts need the design's fonts or their stand-ins.
+    for (const QString& file : DesignFonts::Install()) qWarning("Font not found: %s", qPrintable(file));
     // Every window shows the program's icon in its title bar and in the task bar.
     const QString icon = AppPaths::resolve(QStringLiteral("images\\AppIcon.png"));
     if (QFileInfo::exists(icon)) QApplication::setWindowIcon(QIcon(icon));
