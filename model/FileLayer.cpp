@@ -123,8 +123,11 @@ ReadResult ReadWhole(const QString& path, QByteArray* bytes, QString* reason) {
     return ReadResult::Read;
 }
 
-bool WriteAtomically(const QString& path, const QByteArray& bytes, QString* reason) {
+bool WriteAtomically(const QString& requested, const QByteArray& bytes, QString* reason) {
     const Operations& ops = current();
+    // A link is kept: the file it points to is the one replaced.
+    const QFileInfo link(requested);
+    const QString path = link.isSymLink() ? link.symLinkTarget() : requested;
     const QFileInfo target(path);
     removeLeftovers(target);
 

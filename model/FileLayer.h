@@ -51,8 +51,9 @@ ReadResult ReadWhole(const QString& path, QByteArray* bytes, QString* reason = n
 // Replaces the file with bytes: written to a temporary file beside it, synchronised to the disk,
 // closed and renamed over the old file. Any error on the way (the writes, fdatasync, close,
 // rename) leaves the old file as it was, removes the temporary file and returns false with the
-// reason in *reason. The new file keeps the old one's permission bits. Temporary files that an
-// interrupted earlier save of the same file left behind are removed first.
+// reason in *reason. The new file keeps the old one's permission bits; a symbolic link stays a
+// link and the file it points to is replaced. Temporary files that an interrupted earlier save of
+// the same file left behind are removed first.
 bool WriteAtomically(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 
 // The name pattern of those temporary files: the file's name followed by this and six characters.

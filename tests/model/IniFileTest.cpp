@@ -212,6 +212,17 @@ TEST(IniFile, SaveKeepsTheFilesPermissions) {
     EXPECT_EQ(folder.read("f.ini"), QByteArray("[A]\r\nx=2\r\n"));
 }
 
+TEST(IniFile, SaveThroughALinkReplacesTheFileItPointsTo) {
+    TempProgramFolder folder;
+    folder.write("real.ini", "[A]\r\nx=1\r\n");
+    ASSERT_TRUE(QFile::link(folder.file("real.ini"), folder.file("link.ini")));
+    IniFile ini(folder.file("link.ini"));
+    ini.writeString("A", "x", "2");
+    ASSERT_TRUE(ini.updateFile());
+    EXPECT_TRUE(QFileInfo(folder.file("link.ini")).isSymLink());
+    EXPECT_EQ(folder.read("real.ini"), QByteArray("[A]\r\nx=2\r\n"));
+}
+
 TEST(IniFile, SaveOverAFolderFailsWithAMessage) {
     TempProgramFolder folder;
     QDir(folder.path()).mkdir("target.ini");
