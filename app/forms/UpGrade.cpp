@@ -9,6 +9,7 @@
 #include "IniUpdataAnimation.h"
 #include "LanguageFiles.h"
 #include "Payloads.h"
+#include "FrmCrossSnList.h"
 #include "TextGrid.h"
 #include "UpgradePackage.h"
 #include "dataTypelib.h"
@@ -193,13 +194,30 @@ void TfrmUpgrade::FormShow() {
 
     // Without the file the crosses of the previous opening are offered again.
     const QString path = AppPaths::resolve(QStringLiteral("Register\\RegisterSlave.txt"));
-    QStringList lines;
-    if (QFileInfo::exists(path) && Language::LoadListFile(path, &lines, nullptr)) FRegisterLines = lines;
+    // Read as the registration window reads it; only serials that can address a cross are kept.
+    if (QFileInfo::exists(path)) {
+        QList<QStringList> rows;
+        QString error;
+        if (TextGridFormat::ReadFile(path, &rows, &error)) {
+            FRegisterLines.clear();
+            QStringList skipped;
+            for (const QStringList& fields : rows) {
+                const QString serial = fields.value(1);
+                if (CrossSelection::IsAddress(serial)) FRegisterLines << serial;
+                else skipped << serial;
+            }
+            if (!skipped.isEmpty())
+                message(QStringLiteral("THE SERIAL NUMBERS \"%1\" IN THE REGISTRATION LIST ARE NOT 10 CHARACTERS LONG "
+                                       "AND ARE LEFT OUT.").arg(skipped.join(QStringLiteral("\", \""))));
+        } else {
+            message(error);
+        }
+    }
 
-    for (const QString& line : FRegisterLines) {
+    for (const QString& serial : FRegisterLines) {
         const int row = NextGrid1->AddRow();
         NextGrid1->SetCellAsBoolean(ColChecked, row, true);
-        NextGrid1->SetCellAsString(ColSerial, row, GetField(line, 1));
+        NextGrid1->SetCellAsString(ColSerial, row, serial);
         NextGrid1->SetCellAsString(ColCrossVersion, row, QString());
         NextGrid1->SetCellAsString(ColPackageVersion, row, QString());
     }

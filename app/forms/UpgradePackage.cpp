@@ -380,14 +380,15 @@ bool ReplaceListLine(const QString& path, int line, const QString& text, QString
     QString content;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         encoding = TextEncoding::Utf8Bom;
-        content = QString::fromUtf8(bytes.mid(3));
+        QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        content = decode(bytes.mid(3));
     } else if (bytes.startsWith("\xFF\xFE")) {
         encoding = TextEncoding::Utf16Le;
-        QStringDecoder decode(QStringDecoder::Utf16LE);
+        QStringDecoder decode(QStringDecoder::Utf16LE, QStringDecoder::Flag::ConvertInitialBom);
         content = decode(bytes.mid(2));
     } else if (bytes.startsWith("\xFE\xFF")) {
         encoding = TextEncoding::Utf16Be;
-        QStringDecoder decode(QStringDecoder::Utf16BE);
+        QStringDecoder decode(QStringDecoder::Utf16BE, QStringDecoder::Flag::ConvertInitialBom);
         content = decode(bytes.mid(2));
     } else {
         content = IniFile::fromWindows1252(bytes);

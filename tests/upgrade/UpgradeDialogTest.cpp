@@ -154,6 +154,41 @@ TEST_F(UpgradeDialogTest, OpeningListsTheSlavesCheckedAndKeepsThemWhenTheFileIsG
     EXPECT_TRUE(dlg->btn3->isEnabled());
 }
 
+// The dialog reads the registration file as the registration window does, and leaves out a
+// serial that cannot address a cross.
+TEST_F(UpgradeDialogTest, RegistrationFileIsReadAsTheRegistrationWindowReadsIt) {
+    struct Case {
+        const char* about;
+        QByteArray bytes;
+        QStringList serials;
+        bool told;
+    };
+    const auto utf16 = [](const QString& text) {
+        QByteArray b("\xFF\xFE", 2);
+        for (const QChar c : text) b.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        return b;
+    };
+    const Case cases[] = {
+        {"carriage returns only: no row", utf16("\r\r\r\r"), {}, false},
+        {"quoted field with a comma", utf16("1,\"AB,23-4567\",0,1,0,1\r\n2,CD234-5678,0,1,0,1\r\n"),
+         {"AB,23-4567", "CD234-5678"}, false},
+        {"a nine-character serial beside a ten-character one",
+         utf16("1,AB123-456,0,1,0,1\r\n2,CD234-5678,0,1,0,1\r\n"), {"CD234-5678"}, true},
+        // Refused: the crosses of the previous opening stay, as when the file is gone.
+        {"beyond any real list", QByteArray(100 * 1024, '\n'), {"CD234-5678"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        folder.write("Register/RegisterSlave.txt", c.bytes);
+        messages.clear();
+        dlg->FormShow();
+        QStringList serials;
+        for (int row = 0; row < dlg->NextGrid1->RowCount(); ++row) serials << cell(1, row);
+        EXPECT_EQ(serials, c.serials);
+        EXPECT_EQ(messages.size(), c.told ? 1 : 0) << messages.join('\n').toStdString();
+    }
+}
+
 TEST_F(UpgradeDialogTest, RestoringTheMinimisedDialogIsNoNewOpening) {
     registerSlaves({"AB123-4567"});
     dlg->show();

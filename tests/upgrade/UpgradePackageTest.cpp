@@ -324,6 +324,13 @@ TEST_F(PackageTest, ListLineRewriteKeepsEncodingAndOtherLines) {
         {"fewer lines: unchanged but for CR LF", "one\ntwo\n", 3, star, "one\r\ntwo\r\n"},
         {"line 0 replaces nothing", "one\r\n\r\nthree\r\n", 0, star, "one\r\n\r\nthree\r\n"},
         {"empty line in between is a line", "one\r\n\r\nthree", 2, QStringLiteral("two"), "one\r\ntwo\r\nthree"},
+        // A U+FEFF after the mark is text: a rewrite keeps it, however often the file is rewritten.
+        {"utf8 bom and U+FEFF", "\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\nb\r\n", 2, QStringLiteral("c"),
+         "\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\nc\r\n"},
+        {"utf16le bom and U+FEFF", QByteArray("\xFF\xFE\xFF\xFE" "a\0\n\0b\0", 10), 2, QStringLiteral("c"),
+         QByteArray("\xFF\xFE\xFF\xFE" "a\0\r\0\n\0c\0", 12)},
+        {"utf16be bom and U+FEFF", QByteArray("\xFE\xFF\xFE\xFF\0a\0\n\0b", 10), 2, QStringLiteral("c"),
+         QByteArray("\xFE\xFF\xFE\xFF\0a\0\r\0\n\0c", 12)},
     };
     for (const Case& c : cases) {
         folder.write("Animation.txt", c.before);
