@@ -370,12 +370,14 @@ void TfrmWorkingHourWnd::btnOKClick() {
         return;
     }
 
+    const TProgramSendCmd sequence[] = {TProgramSendCmd::TCmd_Nor_WorkingHour, TProgramSendCmd::TCmd_Nor_PowerOffTime,
+                                        TProgramSendCmd::TCmd_Nor_PowerOnTime};
     {
         TSendFinishedGuard finished(frmTipsWnd);
+        if (!finished.Started()) return; // another send sequence is running
         const QByteArray master = o.MasterCrossValue().toLatin1();
         // Each frame only when the one before was acknowledged; the last one's result is not used.
-        for (const TProgramSendCmd cmd : {TProgramSendCmd::TCmd_Nor_WorkingHour, TProgramSendCmd::TCmd_Nor_PowerOffTime,
-                                          TProgramSendCmd::TCmd_Nor_PowerOnTime}) {
+        for (const TProgramSendCmd cmd : sequence) {
             const SettingsSender::Result result = SettingsSender::Send(WriteToLed, cmd, master, 0, &error);
             if (result == SettingsSender::Result::NotBuilt) {
                 // Typed switch times that are no time cannot go to the sign; the user corrects them.
