@@ -271,12 +271,15 @@ TEST(CrossRender, EveryPrintableCharacterHasAGlyph) {
             for (int b = 0; b < 16; ++b) lit += FontLib::Digits16Dot(code, r, b);
         EXPECT_GT(lit, 10) << "code " << code;
     }
-    // The cell rules: narrow glyphs keep to five dots, the 8-dot fonts leave the last column and
-    // the 8x16 font its last row blank.
+    // The cell rules: narrow glyphs keep to their five high dots; in the two 8-dot fonts every
+    // glyph but "*" and "_" leaves its last column blank (those two may reach across the cell), and
+    // every 8x16 glyph leaves its last row blank.
     for (std::uint32_t code = 32; code < 127; ++code) {
-        for (int r = 0; r < 8; ++r) {
-            EXPECT_FALSE(FontLib::Narrow8Dot(code, r, 5) || FontLib::Narrow8Dot(code, r, 6)) << code;
-            EXPECT_FALSE(FontLib::Font8x8Dot(code, r, 7)) << code;
+        for (int r = 0; r < 8; ++r)
+            for (int b = 5; b < 8; ++b) EXPECT_FALSE(FontLib::Narrow8Dot(code, r, b)) << code << " row " << r;
+        if (code != '*' && code != '_') {
+            for (int r = 0; r < 8; ++r) EXPECT_FALSE(FontLib::Font8x8Dot(code, r, 7)) << code << " row " << r;
+            for (int r = 0; r < 16; ++r) EXPECT_FALSE(FontLib::Font8x16Dot(code, r, 7)) << code << " row " << r;
         }
         for (int b = 0; b < 8; ++b) EXPECT_FALSE(FontLib::Font8x16Dot(code, 15, b)) << code;
     }
