@@ -2,6 +2,8 @@
 #include "CrossTestSupport.h"
 #include "FontLib.h"
 
+#include <QLocale>
+
 namespace {
 
 CrossItem TimeItem(TProgramFontSizeAAA size = TProgramFontSizeAAA::mbsmall) {
@@ -455,6 +457,34 @@ TEST(CrossPicture, ColourBytesRedLowest) {
     EXPECT_EQ(e.PixelAt(0, 0), 0xFFFF0000u);
     e.SetMiniCrossColor(0xFF0000);
     EXPECT_EQ(e.PixelAt(4 * 10 + 1, 0), 0xFF0000FFu);  // top row of the mini cross: ..XXXX..
+}
+
+}  // namespace
+
+namespace {
+
+// The system clock takes the separators from the short formats of the regional settings.
+TEST(CrossClockSeparators, TakenFromTheLocaleFormats) {
+    struct Case {
+        const char* locale;
+        char16_t time;
+        char16_t date;
+    };
+    const Case cases[] = {
+        {"en_US", u':', u'/'},  // h:mm AP, M/d/yy
+        {"de_DE", u':', u'.'},  // HH:mm, dd.MM.yy
+        {"fi_FI", u'.', u'.'},  // H.mm, d.M.yyyy
+        {"nl_NL", u':', u'-'},  // HH:mm, dd-MM-yyyy
+        {"ko_KR", u':', u'.'},  // a h:mm, yy. M. d.: the space before the separator is not one
+    };
+    for (const Case& c : cases) {
+        const QLocale locale(QString::fromLatin1(c.locale));
+        EXPECT_EQ(TimeSeparatorOf(locale), QChar(c.time)) << c.locale << " " << locale.timeFormat(QLocale::ShortFormat).toStdString();
+        EXPECT_EQ(DateSeparatorOf(locale), QChar(c.date)) << c.locale << " " << locale.dateFormat(QLocale::ShortFormat).toStdString();
+    }
+    SystemCrossClock system;
+    EXPECT_EQ(system.TimeSeparator(), TimeSeparatorOf(QLocale::system()));
+    EXPECT_EQ(system.DateSeparator(), DateSeparatorOf(QLocale::system()));
 }
 
 }  // namespace
