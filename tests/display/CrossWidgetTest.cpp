@@ -33,6 +33,8 @@ TEST(CrossLedWidget, GrabShowsTheEnginePicture) {
     EXPECT_EQ(led.size(), QSize(96, 96));
     led.SetTextColor(clRed);  // red must come out red on screen
     PlayTime(led, 3, 1);
+    // A paint before the steps: later paints show the steps, not what this one saw.
+    const QImage blank = led.grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (int i = 0; i < 12; ++i) {
         clock.Advance(19);
         led.StepTimerTick();
@@ -47,6 +49,7 @@ TEST(CrossLedWidget, GrabShowsTheEnginePicture) {
             red += shown.pixelColor(x, y) == QColor(Qt::red);
         }
     EXPECT_GT(red, 0);
+    EXPECT_NE(shown, blank);
     EXPECT_EQ(led.Picture(), shown);
 }
 
