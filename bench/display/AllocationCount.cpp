@@ -10,10 +10,14 @@
 
 namespace {
 std::atomic<std::size_t> allocations{0};
-void counted() { allocations.fetch_add(1, std::memory_order_relaxed); }
-}  // namespace
+void counted() {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+}
+} // namespace
 
-std::size_t AllocationCount() { return allocations.load(std::memory_order_relaxed); }
+std::size_t AllocationCount() {
+    return allocations.load(std::memory_order_relaxed);
+}
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ORVELLE_ASAN 1
@@ -25,14 +29,17 @@ std::size_t AllocationCount() { return allocations.load(std::memory_order_relaxe
 
 #ifdef ORVELLE_ASAN
 
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             std::size_t),
                                                          void (*free_hook)(const volatile void*));
 
 namespace {
-void onAllocation(const volatile void*, std::size_t) { counted(); }
+void onAllocation(const volatile void*, std::size_t) {
+    counted();
+}
 void onFree(const volatile void*) {}
 const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(onAllocation, onFree);
-}  // namespace
+} // namespace
 
 #else
 
@@ -67,7 +74,9 @@ void* reallocarray(void* p, std::size_t count, std::size_t size) noexcept {
     return __libc_realloc(p, count * size);
 }
 
-void free(void* p) noexcept { __libc_free(p); }
+void free(void* p) noexcept {
+    __libc_free(p);
+}
 
 void* memalign(std::size_t alignment, std::size_t size) noexcept {
     counted();

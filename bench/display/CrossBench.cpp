@@ -18,7 +18,7 @@
 namespace {
 
 class BenchClock : public CrossClock {
-public:
+  public:
     std::uint32_t Tick = 0;
     std::uint32_t TickCount() override { return Tick; }
     CrossLocalTime LocalNow() override { return {2026, 12, 16, 9, 5}; }
@@ -28,11 +28,11 @@ public:
 
 // The cross widget, counting the paints that reach it.
 class CountingCross : public TCrossLed {
-public:
+  public:
     CountingCross(BenchClock& clock) : TCrossLed(nullptr, clock) {}
     long long Paints = 0;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override {
         ++Paints;
         TCrossLed::paintEvent(event);
@@ -51,7 +51,7 @@ void PrepareItem(Cross& cross, BenchClock& clock, int style, int n, const std::f
     cross.SetProgramDelay(0);
     cross.SetStart(true);
     for (int i = 0; i < 400; ++i) {
-        clock.Tick += 5;  // with stay 0 any advance ends a hold
+        clock.Tick += 5; // with stay 0 any advance ends a hold
         tick();
     }
 }
@@ -88,7 +88,7 @@ void StepAndWidgetPaint(benchmark::State& state) {
     cross.show();
     QApplication::processEvents();
     PrepareItem(cross, clock, style, n, [&] { cross.StepTimerTick(); });
-    cross.repaint();  // the first paint of this size sets up what later paints reuse
+    cross.repaint(); // the first paint of this size sets up what later paints reuse
 
     const long long paintsBefore = cross.Paints;
     const std::size_t before = AllocationCount();
@@ -105,7 +105,8 @@ void StepAndWidgetPaint(benchmark::State& state) {
 void Styles(benchmark::internal::Benchmark* b) {
     b->ArgNames({"style", "N"});
     for (const int n : {8, 16})
-        for (int style = 1; style <= 17; ++style) b->Args({style, n});
+        for (int style = 1; style <= 17; ++style)
+            b->Args({style, n});
 }
 
 BENCHMARK(StepOnly)->Apply(Styles);
@@ -130,7 +131,7 @@ void StartItem(benchmark::State& state) {
 }
 BENCHMARK(StartItem)->ArgName("chars")->Arg(5)->Arg(900);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

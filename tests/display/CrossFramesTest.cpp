@@ -18,13 +18,16 @@ std::vector<std::string> Band(const CrossEngine& e, TColor lit) {
     std::vector<std::string> out;
     for (int r = 0; r < n; ++r) {
         std::string line;
-        for (int c = 0; c < 3 * n; ++c) line += e.PixelAt(4 * c + 1, 4 * (n + r)) == CrossEngine::ToRgb32(lit) ? 'X' : '.';
+        for (int c = 0; c < 3 * n; ++c)
+            line += e.PixelAt(4 * c + 1, 4 * (n + r)) == CrossEngine::ToRgb32(lit) ? 'X' : '.';
         out.push_back(line);
     }
     return out;
 }
 
-std::vector<std::string> Band(const CrossEngine& e) { return Band(e, e.TextColor()); }
+std::vector<std::string> Band(const CrossEngine& e) {
+    return Band(e, e.TextColor());
+}
 
 // The content the pictures are worked from: the first and the last content column lit in every
 // row, so nothing that enters or leaves at an edge can hide, and a diagonal that tells the rows
@@ -33,7 +36,8 @@ void FillTestPattern(TMyArray& content, int width) {
     for (std::size_t r = 0; r < content.size(); ++r)
         for (std::size_t c = 0; c < content[r].size(); ++c) {
             const int col = static_cast<int>(c);
-            const bool lit = col < width && (col == 0 || col == width - 1 || (col + 3 * static_cast<int>(r)) % 17 == 5);
+            const bool lit =
+                col < width && (col == 0 || col == width - 1 || (col + 3 * static_cast<int>(r)) % 17 == 5);
             content[r][c] = lit ? 1 : 0;
         }
 }
@@ -85,7 +89,8 @@ TEST(CrossFrames, MovingStylesMatchTheWorkedPictures) {
         }
 
     for (const Frame& f : frames) {
-        SCOPED_TRACE(testing::Message() << f.kind << " style " << f.style << " N " << f.n << " after " << f.after);
+        SCOPED_TRACE(testing::Message()
+                     << f.kind << " style " << f.style << " N " << f.n << " after " << f.after);
         CrossHarness h;
         CrossItem item;
         item.Kind = f.kind == "date" ? TProgram::TDate : TProgram::TTime;
@@ -97,7 +102,8 @@ TEST(CrossFrames, MovingStylesMatchTheWorkedPictures) {
         // cells at N = 16, the long date's ten 6-dot cells.
         const int width = f.kind == "date" ? 60 : (f.n == 8 ? 24 : 40);
         FillTestPattern(h.Engine.MyArray, width);
-        for (int i = 0; i < f.after; ++i) h.Tick();
+        for (int i = 0; i < f.after; ++i)
+            h.Tick();
         ASSERT_EQ(f.rows.size(), static_cast<std::size_t>(f.n));
         EXPECT_EQ(Band(h.Engine), f.rows);
     }
@@ -118,38 +124,39 @@ TEST(CrossFrames, LongDateInStyleFour) {
     // sixth into column 3; the second its third and fourth dots, the first pair moving on by two.
     h.Tick();
     EXPECT_EQ(Band(h.Engine), Art({
-                  ".... ....................",
-                  "..X. ....................",
-                  ".... ....................",
-                  ".... ....................",
-                  "..X. ....................",
-                  "..X. ....................",
-                  "..X. ....................",
-                  ".... ....................",
-              }));
+                                  ".... ....................",
+                                  "..X. ....................",
+                                  ".... ....................",
+                                  ".... ....................",
+                                  "..X. ....................",
+                                  "..X. ....................",
+                                  "..X. ....................",
+                                  ".... ....................",
+                              }));
     h.Tick();
     EXPECT_EQ(Band(h.Engine), Art({
-                  "..XX .. ..................",
-                  ".... X. ..................",
-                  ".... .. ..................",
-                  "..XX .. ..................",
-                  ".... X. ..................",
-                  ".... X. ..................",
-                  ".... X. ..................",
-                  "..XX .. ..................",
-              }));
-    for (int i = 2; i < 12; ++i) h.Tick();
+                                  "..XX .. ..................",
+                                  ".... X. ..................",
+                                  ".... .. ..................",
+                                  "..XX .. ..................",
+                                  ".... X. ..................",
+                                  ".... X. ..................",
+                                  ".... X. ..................",
+                                  "..XX .. ..................",
+                              }));
+    for (int i = 2; i < 12; ++i)
+        h.Tick();
     EXPECT_EQ(h.Engine.TimeDisplay_Flag, 1);
     EXPECT_EQ(Band(h.Engine), Art({
-                  ".. .XXX.. .XXX.. .XXX.. .XXX",
-                  ".. X...X. X...X. X...X. X...",
-                  ".. ....X. X..XX. ....X. X...",
-                  ".. ....X. X.X.X. ....X. XXXX",
-                  ".. ...X.. X.X.X. ...X.. X...",
-                  ".. ..X... XX..X. ..X... X...",
-                  ".. .X.... X...X. .X.... X...",
-                  ".. XXXXX. .XXX.. XXXXX. .XXX",
-              }));
+                                  ".. .XXX.. .XXX.. .XXX.. .XXX",
+                                  ".. X...X. X...X. X...X. X...",
+                                  ".. ....X. X..XX. ....X. X...",
+                                  ".. ....X. X.X.X. ....X. XXXX",
+                                  ".. ...X.. X.X.X. ...X.. X...",
+                                  ".. ..X... XX..X. ..X... X...",
+                                  ".. .X.... X...X. .X.... X...",
+                                  ".. XXXXX. .XXX.. XXXXX. .XXX",
+                              }));
 }
 
 // Style 16 at N = 16 paints the content centred: "25*C" is four 8-dot cells, 32 columns, so
@@ -166,7 +173,7 @@ TEST(CrossFrames, FadeAtSixteenCentresAndReverses) {
         h.Play(item);
         ASSERT_EQ(h.Engine.FlagTimeLenghth, 32);
         FillTestPattern(h.Engine.MyArray, 32);
-        h.Tick();  // F = 240
+        h.Tick(); // F = 240
         const TColor faded = 0x000F00;
         const auto band = Band(h.Engine, faded);
         std::vector<std::string> want;
@@ -187,7 +194,8 @@ TEST(CrossFrames, FadeAtSixteenCentresAndReverses) {
         for (int r = 0; r < 16; ++r)
             for (int c = 0; c < 48; ++c) {
                 if (band[r][c] == '.') {
-                    ASSERT_EQ(h.Engine.PixelAt(4 * c + 1, 4 * (16 + r)), CrossEngine::ToRgb32(clBlack)) << r << "," << c;
+                    ASSERT_EQ(h.Engine.PixelAt(4 * c + 1, 4 * (16 + r)), CrossEngine::ToRgb32(clBlack))
+                        << r << "," << c;
                 }
             }
     }
@@ -215,7 +223,8 @@ TEST(CrossFrames, ColourAndReversalChangedWhilePlaying) {
     EXPECT_EQ(changed.Engine.pingmu, plain.Engine.pingmu);
     auto inverse = Band(plain.Engine);
     for (auto& row : inverse)
-        for (auto& ch : row) ch = ch == 'X' ? '.' : 'X';
+        for (auto& ch : row)
+            ch = ch == 'X' ? '.' : 'X';
     EXPECT_EQ(Band(changed.Engine, clRed), inverse);
     // The mini cross of the same tick is reversed too: its unlit dots now show the mini cross
     // colour (top arm, column N, row 0 is an unlit dot of the picture).
@@ -227,7 +236,8 @@ TEST(CrossFrames, ColourAndReversalChangedWhilePlaying) {
     changed.Engine.SetProgramReversed(false);
     plain.Tick();
     changed.Tick();
-    EXPECT_TRUE(std::equal(plain.Engine.Pixels(), plain.Engine.Pixels() + 288 * 288, changed.Engine.Pixels()));
+    EXPECT_TRUE(
+        std::equal(plain.Engine.Pixels(), plain.Engine.Pixels() + 288 * 288, changed.Engine.Pixels()));
 }
 
-}  // namespace
+} // namespace
