@@ -30,14 +30,15 @@ std::vector<std::string> Band(const CrossEngine& e) {
 }
 
 // The content the pictures are worked from: the first and the last content column lit in every
-// row, so nothing that enters or leaves at an edge can hide, and a diagonal that tells the rows
-// and columns apart. Columns past the content width stay 0, as the renderer leaves them.
+// row, so nothing that enters or leaves at an edge can hide, and diagonals that light one dot in
+// every column and tell the rows apart. Columns past the content width stay 0, as the renderer
+// leaves them.
 void FillTestPattern(TMyArray& content, int width) {
-    for (std::size_t r = 0; r < content.size(); ++r)
+    const int rows = static_cast<int>(content.size());
+    for (int r = 0; r < rows; ++r)
         for (std::size_t c = 0; c < content[r].size(); ++c) {
             const int col = static_cast<int>(c);
-            const bool lit =
-                col < width && (col == 0 || col == width - 1 || (col + 3 * static_cast<int>(r)) % 17 == 5);
+            const bool lit = col < width && (col == 0 || col == width - 1 || (col + 3 * r) % rows == 5);
             content[r][c] = lit ? 1 : 0;
         }
 }
@@ -77,14 +78,14 @@ std::vector<Frame> LoadFrames() {
 TEST(CrossFrames, MovingStylesMatchTheWorkedPictures) {
     const std::vector<Frame> frames = LoadFrames();
     ASSERT_FALSE(frames.empty());
-    // Every moving style at both widths has pictures, entering and leaving.
+    // Every moving style at both widths has pictures: entering, leaving, and in the next cycle.
     std::map<std::pair<int, int>, int> perStyle;
     for (const Frame& f : frames)
         if (f.kind == "time") ++perStyle[{f.style, f.n}];
     for (const int n : {8, 16})
         for (int style = 3; style <= 17; ++style) {
             if (style != 16) {
-                EXPECT_GE((perStyle[{style, n}]), 2) << "style " << style << " N " << n;
+                EXPECT_GE((perStyle[{style, n}]), 3) << "style " << style << " N " << n;
             }
         }
 
