@@ -51,7 +51,8 @@ struct Frame {
     std::vector<std::string> rows;
 };
 
-// data/BandFrames.txt: a header "<kind> style <s> N <n> after <steps>", then the band's rows.
+// data/BandFrames.txt (worked out by tools/band_frames.py): a header "<kind> style <s> N <n> after
+// <steps>", then the band's rows.
 std::vector<Frame> LoadFrames() {
     std::vector<Frame> frames;
     QFile file(QStringLiteral(ORVELLE_SOURCE_DIR "/tests/display/data/BandFrames.txt"));
