@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,11 +15,21 @@ namespace {
 TEST(IniFile, ReadsIntegersAsDecimalOrHexElseTheDefault) {
     TempProgramFolder folder;
     folder.write("n.ini", "[N]\r\ndec=42\r\nneg=-5\r\nhex=0x10\r\nHEX=0XfF\r\nword=True\r\n"
-                          "half=12ab\r\nbare0x=0x\r\nspace=- 5\r\nbig=99999999999\r\nempty=\r\nq=\"7\"\r\n");
+                          "half=12ab\r\nbare0x=0x\r\nspace=- 5\r\nbig=99999999999\r\nempty=\r\nq=\"7\"\r\n"
+                          "low=-2147483648\r\nbelow=-2147483649\r\nhigh=2147483647\r\nabove=2147483648\r\n"
+                          "h7f=0x7FFFFFFF\r\nh80=0x80000000\r\nhff=0xFFFFFFFF\r\nzeros=0x00000000000000ff\r\n"
+                          "h33=0x100000000\r\nh33ff=0x1FFFFFFFF\r\nh64=0xFFFFFFFFFFFFFFFF\r\nh65=0x10000000000000001\r\n");
     IniFile ini(folder.file("n.ini"));
     struct Row { const char* key; int expected; };
     const Row rows[] = {{"dec", 42}, {"neg", -5}, {"hex", 16}, {"HEX", 16}, {"word", 99}, {"half", 99},
-                        {"bare0x", 99}, {"space", 99}, {"big", 99}, {"empty", 99}, {"q", 7}, {"absent", 99}};
+                        {"bare0x", 99}, {"space", 99}, {"big", 99}, {"empty", 99}, {"q", 7}, {"absent", 99},
+                        // Decimal text holds a signed 32-bit number; beyond it is no number.
+                        {"low", INT32_MIN}, {"below", 99}, {"high", INT32_MAX}, {"above", 99},
+                        // Hexadecimal text holds 32 bits, the top bit being the sign; leading
+                        // zeros do not count. A 33rd bit, however it is reached, is no number:
+                        // it must not wrap into 32 bits.
+                        {"h7f", INT32_MAX}, {"h80", INT32_MIN}, {"hff", -1}, {"zeros", 255},
+                        {"h33", 99}, {"h33ff", 99}, {"h64", 99}, {"h65", 99}};
     for (const Row& r : rows) EXPECT_EQ(ini.readInteger("N", r.key, 99), r.expected) << r.key;
 }
 
