@@ -81,8 +81,8 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
     created.append(frmPlayProgram);
 
     frmRegisterWnd = new TfrmRegisterWnd(main);
-    frmRegisterWnd->WriteToLed = [main](const QByteArray& frame) {
-        return main->WriteToLed(frame, static_cast<std::uint16_t>(frame.size()));
+    frmRegisterWnd->WriteToLed = [main](const std::function<QByteArray(int)>& frameForTry) {
+        return main->WriteToLed(frameForTry);
     };
     main->ShowRegisterWindow = [] {
         if (frmRegisterWnd) frmRegisterWnd->show();

@@ -319,17 +319,17 @@ void TfrmRegisterWnd::MarkRegisterResult(int Row, bool Success, TNextGrid* Grid)
 
 // ------------------------------------------------------------------ senders
 
-QByteArray TfrmRegisterWnd::BeginFrame(TProgramSendCmd Cmd, const QByteArray& SN) {
-    AckReceived = false;
+QByteArray TfrmRegisterWnd::FrameFor(TProgramSendCmd Cmd, const QByteArray& SN) const {
     const Protocol::PayloadResult payload =
         Protocol::DataDecode(std::monostate{}, Cmd, 0, Now ? Now() : QDateTime::currentDateTime());
-    const QByteArray frame = Protocol::Decode(payload.Payload, Cmd, TProgramSendDirection::TPC2Device, SN);
-    SendInProgress = true;
-    return frame;
+    return Protocol::Decode(payload.Payload, Cmd, TProgramSendDirection::TPC2Device, SN);
 }
 
-bool TfrmRegisterWnd::Write(const QByteArray& frame) {
-    return WriteToLed && WriteToLed(frame);
+bool TfrmRegisterWnd::Send(TProgramSendCmd Cmd, const QByteArray& SN) {
+    AckReceived = false;
+    SendInProgress = true;
+    // Built afresh for each try, so that a retried clock frame sets the cross to the time it goes out.
+    return WriteToLed && WriteToLed([this, Cmd, SN](int) { return FrameFor(Cmd, SN); });
 }
 
 void TfrmRegisterWnd::RegisterSlaveSN(const QByteArray& SN) {
@@ -337,11 +337,10 @@ void TfrmRegisterWnd::RegisterSlaveSN(const QByteArray& SN) {
     {
         TSendFinishedGuard finished(frmTipsWnd);
         if (!finished.Started()) return; // another send sequence is running
-        const QByteArray clock = BeginFrame(TProgramSendCmd::TCmd_SyncTime, SN);
         if (SN == OfflineMasterSerial) {
             success = true; // the offline cross: nothing goes out
-        } else if (Write(clock)) {
-            success = Write(BeginFrame(TProgramSendCmd::TCmd_Over, SN));
+        } else if (Send(TProgramSendCmd::TCmd_SyncTime, SN)) {
+            success = Send(TProgramSendCmd::TCmd_Over, SN);
         }
     }
     MarkRegisterResult(NextGrid2->FindText(ColSerial, QString::fromLatin1(SN), Qt::CaseInsensitive), success,
@@ -353,8 +352,7 @@ void TfrmRegisterWnd::RegisterMasterSN(const QByteArray& SN) {
     {
         TSendFinishedGuard finished(frmTipsWnd);
         if (!finished.Started()) return; // another send sequence is running
-        const QByteArray clock = BeginFrame(TProgramSendCmd::TCmd_SyncTime, SN);
-        success = SN == OfflineMasterSerial || Write(clock);
+        success = SN == OfflineMasterSerial || Send(TProgramSendCmd::TCmd_SyncTime, SN);
         if (success) {
             IniCrossConfigOptions.setMasterCrossValue(QString::fromLatin1(SN));
             SaveSettings();
@@ -367,8 +365,7 @@ void TfrmRegisterWnd::RegisterMasterSN(const QByteArray& SN) {
 void TfrmRegisterWnd::img1DblClick() {
     TSendFinishedGuard finished(frmTipsWnd);
     if (!finished.Started()) return; // another send sequence is running
-    Write(BeginFrame(TProgramSendCmd::TCmd_ShowSNAndSoftVersion,
-                     BroadcastAddress)); // every cross shows its serial
+    Send(TProgramSendCmd::TCmd_ShowSNAndSoftVersion, BroadcastAddress); // every cross shows its serial
 }
 
 void TfrmRegisterWnd::RegisterFromEntry(const QByteArray& SN, bool master) {

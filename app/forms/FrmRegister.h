@@ -97,8 +97,9 @@ class TfrmRegisterWnd : public QDialog {
     bool WMClose();
 
     // --- seams (the start-up sets the real ones; tests replace them) ---
-    // Writes a frame with the link's tries; true when acknowledged (the main window's WriteToLed).
-    std::function<bool(const QByteArray& frame)> WriteToLed;
+    // Writes a frame with the link's tries, asking frameForTry for the frame of each try (a retried
+    // clock frame carries the time of its own try); true when acknowledged (the main window's WriteToLed).
+    std::function<bool(const std::function<QByteArray(int attempt)>& frameForTry)> WriteToLed;
     // The time the clock frame carries.
     std::function<QDateTime()> Now;
     // The Yes/No question before the master row goes ("No" the default); true for Yes.
@@ -115,8 +116,8 @@ class TfrmRegisterWnd : public QDialog {
     bool AddSerialToGrid(const QByteArray& SN, TNextGrid* Grid);
     void MarkRegisterResult(int Row, bool Success, TNextGrid* Grid);
     // Clears the flag, builds Cmd's frame to SN and marks the send; the frame is returned.
-    QByteArray BeginFrame(TProgramSendCmd Cmd, const QByteArray& SN);
-    bool Write(const QByteArray& frame);
+    QByteArray FrameFor(TProgramSendCmd Cmd, const QByteArray& SN) const;
+    bool Send(TProgramSendCmd Cmd, const QByteArray& SN);
     // Registers a serial with the window transparent, then empties the boxes.
     void RegisterFromEntry(const QByteArray& SN, bool master);
     void ResendRow(TNextGrid* Grid, int Row, bool master);

@@ -71,10 +71,10 @@ class RegisterWindowTest : public ::testing::Test {
         frmTipsWnd = &tips;
         link.HidCtl().poll();
         ASSERT_NE(link.CrossHidDevice(), nullptr);
-        wnd.WriteToLed = [this](const QByteArray& frame) {
+        wnd.WriteToLed = [this](const std::function<QByteArray(int)>& frameForTry) {
             EXPECT_TRUE(SendInProgress);
             opacityWhileSending.push_back(wnd.windowOpacity());
-            return link.WriteToLed(frame, static_cast<std::uint16_t>(frame.size()));
+            return link.WriteToLed(frameForTry);
         };
         // Thursday 17 December 2026, 21:30:45.
         wnd.Now = [] { return QDateTime(QDate(2026, 12, 17), QTime(21, 30, 45)); };
@@ -184,6 +184,20 @@ TEST_F(RegisterWindowTest, SlaveRegistrationSendsClockAndCloseAndRecordsTheAnswe
         EXPECT_EQ(IniCrossConfigOptions.MasterCrossValue(), master);
     }
     EXPECT_EQ(savedMaster(), "QX207-0001");
+}
+
+TEST_F(RegisterWindowTest, RetriedClockFrameCarriesTheTimeOfItsOwnTry) {
+    // The window's clock follows the fake clock the waits run on: each unanswered try costs 5 s.
+    wnd.Now = [this] {
+        return QDateTime(QDate(2026, 12, 17), QTime(21, 30, 45)).addMSecs(qint64(clock.elapsed()));
+    };
+    sim.queueReplies({Reply::None, Reply::None, Reply::Ack});
+    enterSlave("QX", "207", "0001");
+    QStringList seconds;
+    for (const Sent& s : sent())
+        if (s.command == 0xC1) seconds.append(QString::number(std::uint8_t(s.payload.at(0)), 16));
+    EXPECT_EQ(seconds, (QStringList{"45", "50", "55"}));
+    EXPECT_EQ(rows(wnd.NextGrid2), QStringList{"1,QX207-0001,0,1,0,1"});
 }
 
 TEST_F(RegisterWindowTest, FirstRegisteredSlaveStaysMasterAndResendChangesOneRow) {
