@@ -1,12 +1,13 @@
 #include "ProgramFile.h"
 
+#include "FileLayer.h"
+
 #include "IniCrossConfigStaticClass.h"
 #include "TimeText.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <array>
 #include <limits>
@@ -264,6 +265,10 @@ bool CheckSettings(const ProgramSettings& s, QString* error) {
             return bad(QStringLiteral("the field \"%1\" holds \"%2\", not four times HH:MM.")
                            .arg(QLatin1String(texts[day].name), texts[day].value));
     }
+    // The brightness goes to the sign as one byte.
+    if (s.Nor_BrightnessValue < 0 || s.Nor_BrightnessValue > 255)
+        return bad(QStringLiteral("the field \"Nor_BrightnessValue\" holds %1, outside 0 to 255.")
+                       .arg(s.Nor_BrightnessValue));
     // The switch-on and switch-off times, when in force.
     if (s.Nor_WorkingHourPowerCheckedValue) {
         for (int k = 8; k < 10; ++k)
@@ -432,12 +437,9 @@ bool Save(const QString& path, const std::vector<TCrossProgramData>& items, cons
           QString* error) {
     const std::optional<QByteArray> bytes = Encode(items, settings, QFileInfo(path).fileName(), error);
     if (!bytes) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    // Through a temporary file that reaches the disk before it replaces the old one: a full disk
+    // or a quota that only the synchronisation or the close reports is a failed save.
+    return FileLayer::WriteAtomically(path, *bytes, error);
 }
 
 std::optional<ProgramFileContent> Load(const QString& path, QString* error) {

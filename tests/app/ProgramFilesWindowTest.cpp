@@ -4,6 +4,7 @@
 #include "MainForm.h"
 #include "ProgramFile.h"
 #include "ProgramList.h"
+#include "SaveFailures.h"
 #include "TempFolder.h"
 #include "VclControls.h"
 
@@ -249,6 +250,36 @@ TEST_F(ProgramFilesWindowTest, SavingPlacesAndReplacesFilesWhole) {
     EXPECT_TRUE(errors[0].contains(QLatin1String("p.db"))) << errors[0].toStdString();
     EXPECT_FALSE(QFile::exists(chosen));
     EXPECT_TRUE(backInProgramFolder());
+}
+
+TEST_F(ProgramFilesWindowTest, EveryFailedSaveIsReportedAndLeavesTheOldFile) {
+    fillList();
+    chosen = folder.file(QStringLiteral("Data/shop.db"));
+    ASSERT_TRUE(window->SaveData(QStringLiteral("Data\\")));
+    const QByteArray old = folder.read(QStringLiteral("Data/shop.db"));
+    window->chklst1->item(0)->setCheckState(Qt::Unchecked); // something to save
+    for (const SaveFailureCase& c : AllSaveFailures) {
+        SCOPED_TRACE(c.about);
+        errors.clear();
+        QString reason;
+        {
+            ArmedSaveFailure armed(c.failure, folder.file(QStringLiteral("Data")), chosen);
+            reason = armed.reason();
+            EXPECT_FALSE(window->SaveData(QStringLiteral("Data\\")));
+        }
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(QLatin1String("shop.db"))) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains(reason)) << errors[0].toStdString() << " / " << reason.toStdString();
+        if (c.failure == SaveFailure::FolderInPlace) {
+            EXPECT_TRUE(QFileInfo(chosen).isDir());
+            QDir(chosen).removeRecursively();
+            folder.write(QStringLiteral("Data/shop.db"), old);
+            continue;
+        }
+        EXPECT_EQ(folder.read(QStringLiteral("Data/shop.db")), old);
+        EXPECT_EQ(QDir(folder.file(QStringLiteral("Data"))).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("shop.db")});
+    }
 }
 
 TEST_F(ProgramFilesWindowTest, OpensMoreThanTheEditorsLimitAndEmptyTables) {

@@ -519,6 +519,9 @@ TEST(ProgramFile, SettingsThatSendingRefusesOrThatBreakLinesAreRefused) {
         {"a time without its zero", [](ProgramSettings& s) { s.Nor_WorkingHourMonValue = QStringLiteral("9:00,12:00,12:00,16:00"); }, "Nor_WorkingHour_MonValue"},
         {"half past midnight as 24:30", [](ProgramSettings& s) { s.Nor_WorkingHourMonValue = QStringLiteral("10:00,12:00,12:00,24:30"); }, "Nor_WorkingHour_MonValue"},
         {"switch-on time 25:00", [](ProgramSettings& s) { s.Nor_WorkingHourPowerOnTimeValue = QStringLiteral("25:00"); }, "PowerOnTimeValue"},
+        {"a brightness past its byte", [](ProgramSettings& s) { s.Nor_BrightnessValue = 999; }, "Nor_BrightnessValue"},
+        {"a negative brightness", [](ProgramSettings& s) { s.Nor_BrightnessValue = -1; }, "Nor_BrightnessValue"},
+        {"the brightest", [](ProgramSettings& s) { s.Nor_BrightnessValue = 255; }, nullptr},
         // What sending takes is read.
         {"a day open until midnight", [](ProgramSettings& s) { s.Nor_WorkingHourSunValue = QStringLiteral("09:00,12:00,14:00,24:00"); }, nullptr},
         {"a non-stop day keeps any times", [](ProgramSettings& s) { s.Nor_WorkingHourTueValue = QStringLiteral("day 2"); }, nullptr},
