@@ -16,11 +16,11 @@ cmake --build "$build" --parallel "$(nproc)" --target orvelle_fuzz_all
 # fuzz/regressions/<name>). Targets that write and reread files get fewer runs, to keep the pass short.
 declare -A runs=(
     [ini]=600 [payloads]=1500 [program_file]=6000 [reply]=20000
-    [list_files]=600 [registration]=20000 [upgrade]=600 [radio]=400
+    [list_files]=600 [registration]=20000 [upgrade]=600 [radio]=400 [reply_link]=1500
 )
 declare -A maxlen=(
     [ini]=4096 [payloads]=4096 [program_file]=20480 [reply]=1024
-    [list_files]=4096 [registration]=4096 [upgrade]=65536 [radio]=1024
+    [list_files]=4096 [registration]=4096 [upgrade]=65536 [radio]=1024 [reply_link]=65
 )
 declare -A seeds=(
     [ini]="$shared/ini/fixtures data/language"
@@ -31,6 +31,7 @@ declare -A seeds=(
     [registration]=""
     [upgrade]=""
     [radio]=""
+    [reply_link]=""
 )
 
 out="$build/fuzz/runs"
