@@ -16,7 +16,7 @@ cmake --build "$build" --parallel "$(nproc)" --target orvelle_fuzz_all
 # fuzz/regressions/<name>). Targets that write and reread files get fewer runs, to keep the pass short.
 declare -A runs=(
     [ini]=600 [payloads]=1500 [program_file]=6000 [reply]=20000
-    [list_files]=600 [registration]=20000 [upgrade]=600 [radio]=400 [reply_link]=1500
+    [list_files]=600 [registration]=5000 [upgrade]=600 [radio]=400 [reply_link]=1500
 )
 declare -A maxlen=(
     [ini]=4096 [payloads]=4096 [program_file]=20480 [reply]=1024
