@@ -3,6 +3,8 @@
 
 #include "IniFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 
 TAnmiIniOptions* AnmiIniOptions = nullptr;
@@ -25,6 +27,18 @@ QLocale userLocale() {
     return locale;
 }
 } // namespace
+
+bool CheckFileSize(const QString& fileName, QString* error) {
+    const QFileInfo info(fileName);
+    if (!info.exists() || info.size() <= MaxFileSize) return true;
+    if (error)
+        *error = QStringLiteral("The file \"%1\" is %2 bytes long; a description file may hold at most %3 bytes, so it was "
+                                "not read.")
+                     .arg(QDir::toNativeSeparators(fileName))
+                     .arg(info.size())
+                     .arg(MaxFileSize);
+    return false;
+}
 
 double ReadFloat(const IniFile& ini, const QString& section, const QString& key, double defaultValue) {
     const QString text = ini.readString(section, key, QString()).trimmed();
@@ -69,9 +83,12 @@ void TAnmiIniOptions::SaveSettings(IniFile* Ini) const {
     Ini->writeString(kCountry, QStringLiteral("NEDERLANDS"), FCountryNEDERLANDS);
 }
 
-void TAnmiIniOptions::LoadFromFile(const QString& FileName) {
-    const IniFile ini(FileName);
+bool TAnmiIniOptions::LoadFromFile(const QString& FileName, QString* error) {
+    // Checked before the INI layer sees the file: an oversized one is never read.
+    const bool small = AnimationIni::CheckFileSize(FileName, error);
+    const IniFile ini(small ? FileName : QString());
     LoadSettings(&ini);
+    return small;
 }
 
 bool TAnmiIniOptions::SaveToFile(const QString& FileName, QString* ErrorMessage) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <cstdint>
 
@@ -17,8 +18,10 @@ public:
     void LoadSettings(const IniFile* Ini);
     // Writes every key (in memory); nothing when Ini is null.
     void SaveSettings(IniFile* Ini) const;
-    // A missing or unreadable file reads as an empty one: every field takes its default.
-    void LoadFromFile(const QString& FileName);
+    // A missing or unreadable file reads as an empty one: every field takes its default. A file
+    // larger than AnimationIni::MaxFileSize is not read either: every field takes its default and
+    // the result is false with a readable message in *error.
+    bool LoadFromFile(const QString& FileName, QString* error = nullptr);
     // False with a readable message when the file cannot be written.
     bool SaveToFile(const QString& FileName, QString* ErrorMessage = nullptr) const;
 
@@ -40,6 +43,12 @@ void FinalizeAnimaIni();
 
 // Floating-point values as the INI files hold them: the user's decimal separator, no grouping.
 namespace AnimationIni {
+// The largest description file that is read. A real one holds a few short keys (some hundred
+// bytes); the INI layer needs about 150 bytes of memory per byte of file, so a damaged or hostile
+// file of megabytes would cost gigabytes.
+inline constexpr qint64 MaxFileSize = 64 * 1024;
+// True when the file is missing or no larger than MaxFileSize; false with a message otherwise.
+bool CheckFileSize(const QString& fileName, QString* error);
 double ReadFloat(const IniFile& ini, const QString& section, const QString& key, double defaultValue);
 void WriteFloat(IniFile& ini, const QString& section, const QString& key, double value);
 } // namespace AnimationIni

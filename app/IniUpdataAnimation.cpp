@@ -1,6 +1,7 @@
 // Loading and saving an animation's FlashInfo.ini.
 #include "IniUpdataAnimation.h"
 
+#include "AnimaIni.h"
 #include "IniFile.h"
 
 TIniOptionsUpAnmi* IniOptionsUpAnmi = nullptr;
@@ -38,9 +39,12 @@ void TIniOptionsUpAnmi::SaveSettings(IniFile* Ini) const {
     Ini->writeString(kCountry, QStringLiteral("NEDERLANDS"), FCountryNEDERLANDS);
 }
 
-void TIniOptionsUpAnmi::LoadFromFile(const QString& FileName) {
-    const IniFile ini(FileName);
+bool TIniOptionsUpAnmi::LoadFromFile(const QString& FileName, QString* error) {
+    // Checked before the INI layer sees the file: an oversized one is never read.
+    const bool small = AnimationIni::CheckFileSize(FileName, error);
+    const IniFile ini(small ? FileName : QString());
     LoadSettings(&ini);
+    return small;
 }
 
 bool TIniOptionsUpAnmi::SaveToFile(const QString& FileName, QString* ErrorMessage) const {

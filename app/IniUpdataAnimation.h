@@ -17,8 +17,10 @@ public:
     void LoadSettings(const IniFile* Ini);
     // Writes every key (in memory); nothing when Ini is null.
     void SaveSettings(IniFile* Ini) const;
-    // A missing or unreadable file reads as an empty one: every field takes its default.
-    void LoadFromFile(const QString& FileName);
+    // A missing or unreadable file reads as an empty one: every field takes its default. A file
+    // larger than AnimationIni::MaxFileSize is not read either: every field takes its default and
+    // the result is false with a readable message in *error.
+    bool LoadFromFile(const QString& FileName, QString* error = nullptr);
     // False with a readable message when the file cannot be written.
     bool SaveToFile(const QString& FileName, QString* ErrorMessage = nullptr) const;
 

@@ -24,6 +24,7 @@
 #include "LanguageFiles.h"
 #include "ProgramList.h"
 #include "ProgramSender.h"
+#include "QtTranslations.h"
 #include "UpGrade.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
@@ -199,6 +200,8 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
         return box.exec() == QMessageBox::Yes;
     };
     connectProgramList();
+    // While any send sequence runs, nothing else that sends can be started from this window.
+    TSendSequence::SetRunningChanged([this](bool running) { SequenceRunningChanged(running); });
 
     // The menu bar sits above the client area, as the title does.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -208,6 +211,7 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainFrm::~TMainFrm() {
+    TSendSequence::SetRunningChanged({});
     // The editor frame goes first: it still shows on this window's preview.
     delete FCurrentfrm;
     FCurrentfrm = nullptr;
@@ -411,6 +415,10 @@ bool TMainFrm::WriteToLed(const QByteArray& pDataToWrite, std::uint16_t dwSizeof
     return HidLink && HidLink->WriteToLed(pDataToWrite, dwSizeofDataToWrite);
 }
 
+bool TMainFrm::WriteToLed(const std::function<QByteArray(int attempt)>& frameForTry) {
+    return HidLink && HidLink->WriteToLed(frameForTry);
+}
+
 bool TMainFrm::SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const QByteArray& SN) {
     return HidLink && HidLink->SendTransferFileFrame(iFrame, MastFlog, SN);
 }
@@ -513,6 +521,16 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // During a send the user chooses: stop it (the program ends after the frame in flight, and
+    // nothing more is sent or reported as sent), or let it go on with the window open.
+    if (TSendSequence::Running()) {
+        event->ignore();
+        if (!closeWhenSequenceEnds_ && AskYesNo(StopSendingQuestion)) {
+            closeWhenSequenceEnds_ = true;
+            TSendSequence::RequestStop();
+        }
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted()) emit closed();
 }
@@ -532,12 +550,17 @@ QList<QWidget*> LanguageAwareWindows() {
 }
 
 void TMainFrm::SetLanguage(const QString& Lang) {
+    // Qt's own texts (message box buttons, file dialogs) follow the same language; without its
+    // catalogue they stay English, which is no reason to stop.
+    QString error;
+    if (!QtTranslations::Apply(Lang, &error)) qWarning("%s", qPrintable(error));
     for (QWidget* form : LanguageAwareWindows()) ApplyLanguageFile(Lang, form);
 }
 
 // --- actions ---
 
 void TMainFrm::actRegisterationExecute() {
+    if (TSendSequence::Running()) return;
     if (!frmRegisterWnd) return;
     if (frmRegisterWnd->isVisible()) {
         // Already modal: it is in front of everything that could ask again.
@@ -559,23 +582,28 @@ void TMainFrm::actRegisterationExecute() {
 }
 
 void TMainFrm::actUpgradeExecute() {
+    if (TSendSequence::Running()) return;
     if (frmUpgrade) frmUpgrade->exec();
 }
 
 // The dialogs' results are not used here.
 void TMainFrm::actBrightnessExecute() {
+    if (TSendSequence::Running()) return;
     if (frmBrightnessWnd) frmBrightnessWnd->exec();
 }
 
 void TMainFrm::actContourExecute() {
+    if (TSendSequence::Running()) return;
     if (frmContour) frmContour->exec();
 }
 
 void TMainFrm::actworkingHourExecute() {
+    if (TSendSequence::Running()) return;
     if (frmWorkingHourWnd) frmWorkingHourWnd->exec();
 }
 
 void TMainFrm::actPortExecute() {
+    if (TSendSequence::Running()) return;
     if (!frmCorrectionTempWnd) return;
     frmCorrectionTempWnd->show();
     frmCorrectionTempWnd->raise();
@@ -615,7 +643,7 @@ bool TMainFrm::AskYesNo(const QString& Question) const {
 void TMainFrm::btnlist6Click() {
     if (ProgramList::Count(chklst1) == 0) return;
     // The waits of a sending keep the window responsive; a second press meanwhile starts nothing.
-    if (SendingProgram) return;
+    if (SendingProgram || TSendSequence::Running()) return;
     SendingProgram = true;
     const auto done = qScopeGuard([] { SendingProgram = false; });
 
@@ -636,17 +664,47 @@ bool TMainFrm::SendProgram() {
     std::vector<TCrossProgramData> items;
     for (int i = 0; i < ProgramList::Count(chklst1); ++i)
         if (const PCrossProgramData record = ProgramList::RecordAt(chklst1, i)) items.push_back(*record);
-    TProgramSender sender([this](const QByteArray& frame) { return WriteToLed(frame, std::uint16_t(frame.size())); },
-                          frmTipsWnd);
+    TProgramSender sender([this](const TProgramSender::FrameSource& frame) { return WriteToLed(frame); }, frmTipsWnd);
     const TProgramSender::Result result = sender.SendProgram(SelectedSNList, items);
     if (!result.Error.isEmpty() && ReportError) ReportError(result.Error);
     return result.Ok;
 }
 
 void TMainFrm::actSetTimeExecute() {
-    TProgramSender sender([this](const QByteArray& frame) { return WriteToLed(frame, std::uint16_t(frame.size())); },
-                          frmTipsWnd);
+    TProgramSender sender([this](const TProgramSender::FrameSource& frame) { return WriteToLed(frame); }, frmTipsWnd);
     sender.SendClock(IniCrossConfigOptions.MasterCrossValue().toLatin1());
+}
+
+void TMainFrm::SequenceRunningChanged(bool running) {
+    if (running) {
+        // Each control's own setting is kept, to be given back when the sequence ends.
+        sendersHeld_.clear();
+        // The hidden menu entries cannot be chosen; their actions are held instead.
+        for (QAction* a : {static_cast<QAction*>(actRegisteration), static_cast<QAction*>(actBrightness),
+                           static_cast<QAction*>(actContour), static_cast<QAction*>(actworkingHour),
+                           static_cast<QAction*>(actSetTime), static_cast<QAction*>(actPort),
+                           static_cast<QAction*>(actUpgrade), actRegisteration1, actBrightness1, actContour1,
+                           actworkingHour1, actSetTime1, actPort1, actUpgrade1}) {
+            if (!a->isVisible()) continue;
+            sendersHeld_.push_back({a, nullptr, a->isEnabled()});
+            a->setEnabled(false);
+        }
+        for (QPushButton* b : {btn1, btn2, btnlist6}) {
+            sendersHeld_.push_back({nullptr, b, !b->testAttribute(Qt::WA_ForceDisabled)});
+            b->setEnabled(false);
+        }
+        return;
+    }
+    for (const HeldSender& h : sendersHeld_) {
+        if (h.action) h.action->setEnabled(h.enabled);
+        if (h.button) h.button->setEnabled(h.enabled);
+    }
+    sendersHeld_.clear();
+    // The user closed the window during the send and chose to stop it: close now that it has ended.
+    if (closeWhenSequenceEnds_) {
+        closeWhenSequenceEnds_ = false;
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
 }
 
 // --- the program list and the item editor frame ---
@@ -716,9 +774,20 @@ void TMainFrm::connectProgramList() {
     connect(btnlist5, &QPushButton::clicked, this, &TMainFrm::btnlist5Click);
     // A click on an entry (also on its check mark, which is toggled first).
     connect(chklst1, &QListWidget::itemClicked, this, [this] { chklst1Click(); });
+    // A check mark toggled on any entry, also one that is not the selected one (a click on the
+    // box does not select its entry): the record, which is saved and sent, follows the screen.
+    connect(chklst1, &QListWidget::itemChanged, this, [](QListWidgetItem* item) {
+        if (auto* entry = dynamic_cast<TProgramListEntry*>(item))
+            entry->Record.ProgramChecked = entry->checkState() == Qt::Checked;
+    });
     new KeySelection(chklst1, [this] { chklst1Click(); });
 
-    ItemEditorHost.AddToList = [this](const TDataClass& data) { AddToList(data); };
+    ItemEditorHost.AddToList = [this](const TDataClass& data) {
+        const int before = chklst1->count();
+        AddToList(data);
+        // The frame goes on editing the entry it added; a refused add leaves it none.
+        FEditedEntry = chklst1->count() > before ? ProgramList::IdAt(chklst1, chklst1->count() - 1) : 0;
+    };
     ItemEditorHost.FreshList = [this](const TDataClass& data) { FreshList(data); };
     ItemEditorHost.ReportError = [this](const QString& message) {
         if (ReportError) ReportError(message);
@@ -738,7 +807,14 @@ void TMainFrm::AddToList(const TDataClass& data) {
 }
 
 void TMainFrm::FreshList(const TDataClass& data) {
-    if (PCrossProgramData record = ProgramList::RecordAt(chklst1, chklst1->currentRow())) *record = data.toRecord();
+    // The frame's own entry, wherever it is now: never another one that happens to be selected.
+    const int index = ProgramList::IndexOfId(chklst1, FEditedEntry);
+    if (PCrossProgramData record = ProgramList::RecordAt(chklst1, index)) {
+        const bool checked = record->ProgramChecked;
+        *record = data.toRecord();
+        // The check mark is the list's: the frame's copy may be older than the user's last click.
+        record->ProgramChecked = checked;
+    }
 }
 
 void TMainFrm::InitProgram(TProgram Style, const QString& Name, const QString& Content, std::uint8_t Speed,
@@ -772,6 +848,15 @@ void TMainFrm::ChgBtnColr(int n) {
 void TMainFrm::ClearProgramList() {
     chklst1->clear(); // each entry owns its record
     Area_C->setEnabled(false);
+    CloseEditorOfRemovedEntry();
+}
+
+void TMainFrm::CloseEditorOfRemovedEntry() {
+    if (FEditedEntry == 0 || ProgramList::IndexOfId(chklst1, FEditedEntry) >= 0) return;
+    FEditedEntry = 0;
+    delete FCurrentfrm;
+    FCurrentfrm = nullptr;
+    FCurrentfrmClassName.clear();
 }
 
 bool TMainFrm::ShowItemEditor(const QMetaObject& FrameClass) {
@@ -779,6 +864,7 @@ bool TMainFrm::ShowItemEditor(const QMetaObject& FrameClass) {
         delete FCurrentfrm;
         FCurrentfrm = nullptr;
     }
+    FEditedEntry = 0; // a new frame edits no entry until it is told which
     auto* frame = qobject_cast<TItemEditorFrame*>(FrameClass.newInstance(Q_ARG(QWidget*, nullptr)));
     if (!frame) return false;
     FCurrentfrm = frame;
@@ -843,7 +929,8 @@ void TMainFrm::chklst1Click() {
     // A frame that could not show the item (an animation name that is no number) has reported
     // it and stays as it is; the click ends there.
     if (!frame || !frame->Editting) return;
-    // From now on the frame's changes go to the selected entry.
+    // From now on the frame's changes go to this entry.
+    FEditedEntry = ProgramList::IdAt(chklst1, index);
     frame->Editting = true;
     frame->ReEditting = true;
     frame->btnOK->setEnabled(false);
@@ -863,6 +950,7 @@ void TMainFrm::btnlist1Click() {
     delete chklst1->takeItem(index); // frees the entry's record with it
     chklst1->setCurrentRow(index < count - 1 ? index : chklst1->count() - 1);
     ProgramList::Renumber(chklst1);
+    CloseEditorOfRemovedEntry();
 }
 
 void TMainFrm::btnlist2Click() {
@@ -924,7 +1012,8 @@ void TMainFrm::btn1Click() {
 void TMainFrm::btn2Click() {
     const int result = ShowCrossSnListWnd ? ShowCrossSnListWnd() : 0;
     if (result != 1) return;
-    ClearProgramList();
     Area_B->setEnabled(true);
+    // OpenData replaces the list (and the settings) only once a file has been read whole, so a
+    // cancelled dialog or a refused file leaves the user's program as it was.
     OpenData(kDataFolder);
 }

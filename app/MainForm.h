@@ -10,10 +10,12 @@
 #include <QByteArray>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QComboBox;
 class QFileDialog;
@@ -128,6 +130,9 @@ public:
     // Program files. Each lets the user choose a file in SubFolder of the program folder
     // (every caller passes "Data\"). SaveData writes the program list; it returns false after
     // reporting a failed write (a cancel is no failure), and never leaves a half-written file.
+    // When an entry cannot be stored as it is (characters the file's code page lacks, a name or
+    // a text too long for its fields), it first names the entries and asks; on No it writes
+    // nothing and returns false.
     // OpenData replaces the program list, and the brightness and working-hour settings in memory,
     // by the file's content; a file that cannot be read is reported and changes nothing, and
     // OpenData then returns false.
@@ -150,6 +155,8 @@ public:
     HidDevice* CrossHidDevice() const;
     bool WriteData(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite);
     bool WriteToLed(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite);
+    // The same with the frame of each try built when it is written (the clock frame).
+    bool WriteToLed(const std::function<QByteArray(int attempt)>& frameForTry);
     // The upgrade's block senders (FileFrames / TransferFileSize); false without a link.
     bool SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const QByteArray& SN);
     bool SendTransferaAnmiFrame(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame, int MirrorID);
@@ -178,13 +185,18 @@ public:
     void btnlist6Click();
     // Sends the program list, with the clock and the settings, to every cross in SelectedSNList.
     bool SendProgram();
+    // Asked when the window is closed during a send.
+    static inline const QString StopSendingQuestion =
+        QStringLiteral("A transmission to the cross is under way. Stop it and close the program?");
     // The live preview's end of cycle: the main window ignores it.
     void crsld1ReceiveState(QObject* Sender, bool State);
 
     // --- the program list and the item editor frame ---
     // Appends an item (at most 44 this way), selects and checks it.
     void AddToList(const TDataClass& data);
-    // Copies an editor's values into the selected entry's record; the entry's text stays.
+    // Copies an editor's values into the record of the entry that the editor frame edits (the
+    // entry it was opened for, or the one its add button added); the entry's text stays. With
+    // no such entry in the list, nothing changes.
     void FreshList(const TDataClass& data);
     // Hands an item made of these values to the current editor frame of its kind.
     void InitProgram(TProgram Style, const QString& Name, const QString& Content, std::uint8_t Speed,
@@ -255,7 +267,24 @@ private:
     // Replaces the editor frame by a new one of FrameClass; false when the new frame could not
     // load its lists (the caller then stops).
     bool ShowItemEditor(const QMetaObject& FrameClass);
+    // Frees the editor frame when the entry it edits has left the list: it has nothing to edit.
+    void CloseEditorOfRemovedEntry();
 
+    // The id of the entry that the editor frame edits (ProgramList::IdAt), 0 for none.
+    std::uint64_t FEditedEntry = 0;
+
+    // A send sequence started (true) or ended: the menu entries and buttons that send are
+    // disabled while it runs and get their own settings back after it.
+    void SequenceRunningChanged(bool running);
+
+    struct HeldSender {
+        QPointer<QAction> action;
+        QPointer<QPushButton> button;
+        bool enabled = true;
+    };
+    std::vector<HeldSender> sendersHeld_;
+    // The user closed the window during a send and stopped it: the window closes when it has ended.
+    bool closeWhenSequenceEnds_ = false;
     bool shownOnce_ = false;
 };
 

@@ -24,6 +24,42 @@ QString runFileDialog(TMainFrm& window, QFileDialog* dialog, const QString& subF
     return dialog->selectedFiles().constFirst();
 }
 
+// The question that names every entry a program file cannot hold as it is, or empty when the
+// file holds them all.
+QString storageQuestion(const std::vector<TCrossProgramData>& items) {
+    const std::vector<ProgramFile::StorageProblem> problems = ProgramFile::StorageProblems(items);
+    if (problems.empty()) return QString();
+    QStringList lines;
+    lines << QStringLiteral("These entries cannot be stored in a program file as they are:");
+    for (const ProgramFile::StorageProblem& p : problems) {
+        QStringList what;
+        if (!p.Characters.isEmpty()) {
+            QStringList named;
+            for (qsizetype i = 0; i < p.Characters.size(); ++i) {
+                const char32_t code = p.Characters[i].isHighSurrogate() && i + 1 < p.Characters.size()
+                                          ? QChar::surrogateToUcs4(p.Characters[i], p.Characters[i + 1])
+                                          : p.Characters[i].unicode();
+                const qsizetype length = code > 0xFFFF ? 2 : 1;
+                // Each with its code: a blank or a mark cannot be told by its look.
+                named << QStringLiteral("\"%1\" (U+%2)")
+                             .arg(p.Characters.mid(i, length),
+                                  QStringLiteral("%1").arg(static_cast<uint>(code), 4, 16, QLatin1Char('0')).toUpper());
+                i += length - 1;
+            }
+            what << QStringLiteral("the characters %1 would become \"?\"").arg(named.join(QStringLiteral(", ")));
+        }
+        if (p.NameTooLong)
+            what << QStringLiteral("its name would be cut to %1 characters").arg(ProgramFile::Fields()[5].Size);
+        if (p.ContentTooLong)
+            what << QStringLiteral("its text would be cut to %1 characters")
+                        .arg(ProgramFile::ContentPieces * ProgramFile::ContentPieceLength);
+        lines << QStringLiteral("%1: %2.").arg(ProgramList::EntryText(p.Index, items[static_cast<std::size_t>(p.Index)]),
+                                                what.join(QStringLiteral("; ")));
+    }
+    lines << QStringLiteral("Save the program all the same?");
+    return lines.join(QLatin1Char('\n'));
+}
+
 // A native file dialog may leave the process in the folder it browsed; relative paths of the
 // program are meant from its own folder.
 void backToProgramFolder() { QDir::setCurrent(AppPaths::programFolder()); }
@@ -31,6 +67,14 @@ void backToProgramFolder() { QDir::setCurrent(AppPaths::programFolder()); }
 } // namespace
 
 bool TMainFrm::SaveData(const QString& SubFolder) {
+    std::vector<TCrossProgramData> items;
+    for (int i = 0; i < ProgramList::Count(chklst1); ++i) items.push_back(*ProgramList::RecordAt(chklst1, i));
+    // The user's text is never changed without a word: before anything is chosen or written,
+    // say which entries would not come back as they are, and save only if the user agrees.
+    // Declining is not saving: the caller stops as after a failed save.
+    const QString question = storageQuestion(items);
+    if (!question.isEmpty() && !AskYesNo(question)) return false;
+
     SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, true);
     QString path = runFileDialog(*this, SaveDialog1, SubFolder);
     if (path.isEmpty()) {
@@ -40,8 +84,6 @@ bool TMainFrm::SaveData(const QString& SubFolder) {
     // A name typed without an extension gets the table's one, so the file shows in the *.db filter.
     if (QFileInfo(path).suffix().isEmpty()) path += path.endsWith(QLatin1Char('.')) ? QStringLiteral("db") : QStringLiteral(".db");
 
-    std::vector<TCrossProgramData> items;
-    for (int i = 0; i < ProgramList::Count(chklst1); ++i) items.push_back(*ProgramList::RecordAt(chklst1, i));
     QString error;
     const bool saved =
         ProgramFile::Save(path, items, ProgramFile::ProgramSettings::From(IniCrossConfigOptions), &error);

@@ -1,7 +1,8 @@
 // The conversation of COMPLETE MY PROGRAM and of setting the master cross's clock: which frames go
-// to which cross in which order, and where a sequence stops. Frames are written through a writer
-// (the main window's WriteToLed, with its tries); every sequence ends with WM_SENDFINISHED to the
-// progress window, whichever way it ends.
+// to which cross in which order, and where a sequence stops. Every payload is built and checked
+// before the first frame goes out, so a value that cannot be sent leaves every cross untouched.
+// Frames are written through a writer (the main window's WriteToLed, with its tries); every
+// sequence that starts ends with WM_SENDFINISHED to the progress window, whichever way it ends.
 #pragma once
 
 #include "Payloads.h"
@@ -20,8 +21,10 @@ class TfrmTipsWnd;
 
 class TProgramSender {
 public:
-    // Writes one stuffed frame with its tries; true when the cross acknowledged it.
-    using FrameWriter = std::function<bool(const QByteArray& frame)>;
+    // The stuffed frame of each try (from 1); the clock frame is built afresh for every try.
+    using FrameSource = std::function<QByteArray(int attempt)>;
+    // Writes one frame with its tries; true when the cross acknowledged it.
+    using FrameWriter = std::function<bool(const FrameSource& frameForTry)>;
     // The PC clock that TCmd_SyncTime carries.
     using Clock = std::function<QDateTime()>;
 
@@ -30,8 +33,12 @@ public:
         // Every frame that decides the sequence was acknowledged (a closing TCmd_Over does not decide).
         bool Ok = true;
         // A payload could not be built (a time text that is no HH:MM, an animation no longer offered):
-        // why. Nothing was sent from that frame on.
+        // why. Nothing was sent to any cross.
         QString Error;
+        // Another send sequence was running: this one did not start and sent nothing.
+        bool Busy = false;
+        // The user stopped the sequence (closing the program); it ended after the frame in flight.
+        bool Stopped = false;
     };
 
     // progressWindow gets WM_SENDFINISHED at the end of every sequence; null when there is none.
@@ -41,7 +48,8 @@ public:
     // TCmd_Nor_Bright, TCmd_Nor_WorkingHour, TCmd_Nor_PowerOffTime, TCmd_Nor_PowerOnTime, one
     // TCmd_Program per item (numbered from 1, checked or not) and TCmd_Over. The first frame left
     // unacknowledged stops the whole sequence, this cross and every later one; an unacknowledged
-    // TCmd_Over alone lets the next cross go on. A refused payload stops it the same way.
+    // TCmd_Over alone lets the next cross go on. A payload that cannot be built stops it before
+    // anything is written.
     Result SendProgram(const QByteArray& selectedSNList, const std::vector<TCrossProgramData>& items);
 
     // Sets one cross's clock: a single TCmd_SyncTime to serial.
@@ -57,12 +65,18 @@ public:
     static inline const QByteArray NoMasterSerial = QByteArrayLiteral("00000-0000");
 
 private:
-    enum class Outcome { Acknowledged, Unanswered, Refused };
+    // One frame of a sequence with its payload built and checked beforehand.
+    struct Step {
+        TProgramSendCmd Cmd;
+        QByteArray Payload;
+    };
 
-    // One frame the way every sender sends it: clear AckReceived, build the payload and the frame,
-    // set SendInProgress, write. A refused payload sends nothing and leaves its reason in error.
-    Outcome sendFrame(TProgramSendCmd cmd, const Protocol::PayloadData& data, int programId,
-                      const QByteArray& serial, QString& error);
+    // Builds the payload of a step; false, with the reason in error, when it cannot be built.
+    bool build(std::vector<Step>& steps, TProgramSendCmd cmd, const Protocol::PayloadData& data, int programId,
+               QString& error) const;
+    // One frame the way every sender sends it: clear AckReceived, frame the payload, set
+    // SendInProgress, write with tries. The clock frame takes the time of each try.
+    bool sendFrame(const Step& step, const QByteArray& serial);
 
     FrameWriter writer_;
     QPointer<TfrmTipsWnd> progressWindow_;

@@ -4,6 +4,7 @@
 #include "AppPaths.h"
 #include "CRC8_16_32.h"
 #include "CrossHidLink.h"
+#include "DesignFonts.h"
 #include "FrmAbout.h"
 #include "FrmAnima.h"
 #include "FrmBrightness.h"
@@ -44,6 +45,8 @@ Seams DefaultSeams() {
 }
 
 void InitialiseUnits() {
+    // The windows' pixel layouts need the design's fonts or their stand-ins.
+    for (const QString& file : DesignFonts::Install()) qWarning("Font not found: %s", qPrintable(file));
     // Every window shows the program's icon in its title bar and in the task bar.
     const QString icon = AppPaths::resolve(QStringLiteral("images\\AppIcon.png"));
     if (QFileInfo::exists(icon)) QApplication::setWindowIcon(QIcon(icon));
@@ -81,8 +84,8 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
     created.append(frmPlayProgram);
 
     frmRegisterWnd = new TfrmRegisterWnd(main);
-    frmRegisterWnd->WriteToLed = [main](const QByteArray& frame) {
-        return main->WriteToLed(frame, static_cast<std::uint16_t>(frame.size()));
+    frmRegisterWnd->WriteToLed = [main](const std::function<QByteArray(int)>& frameForTry) {
+        return main->WriteToLed(frameForTry);
     };
     main->ShowRegisterWindow = [] {
         if (frmRegisterWnd) frmRegisterWnd->show();

@@ -63,10 +63,16 @@ QImage TCrossLed::Picture() const {
 }
 
 void TCrossLed::paintEvent(QPaintEvent*) {
+    // One image wraps the engine's pixels for as long as they stay where they are; the picture
+    // keeps its size once drawn, so it is built once rather than at every step.
+    const auto* pixels = reinterpret_cast<const uchar*>(engine_.Pixels());
+    if (shown_.constBits() != pixels || shown_.width() != engine_.PictureWidth() ||
+        shown_.height() != engine_.PictureHeight()) {
+        shown_ = QImage(pixels, engine_.PictureWidth(), engine_.PictureHeight(), engine_.PictureWidth() * 4,
+                        QImage::Format_RGB32);
+    }
     QPainter painter(this);
-    const QImage whole(reinterpret_cast<const uchar*>(engine_.Pixels()), engine_.PictureWidth(),
-                       engine_.PictureHeight(), engine_.PictureWidth() * 4, QImage::Format_RGB32);
-    painter.drawImage(0, 0, whole);
+    painter.drawImage(0, 0, shown_);
 }
 
 void TCrossLed::SetBackGroundColor(TColor v) { engine_.SetBackGroundColor(v); }

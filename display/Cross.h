@@ -86,4 +86,5 @@ private:
     QTimer* FSteptime = nullptr;
     TReceiveEvent FOnReceiveState;
     QFont FProgramCrossFont;
+    QImage shown_;  // wraps the engine's pixels without copying them
 };

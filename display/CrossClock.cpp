@@ -17,9 +17,12 @@ QChar separatorIn(const QString& format, QChar fallback) {
 
 }  // namespace
 
+QChar TimeSeparatorOf(const QLocale& locale) { return separatorIn(locale.timeFormat(QLocale::ShortFormat), u':'); }
+
+QChar DateSeparatorOf(const QLocale& locale) { return separatorIn(locale.dateFormat(QLocale::ShortFormat), u'/'); }
+
 SystemCrossClock::SystemCrossClock()
-    : timeSeparator_(separatorIn(QLocale::system().timeFormat(QLocale::ShortFormat), u':')),
-      dateSeparator_(separatorIn(QLocale::system().dateFormat(QLocale::ShortFormat), u'/')) {}
+    : timeSeparator_(TimeSeparatorOf(QLocale::system())), dateSeparator_(DateSeparatorOf(QLocale::system())) {}
 
 std::uint32_t SystemCrossClock::TickCount() {
     // The monotonic clock, truncated to 32 bits as the tick count is.

@@ -4,6 +4,8 @@
 
 #include <QChar>
 
+class QLocale;
+
 #include <cstdint>
 
 struct CrossLocalTime {
@@ -23,6 +25,11 @@ public:
     virtual QChar TimeSeparator() = 0;
     virtual QChar DateSeparator() = 0;
 };
+
+// The separators a locale's short time and date formats use: the first character that is not a
+// letter, a quote or a space; ":" and "/" when the format has none.
+QChar TimeSeparatorOf(const QLocale& locale);
+QChar DateSeparatorOf(const QLocale& locale);
 
 // The system's clock: a monotonic millisecond counter, the local time and the separators of the
 // user's regional settings.

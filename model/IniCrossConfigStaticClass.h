@@ -65,7 +65,8 @@ public:
     // A missing or unreadable file gives the defaults.
     void LoadFromFile(const QString& FileName);
     // Writes all 22 keys at once. On failure returns false with a readable message; the file
-    // on disk then keeps its old contents.
+    // on disk then keeps its old contents. A file that exists but could not be read is never
+    // replaced (the defaults read from it would overwrite its values and foreign sections).
     bool SaveToFile(const QString& FileName, QString* ErrorMessage = nullptr) const;
 
     // A language name that can safely be used as a folder name under language\.

@@ -2,9 +2,10 @@
 // the atomic save.
 #include "IniFile.h"
 
+#include "FileLayer.h"
+
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
+#include <QStringDecoder>
 
 #include <array>
 #include <limits>
@@ -100,9 +101,14 @@ void IniFile::reload() {
     lines_.clear();
     encoding_ = Encoding::Windows1252;
     modified_ = false;
-    QFile f(fileName_);
+    readError_.clear();
+    refused_.clear();
     QByteArray bytes;
-    if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
+    QString reason;
+    if (FileLayer::ReadWhole(fileName_, &bytes, &reason) == FileLayer::ReadResult::Failed) {
+        bytes.clear();
+        readError_ = reason;
+    }
     QString text;
     if (bytes.startsWith("\xFF\xFE")) {
         encoding_ = Encoding::Utf16Le;
@@ -115,7 +121,9 @@ void IniFile::reload() {
         }
     } else if (bytes.startsWith("\xEF\xBB\xBF")) {
         encoding_ = Encoding::Utf8Bom;
-        text = QString::fromUtf8(bytes.mid(3));
+        // A U+FEFF right after the mark is text: the decoder must not take it for a second mark.
+        QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        text = decode(bytes.mid(3));
     } else {
         text = fromWindows1252(bytes);
     }
@@ -296,11 +304,24 @@ QString IniFile::representable(const QString& text) const {
     return encoding_ == Encoding::Windows1252 ? fromWindows1252(toWindows1252(text)) : text;
 }
 
-void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    const auto breaksLine = [](const QString& s) {
+        return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
+    };
+    if (breaksLine(section) || breaksLine(key) || breaksLine(value)) {
+        // Written as it is, the text after the break would become a line of its own: another key,
+        // or a section header.
+        if (refused_.isEmpty())
+            refused_ = QStringLiteral("the value of \"%1\" in section [%2] holds a line break, which the file "
+                                      "cannot keep")
+                           .arg(QString(key).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                                QString(section).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        return false;
+    }
     const QString sectionName = representable(trimBlanks(section));
     const QString keyName = representable(trimBlanks(key));
     const QString text = representable(trimLeadingBlanks(value));
-    if (keyName.isEmpty()) return;
+    if (keyName.isEmpty()) return true;
     const QString eol = newLineEnd();
     const int s = findSection(sectionName);
     if (s < 0) {
@@ -309,7 +330,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         lines_.push_back(makeLine(keyName + QLatin1Char('=') + text, eol));
     } else if (const int line = findKey(s, keyName); line >= 0) {
         Line& old = lines_[line];
-        if (old.hasValue && old.value == text) return;
+        if (old.hasValue && old.value == text) return true;
         lines_[line] = makeLine(old.name + QLatin1Char('=') + text, old.eol);
     } else {
         int after = sections_[s].header;
@@ -320,14 +341,15 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     }
     modified_ = true;
     reindex();
+    return true;
 }
 
-void IniFile::writeInteger(const QString& section, const QString& key, std::int32_t value) {
-    writeString(section, key, QString::number(value));
+bool IniFile::writeInteger(const QString& section, const QString& key, std::int32_t value) {
+    return writeString(section, key, QString::number(value));
 }
 
-void IniFile::writeBool(const QString& section, const QString& key, bool value) {
-    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+bool IniFile::writeBool(const QString& section, const QString& key, bool value) {
+    return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void IniFile::deleteKey(const QString& section, const QString& key) {
@@ -348,7 +370,15 @@ void IniFile::eraseSection(const QString& section) {
 }
 
 bool IniFile::updateFile(QString* error) {
+    const auto fail = [&](const QString& reason) {
+        if (error) *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(fileName_), reason);
+        return false;
+    };
+    if (!refused_.isEmpty()) return fail(refused_);
     if (!modified_) return true;
+    // What could not be read would be lost: the file stays as it is until it can be read.
+    if (!readError_.isEmpty())
+        return fail(QStringLiteral("the file exists but could not be read (%1), so it is not replaced").arg(readError_));
     QString text;
     for (const Line& line : lines_) text += line.text + line.eol;
     QByteArray bytes;
@@ -369,20 +399,8 @@ bool IniFile::updateFile(QString* error) {
         bytes = toWindows1252(text);
         break;
     }
-    // The temporary file sits beside the target and replaces it only when completely written.
-    // Unbuffered, and the size checked before the rename: a short write (disk full, file size
-    // limit) must not be taken for a complete one.
-    QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
-        !file.flush() || file.size() != bytes.size() || !file.commit()) {
-        if (error) {
-            const QString reason = file.error() == QFileDevice::NoError ? QStringLiteral("the disk may be full")
-                                                                        : file.errorString();
-            *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(fileName_), reason);
-        }
-        file.cancelWriting();
-        return false;
-    }
+    QString reason;
+    if (!FileLayer::WriteAtomically(fileName_, bytes, &reason)) return fail(reason);
     modified_ = false;
     return true;
 }

@@ -22,7 +22,8 @@
 // byte-order mark: a changed value replaces its line, a new key goes after the last key of its
 // section, a new section at the end of the file. Writes change the copy in memory; updateFile()
 // puts it on disk through a temporary file and a rename, so a failed save leaves the old file
-// as it was. A file that nothing changed is never rewritten.
+// as it was. A file that nothing changed is never rewritten, and a file that exists but could
+// not be read is never replaced (its contents would be lost).
 class IniFile {
 public:
     enum class Encoding { Windows1252, Utf16Le, Utf8Bom };
@@ -32,6 +33,9 @@ public:
 
     // Reads the file; a missing or unreadable file reads as empty (a new file is Windows-1252).
     explicit IniFile(QString fileName);
+
+    // The file exists but could not be read; why. Empty when it was read or is missing.
+    const QString& readError() const { return readError_; }
 
     const QString& fileName() const { return fileName_; }
     Encoding encoding() const { return encoding_; }
@@ -58,9 +62,11 @@ public:
 
     // Leading blanks of the value are dropped, as Windows does. In a Windows-1252 file characters
     // the code page lacks are replaced by their nearest letter or '?', in memory as in the file.
-    void writeString(const QString& section, const QString& key, const QString& value);
-    void writeInteger(const QString& section, const QString& key, std::int32_t value);
-    void writeBool(const QString& section, const QString& key, bool value);
+    // A section, key or value holding a carriage return or a line feed cannot be kept in a line:
+    // it is refused (false, nothing changes) and every later updateFile() fails, naming it.
+    bool writeString(const QString& section, const QString& key, const QString& value);
+    bool writeInteger(const QString& section, const QString& key, std::int32_t value);
+    bool writeBool(const QString& section, const QString& key, bool value);
     void deleteKey(const QString& section, const QString& key);
     void eraseSection(const QString& section);
 
@@ -69,6 +75,7 @@ public:
 
     // Saves the changes (nothing when there are none). On failure returns false with a readable
     // message in *error; the file on disk is then unchanged and the changes stay in memory.
+    // Fails without writing when a write was refused, or when the file could not be read.
     bool updateFile(QString* error = nullptr);
 
     // Text <-> bytes in Windows-1252 as Windows converts them: the five unassigned bytes map to
@@ -108,4 +115,6 @@ private:
     std::vector<Section> sections_;
     QHash<QString, int> sectionIndex_; // case-folded name -> first section of that name
     bool modified_ = false;
+    QString readError_; // why the existing file could not be read
+    QString refused_;   // the first write refused since reading
 };

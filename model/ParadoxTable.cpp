@@ -161,23 +161,35 @@ int FixedSize(FieldType type) {
     }
 }
 
+namespace {
+
+// The code page's byte for a character, or nothing when the code page lacks it.
+std::optional<char> encodeChar(char16_t u) {
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<char>(u);
+    for (int i = 0; i < static_cast<int>(kHighTable.size()); ++i)
+        if (kHighTable[i] == u || (kHighTable[i] == 0 && u == 0x80 + i)) return static_cast<char>(0x80 + i);
+    return std::nullopt;
+}
+
+} // namespace
+
 QByteArray EncodeText(const QString& text) {
     QByteArray out;
     out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(static_cast<char>(u));
-            continue;
-        }
-        char byte = '?';
-        for (int i = 0; i < static_cast<int>(kHighTable.size()); ++i) {
-            if (kHighTable[i] == u || (kHighTable[i] == 0 && u == 0x80 + i)) {
-                byte = static_cast<char>(0x80 + i);
-                break;
-            }
-        }
-        out.append(byte);
+    for (const QChar c : text) out.append(encodeChar(c.unicode()).value_or('?'));
+    return out;
+}
+
+QString UnstorableCharacters(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        // A character beyond the 16-bit range is named whole, not as its two halves.
+        const qsizetype length = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        i += length - 1;
+        const bool storable = length == 1 && c.unicode() != 0 && encodeChar(c.unicode());
+        if (!storable && !out.contains(character)) out += character;
     }
     return out;
 }
@@ -310,7 +322,7 @@ std::optional<QByteArray> Write(const Table& table, QString* error) {
     return out;
 }
 
-std::optional<Table> Read(const QByteArray& bytes, QString* error) {
+std::optional<Table> Read(const QByteArray& bytes, QString* error, const LayoutCheck& checkLayout) {
     const qsizetype size = bytes.size();
     auto bad = [&](const QString& message) -> std::optional<Table> {
         fail(error, message);
@@ -352,6 +364,14 @@ std::optional<Table> Read(const QByteArray& bytes, QString* error) {
         f.Size = static_cast<unsigned char>(bytes[at + 1]);
         at += 2;
         if (f.Size < 1) return bad(QStringLiteral("Field %1 of the table has no size.").arg(i + 1));
+        // Values are read by their type, so a size that does not match it would read past the record.
+        const int fixed = FixedSize(f.Type);
+        if (fixed != 0 && f.Size != fixed)
+            return bad(QStringLiteral("Field %1 of the table declares %2 bytes for a %3 field of %4 bytes.")
+                           .arg(i + 1)
+                           .arg(f.Size)
+                           .arg(typeName(f.Type))
+                           .arg(fixed));
         sum += f.Size;
         table.Fields.push_back(f);
     }
@@ -370,6 +390,11 @@ std::optional<Table> Read(const QByteArray& bytes, QString* error) {
 
     const int blockSize = blockCode * 1024;
     if (recordSize > blockSize - kBlockHeader) return bad(QStringLiteral("The table's records do not fit its blocks."));
+    // The rows the header counts must fit in the bytes after it; checked before any row is built,
+    // so a damaged count costs nothing.
+    if (static_cast<qint64>(numRecords) * recordSize > static_cast<qint64>(size - headerSize))
+        return bad(QStringLiteral("The table's header counts %1 rows, more than the file can hold.").arg(numRecords));
+    if (checkLayout && !checkLayout(table, numRecords, error)) return std::nullopt;
     const int perBlock = (blockSize - kBlockHeader) / recordSize;
     std::set<int> seen;
     for (int block = firstBlock; block != 0;) {

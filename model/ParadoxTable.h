@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -55,13 +56,21 @@ int FixedSize(FieldType type);
 // definition Paradox cannot hold or a value that does not fit its field's type.
 std::optional<QByteArray> Write(const Table& table, QString* error = nullptr);
 
+// Looks at a table before its rows are read: the table holds its name and fields (no rows yet),
+// recordCount is the number of rows its header declares. False, with a message, refuses it.
+using LayoutCheck = std::function<bool(const Table& table, std::uint32_t recordCount, QString* error)>;
+
 // Reads a table's fields and rows, in file order. Fails with a readable message for anything
-// that is not a consistent Paradox table (wrong header, truncated file, broken block chain,
-// record count that does not match the blocks, encrypted table).
-std::optional<Table> Read(const QByteArray& bytes, QString* error = nullptr);
+// that is not a consistent Paradox table (wrong header, a field size that does not match its
+// type, truncated file, broken block chain, record count that does not match the blocks or
+// the file's size, encrypted table), and for what checkLayout refuses.
+std::optional<Table> Read(const QByteArray& bytes, QString* error = nullptr, const LayoutCheck& checkLayout = {});
 
 // The Windows-1252 text codec the tables use.
 QByteArray EncodeText(const QString& text);
+// The characters of text that the code page cannot hold (and NUL, which ends a stored text),
+// each named once in order of appearance; empty when the text is stored as it is.
+QString UnstorableCharacters(const QString& text);
 QString DecodeText(const char* data, int size);
 
 } // namespace Paradox

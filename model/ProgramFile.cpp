@@ -1,11 +1,13 @@
 #include "ProgramFile.h"
 
+#include "FileLayer.h"
+
 #include "IniCrossConfigStaticClass.h"
+#include "TimeText.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <array>
 #include <limits>
@@ -223,6 +225,75 @@ std::optional<TColor> TextToColor(const QString& text) {
     return static_cast<TColor>(value);
 }
 
+bool CheckSettings(const ProgramSettings& s, QString* error) {
+    auto bad = [&](const QString& m) {
+        if (error) *error = m;
+        return false;
+    };
+    const struct {
+        const char* name;
+        const QString& value;
+    } texts[] = {
+        {"Nor_WorkingHour_MonValue", s.Nor_WorkingHourMonValue}, {"Nor_WorkingHour_TueValue", s.Nor_WorkingHourTueValue},
+        {"Nor_WorkingHour_WedValue", s.Nor_WorkingHourWedValue}, {"Nor_WorkingHour_ThuValue", s.Nor_WorkingHourThuValue},
+        {"Nor_WorkingHour_FriValue", s.Nor_WorkingHourFriValue}, {"Nor_WorkingHour_SatValue", s.Nor_WorkingHourSatValue},
+        {"Nor_WorkingHour_SunValue", s.Nor_WorkingHourSunValue}, {"NonStopCheckedValue", s.Nor_WorkingHourNonStopCheckedValue},
+        {"PowerOnTimeValue", s.Nor_WorkingHourPowerOnTimeValue}, {"PowerOFFTimeValue", s.Nor_WorkingHourPowerOFFTimeValue},
+    };
+    // A settings value is one line of the settings file: no control character belongs in it.
+    for (const auto& t : texts)
+        for (const QChar c : t.value)
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                return bad(QStringLiteral("the field \"%1\" holds a control character.").arg(QLatin1String(t.name)));
+
+    // Seven day flags, Monday first, joined by ","; "0" marks a day with opening hours. Blanks
+    // separate flags for the sign as commas do, so a flag holds none.
+    const QStringList flags = s.Nor_WorkingHourNonStopCheckedValue.split(QLatin1Char(','));
+    bool flagsOk = flags.size() == 7;
+    for (const QString& f : flags)
+        if (f.trimmed().contains(QLatin1Char(' '))) flagsOk = false;
+    if (!flagsOk)
+        return bad(QStringLiteral("the field \"NonStopCheckedValue\" holds \"%1\", not 7 day flags.")
+                       .arg(s.Nor_WorkingHourNonStopCheckedValue));
+    // Each day with opening hours has four times HH:MM.
+    for (int day = 0; day < 7; ++day) {
+        if (flags[day].trimmed() != QLatin1String("0")) continue;
+        const QStringList times = texts[day].value.split(QLatin1Char(','));
+        bool ok = times.size() == 4;
+        for (const QString& t : times) ok = ok && TimeText::IsValid(t);
+        if (!ok)
+            return bad(QStringLiteral("the field \"%1\" holds \"%2\", not four times HH:MM.")
+                           .arg(QLatin1String(texts[day].name), texts[day].value));
+    }
+    // The brightness goes to the sign as one byte.
+    if (s.Nor_BrightnessValue < 0 || s.Nor_BrightnessValue > 255)
+        return bad(QStringLiteral("the field \"Nor_BrightnessValue\" holds %1, outside 0 to 255.")
+                       .arg(s.Nor_BrightnessValue));
+    // The switch-on and switch-off times, when in force.
+    if (s.Nor_WorkingHourPowerCheckedValue) {
+        for (int k = 8; k < 10; ++k)
+            if (!TimeText::IsValid(texts[k].value))
+                return bad(QStringLiteral("the field \"%1\" holds \"%2\", which is no time HH:MM.")
+                               .arg(QLatin1String(texts[k].name), texts[k].value));
+    }
+    return true;
+}
+
+std::vector<StorageProblem> StorageProblems(const std::vector<TCrossProgramData>& items) {
+    std::vector<StorageProblem> out;
+    const int nameCapacity = Fields()[5].Size;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const TCrossProgramData& d = items[i];
+        StorageProblem p;
+        p.Index = static_cast<int>(i);
+        p.Characters = Paradox::UnstorableCharacters(d.ProgramName + d.ProgramContent);
+        p.NameTooLong = d.ProgramName.size() > nameCapacity;
+        p.ContentTooLong = d.ProgramContent.size() > ContentPieces * ContentPieceLength;
+        if (!p.Characters.isEmpty() || p.NameTooLong || p.ContentTooLong) out.push_back(std::move(p));
+    }
+    return out;
+}
+
 std::optional<QByteArray> Encode(const std::vector<TCrossProgramData>& items, const ProgramSettings& s,
                                  const QString& tableName, QString* error) {
     if (items.size() > static_cast<std::size_t>(MaxItems)) {
@@ -282,16 +353,27 @@ std::optional<ProgramFileContent> Decode(const QByteArray& bytes, QString* error
         if (error) *error = m;
         return std::nullopt;
     };
-    const std::optional<Paradox::Table> table = Paradox::Read(bytes, &message);
+    // The layout is checked before any row is read, so that a table that cannot be a program
+    // costs no more than its header.
+    const auto checkLayout = [](const Paradox::Table& layout, std::uint32_t recordCount, QString* why) {
+        const RowReader fields(layout);
+        // Every field that opening reads (the font fields are written but never read).
+        for (const Field& f : Fields()) {
+            if (f.Name.startsWith(QLatin1String("ProgramCrossFont"))) continue;
+            if (!fields.require(f.Name.toLatin1().constData(), f.Type, why)) return false;
+        }
+        if (recordCount > static_cast<std::uint32_t>(MaxItems)) {
+            *why = QStringLiteral("The file is not a program file: it holds %1 rows, and a program has at most %2 items.")
+                       .arg(recordCount)
+                       .arg(MaxItems);
+            return false;
+        }
+        return true;
+    };
+    const std::optional<Paradox::Table> table = Paradox::Read(bytes, &message, checkLayout);
     if (!table) return bad(message);
 
     RowReader reader(*table);
-    // Every field that opening reads (the font fields are written but never read).
-    for (const Field& f : Fields()) {
-        if (f.Name.startsWith(QLatin1String("ProgramCrossFont"))) continue;
-        if (!reader.require(f.Name.toLatin1().constData(), f.Type, &message)) return bad(message);
-    }
-
     ProgramFileContent content;
     const int rows = static_cast<int>(table->Rows.size());
     if (rows == 0) return content;
@@ -340,6 +422,9 @@ std::optional<ProgramFileContent> Decode(const QByteArray& bytes, QString* error
         s.Nor_WorkingHourPowerOnTimeValue = reader.textAt("PowerOnTimeValue");
         s.Nor_WorkingHourPowerOFFTimeValue = reader.textAt("PowerOFFTimeValue");
         if (reader.failed()) return bad(reader.error());
+        // The settings go into the settings object and from there into the settings file and to
+        // the sign: a value that sending would refuse, or that holds a line break, is refused here.
+        if (!CheckSettings(s, &message)) return bad(QStringLiteral("Row %1 of the file: %2").arg(r + 1).arg(message));
 
         content.Items.push_back(std::move(d));
         // Each row carries the settings; the row read last (the file's first) is the one that stays.
@@ -352,12 +437,9 @@ bool Save(const QString& path, const std::vector<TCrossProgramData>& items, cons
           QString* error) {
     const std::optional<QByteArray> bytes = Encode(items, settings, QFileInfo(path).fileName(), error);
     if (!bytes) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    // Through a temporary file that reaches the disk before it replaces the old one: a full disk
+    // or a quota that only the synchronisation or the close reports is a failed save.
+    return FileLayer::WriteAtomically(path, *bytes, error);
 }
 
 std::optional<ProgramFileContent> Load(const QString& path, QString* error) {

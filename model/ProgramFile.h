@@ -60,11 +60,30 @@ QString ColorToText(TColor color);
 // Reads a colour name (any letter case), a decimal number or a hexadecimal one after "$" or "0x".
 std::optional<TColor> TextToColor(const QString& text);
 
+// Whether settings read from a file may go into the settings object: no value holds a control
+// character (a line break would become lines of its own in the settings file), the day flags
+// are seven, every day with opening hours has four times HH:MM, and the switch times, when in
+// force, are times HH:MM. False with a message naming the field otherwise.
+bool CheckSettings(const ProgramSettings& settings, QString* error = nullptr);
+
+// An item that a program file cannot hold as it is: the characters its name and text hold that
+// the file's code page lacks (they would be stored as "?"), a name longer than its field, a text
+// longer than the seven content fields.
+struct StorageProblem {
+    int Index = 0; // position in the list, from 0
+    QString Characters;
+    bool NameTooLong = false;
+    bool ContentTooLong = false;
+};
+// The items that would not come back from a file as they are, in list order.
+std::vector<StorageProblem> StorageProblems(const std::vector<TCrossProgramData>& items);
+
 // The table of a program, rows last item first. Fails with a message for more than MaxItems items.
 std::optional<QByteArray> Encode(const std::vector<TCrossProgramData>& items, const ProgramSettings& settings,
                                  const QString& tableName, QString* error = nullptr);
 // Reads a program table. Fails with a readable message, and nothing partial, for a file that is
-// no Paradox table, lacks a field the program needs, or holds a value that does not convert.
+// no Paradox table, lacks a field the program needs, declares more than MaxItems rows, holds a
+// value that does not convert, or settings that CheckSettings refuses.
 std::optional<ProgramFileContent> Decode(const QByteArray& bytes, QString* error = nullptr);
 
 // Writes the file through a temporary file that replaces the target only when complete.

@@ -79,6 +79,40 @@ void SetAckReceived(bool acknowledged) {
     CurrentEventClock().wake();
 }
 
+namespace {
+bool sequenceRunning = false;
+bool sequenceStopRequested = false;
+std::function<void(bool)>& runningChanged() {
+    static std::function<void(bool)> handler;
+    return handler;
+}
+} // namespace
+
+TSendSequence::TSendSequence() : started_(!sequenceRunning) {
+    if (!started_) return;
+    sequenceRunning = true;
+    sequenceStopRequested = false;
+    if (runningChanged()) runningChanged()(true);
+}
+
+TSendSequence::~TSendSequence() {
+    if (!started_) return;
+    sequenceRunning = false;
+    sequenceStopRequested = false;
+    if (runningChanged()) runningChanged()(false);
+}
+
+bool TSendSequence::Running() { return sequenceRunning; }
+
+void TSendSequence::RequestStop() {
+    if (!sequenceRunning) return;
+    sequenceStopRequested = true;
+}
+
+bool TSendSequence::StopRequested() { return sequenceStopRequested; }
+
+void TSendSequence::SetRunningChanged(std::function<void(bool)> handler) { runningChanged() = std::move(handler); }
+
 bool IsOfflineMaster() {
     return IniCrossConfigOptions.MasterCrossValue() == QLatin1String(OfflineMasterSerial);
 }

@@ -25,6 +25,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // --- The acknowledgement handshake -------------------------------------------------------------
@@ -47,6 +48,33 @@ extern bool SendInProgress;
 extern bool SendingProgram;
 // Serial numbers of the crosses chosen for the next transmission, 10 bytes each, back to back.
 extern QByteArray SelectedSNList;
+
+// --- One send sequence at a time --------------------------------------------------------------
+
+// Held by a send sequence (the program's sending, the clock, a settings dialog, the registration,
+// the upgrade) for its whole run. The waits of a sequence keep the windows responsive, and a
+// second sequence started meanwhile would take the first one's acknowledgements; so a sender
+// that finds a sequence running does not start (Started() is false) and sends nothing.
+class TSendSequence {
+public:
+    TSendSequence();
+    ~TSendSequence();
+    TSendSequence(const TSendSequence&) = delete;
+    TSendSequence& operator=(const TSendSequence&) = delete;
+
+    // This sender holds the claim and may send.
+    bool Started() const { return started_; }
+
+    static bool Running();
+    // Asks the running sequence to end after the frame in flight (the program is closing).
+    static void RequestStop();
+    static bool StopRequested();
+    // Told true when a sequence starts and false when it ends; the main window greys its senders.
+    static void SetRunningChanged(std::function<void(bool running)> handler);
+
+private:
+    bool started_ = false;
+};
 
 // --- Tables loaded from files -----------------------------------------------------------------
 

@@ -286,8 +286,9 @@ std::uint8_t RADIOBRIDGE_CALL Wireless_Send(const std::uint8_t* data, std::uint1
 }
 
 std::uint8_t RADIOBRIDGE_CALL Wireless_Receive(std::uint8_t* buffer, std::uint16_t* count) {
+    // The count is cleared first, so a caller that reads it after any failure finds no bytes.
+    if (count) *count = 0;
     if (!buffer || !count) return 1;
-    *count = 0;
     if (radioLink.LinkErrorFlag) return 1;
 
     std::uint8_t* bytes = radioLink.transfer.data();

@@ -186,10 +186,10 @@ DATA_MONITOR = [
 # language: pnl1 French (lblzhta4, link lbl4), pnl2 English (lblzhta3, lbl2), pnl3 Dutch
 # (lblzhta2, lbl1), pnl4 Italian (lblzhta1, lbl3).
 SUPPORT_MAIL = {
-    "FRANCAIS": "support.fr@kestrane.example",
-    "ENGLISH": "support.en@kestrane.example",
-    "NEDERLANDS": "support.nl@kestrane.example",
-    "ITALIANO": "support.it@kestrane.example",
+    "FRANCAIS": "aide@kestrane.example",
+    "ENGLISH": "help@kestrane.example",
+    "NEDERLANDS": "hulp@kestrane.example",
+    "ITALIANO": "aiuto@kestrane.example",
 }
 TIPS = [
     ("frmTipsWnd.Caption", "Transmission", "Transmission", "Trasmissione", "Verzending"),
@@ -264,8 +264,8 @@ ANIMATION_WND = [
     same("frmAnimationWnd.lbl2.Caption", "+"),
     same("frmAnimationWnd.lbl3.Caption", "-"),
     same("frmAnimationWnd.lbl4.Caption", "+"),
-    ("frmAnimationWnd.lbl5.Caption", "You can choose at most 7 animations.", "Vous pouvez choisir au maximum 7 animations.",
-     "Puoi scegliere al massimo 7 animazioni.", "U kunt maximaal 7 animaties kiezen."),
+    ("frmAnimationWnd.lbl5.Caption", "You can choose at most 7 animations.", "7 animations au maximum.",
+     "Massimo 7 animazioni.", "U kunt maximaal 7 animaties kiezen."),
     ("frmAnimationWnd.pnl5.Caption", "CHOOSE UP TO 7 ANIMATIONS", "CHOISISSEZ JUSQU'À 7 ANIMATIONS",
      "SCEGLI FINO A 7 ANIMAZIONI", "KIES MAXIMAAL 7 ANIMATIES"),
     ("frmAnimationWnd.pnl6.Caption", "COLOUR", "COULEUR", "COLORE", "KLEUR"),

@@ -8,6 +8,7 @@
 #include "dataTypelib.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -16,6 +17,12 @@ constexpr std::uint8_t HardVersionCommand = 0xD3;
 // An acknowledgement needs its status byte, a hardware-version reply its four version bytes.
 constexpr int MinReplySize = Protocol::FrameOverhead + 1;
 constexpr int MinVersionReplySize = Protocol::FrameOverhead + 4;
+constexpr int AddressOffset = 2;
+constexpr int SerialLength = 10;
+// The direction byte of the sign's replies: ordinal of TDevice2PC + 1.
+constexpr std::uint8_t ReplyDirection = static_cast<std::uint8_t>(TProgramSendDirection::TDevice2PC) + 1;
+// Frames to this address go to every cross in reach; whichever answers acknowledges them.
+const QByteArray BroadcastAddress = QByteArrayLiteral("FFFFFFFFFF");
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
@@ -133,12 +140,25 @@ QString CrossHidLink::FormatHexBytes(const QByteArray& bytes) {
 }
 
 bool CrossHidLink::WriteToLed(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite) {
+    return WriteToLed([&](int) { return pDataToWrite.left(dwSizeofDataToWrite); });
+}
+
+bool CrossHidLink::WriteToLed(const FrameSource& frameForTry) {
+    // One frame at a time: a sender that started inside this frame's wait would share its
+    // acknowledgement, so its frame is refused unwritten.
+    if (inFlight_ || !frameForTry) return false;
+    // The user stopped the sequence (closing the program): nothing more goes out.
+    if (TSendSequence::StopRequested()) return false;
     if (tipsWnd_) tipsWnd_->BeginSending(Sending);
-    const QString text = SendLogLine(pDataToWrite, dwSizeofDataToWrite);
     const bool offline = IsOfflineMaster();
+    const auto done = qScopeGuard([this] { inFlight_.reset(); });
     for (int attempt = 1; attempt <= MaxTries; ++attempt) {
-        if (monitorWnd_) monitorWnd_->AppendLine(text);
-        if (!offline) WriteData(pDataToWrite, dwSizeofDataToWrite);
+        // Stopped during an earlier try: no further try; what was not answered was not sent.
+        if (TSendSequence::StopRequested()) break;
+        const QByteArray frame = frameForTry(attempt);
+        if (attempt == 1) inFlight_ = frameIdentity(frame);
+        if (monitorWnd_) monitorWnd_->AppendLine(SendLogLine(frame, int(frame.size())));
+        if (!offline) WriteData(frame, static_cast<std::uint16_t>(frame.size()));
         if (WaitAck()) {
             if (tipsWnd_) tipsWnd_->SetProgress(100);
             return true;
@@ -149,6 +169,16 @@ bool CrossHidLink::WriteToLed(const QByteArray& pDataToWrite, std::uint16_t dwSi
     return false;
 }
 
+CrossHidLink::FrameIdentity CrossHidLink::frameIdentity(const QByteArray& frame) {
+    const QByteArray u = Protocol::Escape_Anti(frame);
+    FrameIdentity id;
+    if (u.size() > Protocol::CommandOffset) {
+        id.Command = static_cast<std::uint8_t>(u[Protocol::CommandOffset]);
+        id.Address = u.mid(AddressOffset, SerialLength);
+    }
+    return id;
+}
+
 void CrossHidLink::ReceiveData(HidDevice* HidDev, std::uint8_t, const QByteArray& Buffer,
                                std::uint16_t BufferLength) {
     ++reportsReceived_;
@@ -156,21 +186,24 @@ void CrossHidLink::ReceiveData(HidDevice* HidDev, std::uint8_t, const QByteArray
     const QByteArray raw = Buffer.left(BufferLength);
     if (monitorWnd_) monitorWnd_->AppendLine(FormatHexBytes(raw));
 
-    // A reply is a frame from 7E to 7E at the start of the report. Its command and status are read
-    // only after unstuffing: a stuffed byte in the address (a serial with a "U") shifts every later
-    // byte, and a report of zeros or of the padding after a frame is no reply at all.
-    if (raw.isEmpty() || static_cast<std::uint8_t>(raw[0]) != Protocol::FrameDelimiter) return;
-    const qsizetype end = raw.indexOf(char(Protocol::FrameDelimiter), 1);
-    if (end < 0) return;
-    const QByteArray u = Protocol::Escape_Anti(raw.left(end + 1));
-    if (u.size() < MinReplySize) return;
-    const auto at = [&u](int i) { return static_cast<std::uint8_t>(u[i]); };
+    QString why;
+    const std::optional<QByteArray> u = replyToFrameInFlight(raw, why);
+    if (!u) {
+        // Padding and zero reports are no frames at all; anything else that is not the answer to the
+        // frame in flight is shown, so that a stray or late reply can be told from a silent cross.
+        if (!why.isEmpty() && monitorWnd_) monitorWnd_->AppendLine(QStringLiteral("Ignored: ") + why);
+        return;
+    }
+    const auto at = [&u](int i) { return static_cast<std::uint8_t>((*u)[i]); };
 
     if (at(Protocol::CommandOffset) != HardVersionCommand) {
         SetAckReceived(at(Protocol::PayloadOffset) == 0x00);
         return;
     }
-    if (u.size() < MinVersionReplySize) return;
+    if (u->size() < MinVersionReplySize) {
+        if (monitorWnd_) monitorWnd_->AppendLine(QStringLiteral("Ignored: a version reply without its four bytes"));
+        return;
+    }
     const std::uint8_t p0 = at(15), p1 = at(16), p2 = at(17), p3 = at(18);
     if (p0 == 0xFF) {
         HardVersion = 0;
@@ -188,6 +221,55 @@ void CrossHidLink::ReceiveData(HidDevice* HidDev, std::uint8_t, const QByteArray
         HardVersion = version;
     }
     SetAckReceived(true);
+}
+
+std::optional<QByteArray> CrossHidLink::replyToFrameInFlight(const QByteArray& raw, QString& why) const {
+    // A reply is a frame from 7E to 7E at the start of the report. Everything is read after
+    // unstuffing: a stuffed byte in the address (a serial with a "U") shifts every later byte.
+    why.clear();
+    if (raw.isEmpty() || static_cast<std::uint8_t>(raw[0]) != Protocol::FrameDelimiter) return std::nullopt;
+    const qsizetype end = raw.indexOf(char(Protocol::FrameDelimiter), 1);
+    if (end < 0) {
+        why = QStringLiteral("an incomplete frame");
+        return std::nullopt;
+    }
+    const QByteArray u = Protocol::Escape_Anti(raw.left(end + 1));
+    const auto at = [&u](qsizetype i) { return static_cast<std::uint8_t>(u[i]); };
+    if (u.size() < MinReplySize) {
+        why = QStringLiteral("a frame too short to be a reply");
+        return std::nullopt;
+    }
+    const int length = (at(Protocol::LengthOffset) << 8) | at(Protocol::LengthOffset + 1);
+    if (u.size() != Protocol::FrameOverhead + length) {
+        why = QStringLiteral("the frame's length field does not match its size");
+        return std::nullopt;
+    }
+    const std::uint16_t crc = std::uint16_t((at(u.size() - 3) << 8) | at(u.size() - 2));
+    if (Protocol::FrameCrc(u.mid(1, u.size() - 4)) != crc) {
+        why = QStringLiteral("a broken check sum");
+        return std::nullopt;
+    }
+    if (at(1) != ReplyDirection) {
+        why = QStringLiteral("not a reply (direction %1)").arg(at(1));
+        return std::nullopt;
+    }
+    if (!inFlight_) {
+        why = QStringLiteral("no frame is waiting for a reply");
+        return std::nullopt;
+    }
+    if (at(Protocol::CommandOffset) != inFlight_->Command) {
+        why = QStringLiteral("a reply to command %1 while %2 waits")
+                  .arg(QString::number(at(Protocol::CommandOffset), 16).toUpper(),
+                       QString::number(inFlight_->Command, 16).toUpper());
+        return std::nullopt;
+    }
+    const QByteArray address = u.mid(AddressOffset, SerialLength);
+    if (inFlight_->Address != BroadcastAddress && address != inFlight_->Address) {
+        why = QStringLiteral("a reply from %1 while %2 waits")
+                  .arg(QString::fromLatin1(address), QString::fromLatin1(inFlight_->Address));
+        return std::nullopt;
+    }
+    return u;
 }
 
 bool CrossHidLink::SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const QByteArray& SN) {

@@ -24,7 +24,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class TfrmDataMonitorWnd;
 class TfrmTipsWnd;
@@ -61,7 +63,14 @@ public:
     // frame's end). The array's own length counts; false when no opened sign is held.
     bool WriteData(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite);
     // Writes a frame with up to five tries of at most 5000 ms each; true when the sign acknowledged it.
+    // Only a sound reply in the sign's direction that echoes the frame's command and address (any
+    // address for a frame to "FFFFFFFFFF") answers it; other reports are logged and ignored. A call
+    // made while another frame waits for its reply is refused (false, nothing written or shown).
     bool WriteToLed(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite);
+    // The frame of each try (from 1), built when the try is written: a clock frame carries the time
+    // of its own writing. Every try has the same command and address.
+    using FrameSource = std::function<QByteArray(int attempt)>;
+    bool WriteToLed(const FrameSource& frameForTry);
     // The held sign's input reports (on the GUI thread): acknowledgements, refusals, hardware versions.
     void ReceiveData(HidDevice* HidDev, std::uint8_t ReportID, const QByteArray& Buffer, std::uint16_t BufferLength);
 
@@ -82,6 +91,15 @@ public:
     std::uint64_t ReportsReceived() const { return reportsReceived_; }
 
 private:
+    // What a reply has to echo: the command and the address of the frame in flight.
+    struct FrameIdentity {
+        std::uint8_t Command = 0;
+        QByteArray Address;
+    };
+    static FrameIdentity frameIdentity(const QByteArray& stuffedFrame);
+    // The unstuffed reply when raw answers the frame in flight; otherwise nothing, with why (empty
+    // for reports that hold no frame at all).
+    std::optional<QByteArray> replyToFrameInFlight(const QByteArray& raw, QString& why) const;
     void connectController();
 
     std::unique_ptr<HidTransport> ownTransport_;
@@ -90,5 +108,6 @@ private:
     QPointer<TfrmTipsWnd> tipsWnd_;
     QPointer<TfrmDataMonitorWnd> monitorWnd_;
     std::uint64_t reportsReceived_ = 0;
+    std::optional<FrameIdentity> inFlight_;
     QString lastBlockError_;
 };

@@ -8,7 +8,7 @@
 // ---------------------------------------------------------------- HidDevice
 
 HidDevice::HidDevice(const HidDeviceInfo& info, HidController* owner)
-    : QObject(owner), productName_(info.productString), path_(info.path) {
+    : QObject(owner), owner_(owner), productName_(info.productString), path_(info.path) {
     attributes_.VendorID = info.vendorId;
     attributes_.ProductID = info.productId;
 }
@@ -24,7 +24,10 @@ bool HidDevice::WriteFile(const QByteArray& Buffer, int Length, int& BytesWritte
     QByteArray report = Buffer.left(Length);
     if (report.size() < Length) report.append(Length - report.size(), '\0');
     const int n = handle_->write(report);
-    if (n < 0) return false;
+    if (n < 0) {
+        failed();
+        return false;
+    }
     BytesWritten = n;
     return n == Length;
 }
@@ -59,7 +62,11 @@ void HidDevice::readLoop() {
     QByteArray report;
     while (!stop_.load()) {
         const int n = handle_->read(report, ReadTimeoutMs);
-        if (n < 0) break; // the device failed, most likely unplugged; the next poll reports the removal
+        if (n < 0) {
+            // The device failed: unplugged, or broken while its node stays. Either way it is looked for again.
+            failed();
+            break;
+        }
         if (n == 0 || stop_.load()) continue;
         readCount_.fetch_add(1);
         bool post = false;
@@ -70,6 +77,11 @@ void HidDevice::readLoop() {
         }
         if (post) QMetaObject::invokeMethod(this, "deliverPending", Qt::QueuedConnection);
     }
+}
+
+void HidDevice::failed() {
+    if (failed_.exchange(true)) return; // already reported
+    if (owner_) QMetaObject::invokeMethod(owner_, "rescan", Qt::QueuedConnection);
 }
 
 void HidDevice::deliverPending() {
@@ -123,9 +135,13 @@ void HidController::startPolling(int intervalMs) {
 
 void HidController::stopPolling() { timer_.stop(); }
 
+void HidController::rescan() { poll(); }
+
 void HidController::poll() {
     const bool mayHaveChanged = transport_.mayHaveChanged();
-    if (enumerated_ && !mayHaveChanged) return;
+    const bool anyFailed = std::any_of(devices_.begin(), devices_.end(),
+                                       [](HidDevice* d) { return d->pluggedIn_ && d->failed_.load(); });
+    if (enumerated_ && !mayHaveChanged && !anyFailed) return;
     const bool first = !enumerated_;
     enumerated_ = true;
 
@@ -138,7 +154,7 @@ void HidController::poll() {
     // Removals first, so that a device that comes back under a new path arrives after the old one is gone.
     std::vector<QPointer<HidDevice>> removed;
     for (HidDevice* d : devices_)
-        if (d->pluggedIn_ && !presentPaths.count(d->path_)) removed.emplace_back(d);
+        if (d->pluggedIn_ && (!presentPaths.count(d->path_) || d->failed_.load())) removed.emplace_back(d);
     for (const QPointer<HidDevice>& d : removed) {
         if (!d) continue;
         d->pluggedIn_ = false;

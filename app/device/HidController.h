@@ -55,7 +55,8 @@ public:
 
     int OutputReportByteLength() const { return DefaultOutputReportLength; }
 
-    // Writes one output report; false when the device is not open or the write failed.
+    // Writes one output report; false when the device is not open or the write failed. A failed
+    // write, like a failed read, has the controller look for the devices again.
     bool WriteFile(const QByteArray& Buffer, int Length, int& BytesWritten);
 
     // Assigning a handler to a checked-out device starts its read thread; an empty handler stops it.
@@ -75,6 +76,9 @@ private:
 
     void startReading();
     void stopReading();
+    // The device failed while its node may still be listed: mark it and have the controller
+    // enumerate again (from any thread).
+    void failed();
     void readLoop();
     Q_INVOKABLE void deliverPending();
 
@@ -82,6 +86,9 @@ private:
     QString productName_;
     QString path_;
     bool pluggedIn_ = true;
+    // A read or write failed: the next enumeration reports it removed and lists it afresh.
+    std::atomic<bool> failed_{false};
+    HidController* owner_ = nullptr;
     std::unique_ptr<HidDeviceHandle> handle_;
     TDataHandler onData_;
     std::uint64_t delivered_ = 0;
@@ -112,7 +119,10 @@ public:
     bool isPolling() const { return timer_.isActive(); }
 
     // One enumeration: arrivals for new paths, removals for paths gone, then a device change when
-    // anything changed (and always after the first enumeration).
+    // anything changed (and always after the first enumeration). A device whose read or write
+    // failed is reported removed and, when its path is still listed, arrives again as a new device,
+    // so that it is opened afresh; such a failure also makes the enumeration run when the device
+    // list looks unchanged.
     void poll();
 
     // Empties Device, then opens the first plugged-in device with these ids that is not checked out
@@ -126,6 +136,9 @@ public:
 
     // The devices known now (plugged in, or unplugged but still checked out).
     std::vector<HidDevice*> devices() const;
+
+    // Enumerates again at once (queued from a device that failed).
+    Q_INVOKABLE void rescan();
 
 signals:
     void OnArrival(HidDevice* HidDev);

@@ -218,9 +218,24 @@ std::optional<std::uint8_t> oneByte(int value) {
 }
 
 PayloadResult oneByteArgument(int value, int add = 0) {
-    const auto b = oneByte(value);
+    // The byte sent is value + add: that sum must fit, or 255 + 1 would go out as 0.
+    const auto b = value > 255 - add ? std::nullopt : oneByte(value);
     if (!b) return PayloadResult::failure(QStringLiteral("The argument %1 does not fit one byte.").arg(value));
-    return PayloadResult::success(QByteArray(1, char((*b + add) & 0xFF)));
+    return PayloadResult::success(QByteArray(1, char(*b + add)));
+}
+
+// A setting sent as one byte, unsigned (0 to 255) or signed (-128 to 127). A value outside is
+// refused: cut to its low byte it would reach the cross as another value (999 as 231, -1 as 255).
+PayloadResult settingByte(std::int32_t value, bool isSigned, const char* what) {
+    const int low = isSigned ? -128 : 0, high = isSigned ? 127 : 255;
+    if (value < low || value > high)
+        return PayloadResult::failure(QStringLiteral("The %1 %2 in the settings cannot be sent: it must lie between "
+                                                     "%3 and %4.")
+                                          .arg(QLatin1String(what))
+                                          .arg(value)
+                                          .arg(low)
+                                          .arg(high));
+    return PayloadResult::success(QByteArray(1, char(static_cast<std::uint8_t>(value & 0xFF))));
 }
 
 } // namespace
@@ -237,9 +252,9 @@ PayloadResult DataDecode(const PayloadData& PData, TProgramSendCmd Cmd, int Prog
         return PayloadResult::success(out);
     }
     case Cmd::TCmd_Nor_Bright:
-        return PayloadResult::success(QByteArray(1, char(s.Nor_BrightnessValue() & 0xFF)));
+        return settingByte(s.Nor_BrightnessValue(), false, "brightness");
     case Cmd::TCmd_Spe_Bright:
-        return PayloadResult::success(QByteArray(1, char(s.Spe_BrightnessValue() & 0xFF)));
+        return settingByte(s.Spe_BrightnessValue(), false, "special brightness");
     case Cmd::TCmd_Nor_WorkingHour:
         return normalWorkingHours(s);
     case Cmd::TCmd_Spe_WorkingHour:
@@ -255,7 +270,7 @@ PayloadResult DataDecode(const PayloadData& PData, TProgramSendCmd Cmd, int Prog
         if (const auto* serial = std::get_if<QByteArray>(&PData)) return PayloadResult::success(*serial);
         return PayloadResult::failure(QStringLiteral("No serial number given."));
     case Cmd::TCmd_TempCorrect:
-        return PayloadResult::success(QByteArray(1, char(s.TempeCorrectValue() & 0xFF)));
+        return settingByte(s.TempeCorrectValue(), true, "temperature correction");
     case Cmd::TCmd_ShowHardVersion:
     case Cmd::TCmd_UpgradeFirmware:
         return oneByteArgument(ProgramID);

@@ -95,7 +95,9 @@ void TfrmAnimation::init(const TDataClass& Item) {
     int number = 0;
     if (!position(&number)) return;
     // The name shown is the one of the current language's list.
-    if (QListWidgetItem* line = lst1->item(number - 1)) FCurrentData->setProgramContent(line->text());
+    // A number outside the offered animations names no line, whatever its size.
+    QListWidgetItem* line = number >= 1 && number <= lst1->count() ? lst1->item(number - 1) : nullptr;
+    if (line) FCurrentData->setProgramContent(line->text());
     else FCurrentData->setProgramContent(Item.ProgramContent());
     ShowVCl();
 }

@@ -5,9 +5,58 @@
 #include <QMimeData>
 #include <QSlider>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <limits>
+#include <vector>
+
+namespace {
+
+bool isLineBreak(QChar c) {
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator;
+}
+
+// How the memo's document holds a text: every line break ("\r\n", "\r", "\n", U+2029) is one
+// block separator, which the document's raw text gives as U+2029; every other character, the
+// no-break space and U+2028 among them, stays as it is. starts[k] is where document character
+// k begins in text; starts[size] is text's size.
+QString shownForm(const QString& text, std::vector<qsizetype>* starts) {
+    QString out;
+    out.reserve(text.size());
+    starts->clear();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        starts->push_back(i);
+        if (isLineBreak(text[i])) {
+            out += QChar::ParagraphSeparator;
+            if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    starts->push_back(text.size());
+    return out;
+}
+
+// The item's text after the user changed the memo from what stored shows to shown: the
+// characters the user did not touch stay exactly as stored; only the changed stretch is taken
+// from the memo (its line breaks as "\n").
+QString editedText(const QString& stored, const QString& shown) {
+    std::vector<qsizetype> starts;
+    const QString before = shownForm(stored, &starts);
+    if (before == shown) return stored;
+    qsizetype prefix = 0;
+    const qsizetype common = std::min(before.size(), shown.size());
+    while (prefix < common && before[prefix] == shown[prefix]) ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < common - prefix && before[before.size() - 1 - suffix] == shown[shown.size() - 1 - suffix]) ++suffix;
+    QString middle = shown.mid(prefix, shown.size() - suffix - prefix);
+    middle.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const auto tailStart = static_cast<std::size_t>(before.size() - suffix);
+    return stored.left(starts[static_cast<std::size_t>(prefix)]) + middle + stored.mid(starts[tailStart]);
+}
+
+} // namespace
 
 // --- TMemo ---
 
@@ -93,12 +142,17 @@ void TfrmText1::ShowRows() {
     pnlSpeedGround->setVisible(moving);
     pnlDelayGround->setVisible(!moving);
     // Writing the same text again would put the cursor back at the start while the user types.
-    if (mmo1->toPlainText() != FCurrentData->ProgramContent()) mmo1->setPlainText(FCurrentData->ProgramContent());
+    // The raw text is compared: the plain text turns no-break spaces and U+2028 into others.
+    std::vector<qsizetype> starts;
+    if (mmo1->document()->toRawText() != shownForm(FCurrentData->ProgramContent(), &starts))
+        mmo1->setPlainText(FCurrentData->ProgramContent());
 }
 
 void TfrmText1::mmo1Change() {
     if (!Editting) return;
-    FCurrentData->setProgramContent(mmo1->toPlainText());
+    // Only what the user changed: the plain text of the memo would also change characters
+    // elsewhere (no-break spaces, U+2028, the kind of each line break).
+    FCurrentData->setProgramContent(editedText(FCurrentData->ProgramContent(), mmo1->document()->toRawText()));
     Changed();
 }
 

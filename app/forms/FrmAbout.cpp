@@ -5,10 +5,12 @@
 #include "VclControls.h"
 #include "WindowPlacement.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QShowEvent>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 TfrmAboutWnd* frmAboutWnd = nullptr;
@@ -35,29 +37,29 @@ const LanguagePanel kPanels[4] = {
      "Pour nous contacter :\n\nKestrane\n12 rue des Artisans\n69000 Lyon\nFrance\n\n"
      "Retrouvez notre service en ligne sur\n\nou écrivez-nous à\n\n"
      "Pour une aide à distance sur votre PC, téléchargez\n\n",
-     "mailto:support.fr@kestrane.example",
-     {"www.kestrane.example", "support.fr@kestrane.example", "Télécharger l'outil d'assistance à distance",
+     "mailto:aide@kestrane.example",
+     {"www.kestrane.example", "aide@kestrane.example", "Télécharger l'outil d'assistance à distance",
       "Télécharger le module du navigateur"}},
     {"ENGLISH", 360, 10,
      "How to contact us:\n\nKestrane\n12 rue des Artisans\n69000 Lyon\nFrance\n\n"
      "Find our online service at\n\nor write to\n\n"
      "For remote help on your PC, download\n\n",
-     "mailto:support.en@kestrane.example",
-     {"www.kestrane.example", "support.en@kestrane.example", "Download the remote support tool",
+     "mailto:help@kestrane.example",
+     {"www.kestrane.example", "help@kestrane.example", "Download the remote support tool",
       "Download the browser plug-in"}},
     {"NEDERLANDS", 408, 20,
      "Zo neemt u contact met ons op:\n\nKestrane\n12 rue des Artisans\n69000 Lyon\nFrankrijk\n\n"
      "Onze online service vindt u op\n\nof schrijf naar\n\n"
      "Voor hulp op afstand op uw pc downloadt u\n\n",
-     "mailto:support.nl@kestrane.example",
-     {"www.kestrane.example", "support.nl@kestrane.example", "Hulpprogramma voor hulp op afstand downloaden",
+     "mailto:hulp@kestrane.example",
+     {"www.kestrane.example", "hulp@kestrane.example", "Hulpprogramma voor hulp op afstand downloaden",
       "Browserplug-in downloaden"}},
     {"ITALIANO", 408, -100,
      "Per contattarci:\n\nKestrane\n12 rue des Artisans\n69000 Lione\nFrancia\n\n"
      "Trovate il nostro servizio online su\n\noppure scriveteci a\n\n"
      "Per un'assistenza remota sul vostro PC, scaricate\n\n",
-     "mailto:support.it@kestrane.example",
-     {"www.kestrane.example", "support.it@kestrane.example", "Scarica lo strumento di assistenza remota",
+     "mailto:aiuto@kestrane.example",
+     {"www.kestrane.example", "aiuto@kestrane.example", "Scarica lo strumento di assistenza remota",
       "Scarica il plug-in del browser"}},
 };
 // The empty lines (from 0) that the three shown links cover; the plug-in link sits below them.
@@ -80,7 +82,6 @@ TfrmAboutWnd::TfrmAboutWnd(QWidget* parent)
 
     QFont arial(QStringLiteral("Arial"));
     arial.setPixelSize(16);
-    const int lineSpacing = QFontMetrics(arial).lineSpacing();
 
     TPanel** panels[] = {&pnl1, &pnl2, &pnl3, &pnl4};
     for (int p = 0; p < 4; ++p) {
@@ -107,17 +108,26 @@ TfrmAboutWnd::TfrmAboutWnd(QWidget* parent)
         all.mergeBlockFormat(centred);
         Memo[static_cast<size_t>(p)] = memo;
 
+        // The memo's own lines, which can be taller than the font's line spacing: a link panel
+        // placed by that spacing would drift up over the text above its empty line.
+        memo->document()->setTextWidth(WindowWidth);
+        const auto lineRect = [memo](int line) {
+            QTextDocument* document = memo->document();
+            return document->documentLayout()->blockBoundingRect(document->findBlockByNumber(line)).toAlignedRect();
+        };
+
         const QString addresses[4] = {QLatin1String(kWebSite), QLatin1String(lp.mail), QLatin1String(kRemoteSupport),
                                       QLatin1String(kPlugIn)};
         for (int k = 0; k < 4; ++k) {
             const int n = 4 * p + k + 1;
             auto* linkPanel = new TPanel(panel);
             linkPanel->setObjectName(QStringLiteral("Panel%1").arg(n));
-            linkPanel->setGeometry(180, kTextTop + kLinkLines[k] * lineSpacing, WindowWidth - 360, lineSpacing);
+            const QRect line = lineRect(kLinkLines[k]);
+            linkPanel->setGeometry(180, kTextTop + line.top(), WindowWidth - 360, line.height());
             linkPanel->setColor(Qt::white);
             auto* link = new TURLLabel(linkPanel);
             link->setObjectName(QStringLiteral("URLLabel%1").arg(n));
-            link->setGeometry(0, 0, linkPanel->width(), lineSpacing);
+            link->setGeometry(0, 0, linkPanel->width(), linkPanel->height());
             link->setAlignment(Qt::AlignCenter);
             link->setFont([&] {
                 QFont f = arial;

@@ -65,6 +65,7 @@ void TfrmCorrectionTempWnd::Button2Click() {
         return;
     }
     TSendFinishedGuard finished(frmTipsWnd);
+    if (!finished.Started()) return; // another send sequence is running
     if (SettingsSender::Send(WriteToLed, TProgramSendCmd::TCmd_TempCorrect,
                              IniCrossConfigOptions.MasterCrossValue().toLatin1(), 0,
                              &error) == SettingsSender::Result::NotBuilt &&

@@ -14,10 +14,33 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 
 TFrmCrossSnListWnd* FrmCrossSnListWnd = nullptr;
+
+namespace CrossSelection {
+
+bool IsAddress(const QString& serial) {
+    if (serial.size() != Registration::SerialLength) return false;
+    for (const QChar c : serial)
+        if (c.unicode() > 0xFF) return false;
+    return Registration::IsStorableSerial(serial.toLatin1());
+}
+
+QByteArray JoinSerials(const QStringList& serials, QStringList* skipped) {
+    QByteArray list;
+    for (const QString& serial : serials) {
+        if (IsAddress(serial))
+            list += serial.toLatin1();
+        else if (skipped)
+            skipped->append(serial);
+    }
+    return list;
+}
+
+} // namespace CrossSelection
 
 namespace {
 
@@ -112,7 +135,28 @@ TFrmCrossSnListWnd::TFrmCrossSnListWnd(QWidget* parent)
     connect(NextGrid1, &TNextGrid::Change, this, &TFrmCrossSnListWnd::NextGrid1Change);
     connect(rg1, &TRadioGroup::itemIndexChanged, this, [this] { rg1Click(); });
     connect(Button1, &QPushButton::clicked, this, &TFrmCrossSnListWnd::Button1Click);
+
+    ReportError = [this](const QString& message) { QMessageBox::critical(this, windowTitle(), message); };
 }
+
+void TFrmCrossSnListWnd::report(const QString& message) {
+    if (ReportError) ReportError(message);
+}
+
+void TFrmCrossSnListWnd::reject() {
+    if (FSaveFailed) QDialog::reject();
+}
+
+namespace {
+QString notOffered(const QStringList& serials, const QString& file) {
+    QStringList quoted;
+    for (const QString& s : serials) quoted << u'"' + s + u'"';
+    return QStringLiteral("%1: %2 %3 not 10 characters long and cannot address a cross; %4 not offered.")
+        .arg(QDir::toNativeSeparators(file), quoted.join(QStringLiteral(", ")),
+             serials.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+             serials.size() == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
+}
+} // namespace
 
 TFrmCrossSnListWnd::~TFrmCrossSnListWnd() {
     if (FrmCrossSnListWnd == this) FrmCrossSnListWnd = nullptr;
@@ -136,11 +180,21 @@ void TFrmCrossSnListWnd::FormShow() {
     if (QFileInfo::exists(slaves)) {
         // The registration list's first field (its row number) lands in the check column: the
         // cross on line 1 comes up checked.
-        NextGrid1->LoadFromTextFile(slaves);
-        for (int row = NextGrid1->RowCount() - 1; row >= 0; --row)
-            if (NextGrid1->CellAsString(3, row) == QStringLiteral("0")) NextGrid1->DeleteRow(row);
+        QString error;
+        if (!NextGrid1->LoadFromTextFile(slaves, &error)) report(error);
+        QStringList skipped;
+        for (int row = NextGrid1->RowCount() - 1; row >= 0; --row) {
+            if (NextGrid1->CellAsString(3, row) == QStringLiteral("0")) {
+                NextGrid1->DeleteRow(row);
+            } else if (const QString serial = NextGrid1->CellAsString(ColSerial, row);
+                       !CrossSelection::IsAddress(serial)) {
+                skipped.prepend(serial);
+                NextGrid1->DeleteRow(row);
+            }
+        }
+        if (!skipped.isEmpty()) report(notOffered(skipped, slaves));
         NextGrid2->ClearRows();
-        if (QFileInfo::exists(selection)) NextGrid2->LoadFromTextFile(selection);
+        if (QFileInfo::exists(selection) && !NextGrid2->LoadFromTextFile(selection, &error)) report(error);
         if (NextGrid2->RowCount() > 0) {
             for (int chosen = 0; chosen < NextGrid2->RowCount(); ++chosen) {
                 if (!NextGrid2->CellAsBoolean(ColChecked, chosen)) continue;
@@ -186,15 +240,26 @@ void TFrmCrossSnListWnd::rg1Click() {
 }
 
 void TFrmCrossSnListWnd::Button1Click() {
-    QByteArray list;
+    QStringList checked;
     for (int row = 0; row < NextGrid1->RowCount(); ++row)
-        if (NextGrid1->CellAsBoolean(ColChecked, row))
-            list += NextGrid1->CellAsString(ColSerial, row).toLatin1();
-    SelectedSNList = list;
+        if (NextGrid1->CellAsBoolean(ColChecked, row)) checked << NextGrid1->CellAsString(ColSerial, row);
+    QStringList skipped;
+    SelectedSNList = CrossSelection::JoinSerials(checked, &skipped);
+    if (!skipped.isEmpty()) report(notOffered(skipped, AppPaths::resolve(Registration::SlaveFile)));
     IniCrossConfigOptions.setMasterCrossEnable(rg1->itemIndex() == 0);
     const QString selection = AppPaths::resolve(CrossSelection::SelectionFile);
     QDir().mkpath(QFileInfo(selection).absolutePath());
-    NextGrid1->SaveToTextFile(selection);
+    QStringList problems;
+    QString error;
+    if (!NextGrid1->SaveToTextFile(selection, &error)) problems << error;
+    if (!IniCrossConfigOptions.SaveToFile(CrossConfigFileName(), &error)) problems << error;
+    if (!problems.isEmpty()) {
+        // The checks stay as they are, so that OK can try again; Escape now leaves without a choice.
+        FSaveFailed = true;
+        report(problems.join(QLatin1Char('\n')) +
+               QStringLiteral("\nThe choice was not saved. Press OK to try again, or Escape to send nothing."));
+        return;
+    }
+    FSaveFailed = false;
     accept();
-    IniCrossConfigOptions.SaveToFile(CrossConfigFileName());
 }

@@ -5,6 +5,9 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -18,6 +21,13 @@ class TRadioGroup;
 namespace CrossSelection {
 // The remembered choice, relative to the program folder.
 inline const QString SelectionFile = QStringLiteral("Register\\RegisterSelectSlave.txt");
+
+// A serial that can address frames: exactly 10 characters of the 8-bit set (the address list is
+// cut every ten characters, so one of another length would shift every later address).
+bool IsAddress(const QString& serial);
+// The address list: the serials joined without separator, those that are no address left out
+// and named in *skipped.
+QByteArray JoinSerials(const QStringList& serials, QStringList* skipped = nullptr);
 } // namespace CrossSelection
 
 class TFrmCrossSnListWnd : public QDialog {
@@ -48,10 +58,20 @@ class TFrmCrossSnListWnd : public QDialog {
     void rg1Click();
     void Button1Click();
 
+    // A notice of a file that could not be read or saved, or of a cross left out (by default a
+    // message box).
+    std::function<void(const QString& message)> ReportError;
+
+    // There is no Cancel: Escape does nothing, unless OK could not save the choice; then Escape
+    // leaves without a choice (the callers send nothing).
+    void reject() override;
+
   protected:
     void showEvent(QShowEvent* event) override;
-    // There is no Cancel: Escape does nothing.
-    void reject() override {}
+
+  private:
+    void report(const QString& message);
+    bool FSaveFailed = false;
 };
 
 // The one selection window, set while it exists; null before the start-up creates it.

@@ -9,6 +9,7 @@
 #include "uFLCrossImage.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QShowEvent>
@@ -200,6 +201,17 @@ void TfrmPlayProgram::Image1MouseUp() { CloseByClick(); }
 void TfrmPlayProgram::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     FormMouseUp();
+}
+
+void TfrmPlayProgram::keyPressEvent(QKeyEvent* event) {
+    // The dialog's own Escape would only hide the window; closing it as a click does also
+    // selects entry 0 again, which brings back the main window's live preview.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        CloseByClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool TfrmPlayProgram::eventFilter(QObject* watched, QEvent* event) {

@@ -204,6 +204,7 @@ TfrmRegisterWnd::TfrmRegisterWnd(QWidget* parent)
         return QMessageBox::question(this, caption, text, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
     };
+    ReportError = [this](const QString& message) { QMessageBox::critical(this, windowTitle(), message); };
 }
 
 TfrmRegisterWnd::~TfrmRegisterWnd() {
@@ -222,13 +223,23 @@ void TfrmRegisterWnd::showEvent(QShowEvent* event) {
 
 void TfrmRegisterWnd::FormShow() {
     const std::pair<TNextGrid*, QString> lists[] = {{NextGrid1, MasterFile}, {NextGrid2, SlaveFile}};
-    for (const auto& [grid, relative] : lists) {
+    for (int i = 0; i < 2; ++i) {
+        const auto& [grid, relative] = lists[i];
+        // Rows that could not be saved are newer than the file: they stay until a save succeeds.
+        if (FUnsaved[i]) continue;
         const QString path = registerFile(relative);
-        QFile file(path);
-        const qint64 size = file.open(QIODevice::ReadOnly) ? file.size() : 0;
-        file.close();
+        // Taken without opening: a file that cannot be opened must come to the reader, which says why.
+        const QFileInfo info(path);
+        const qint64 size = info.exists() ? info.size() : 0;
+        FUnread[i] = false;
         // A file of the byte-order mark alone (or less) is an empty list: the rows in memory stay.
-        if (size > 4 && QFileInfo::exists(path)) grid->LoadFromTextFile(path);
+        if (size > 4 && QFileInfo::exists(path)) {
+            QString error;
+            if (!grid->LoadFromTextFile(path, &error)) {
+                FUnread[i] = true;
+                report(error + QStringLiteral("\nThe file is left as it is."));
+            }
+        }
     }
 }
 
@@ -236,8 +247,26 @@ bool TfrmRegisterWnd::WMClose() {
     if (SendInProgress) return false;
     // The folder is made at start-up; made again here so that a removed folder does not lose the lists.
     QDir().mkpath(QFileInfo(registerFile(MasterFile)).absolutePath());
-    NextGrid1->SaveToTextFile(registerFile(MasterFile));
-    NextGrid2->SaveToTextFile(registerFile(SlaveFile));
+    const std::pair<TNextGrid*, QString> lists[] = {{NextGrid1, MasterFile}, {NextGrid2, SlaveFile}};
+    QStringList problems;
+    for (int i = 0; i < 2; ++i) {
+        const auto& [grid, relative] = lists[i];
+        const QString path = registerFile(relative);
+        QString error;
+        if (FUnread[i] && QFileInfo::exists(path)) {
+            error = QStringLiteral("%1 was not replaced: it could not be read when this window was shown.")
+                        .arg(QDir::toNativeSeparators(path));
+        } else if (grid->SaveToTextFile(path, &error)) {
+            FUnsaved[i] = FUnread[i] = false;
+            continue;
+        }
+        FUnsaved[i] = true;
+        problems << error;
+    }
+    if (!problems.isEmpty())
+        report(problems.join(QLatin1Char('\n')) +
+               QStringLiteral("\nThe list stays in this window until the program ends; closing the window again "
+                              "tries again."));
     return true;
 }
 
@@ -267,47 +296,49 @@ bool TfrmRegisterWnd::AddSerialToGrid(const QByteArray& SN, TNextGrid* Grid) {
 }
 
 void TfrmRegisterWnd::SaveSettings() {
-    IniCrossConfigOptions.SaveToFile(CrossConfigFileName());
+    QString error;
+    if (!IniCrossConfigOptions.SaveToFile(CrossConfigFileName(), &error))
+        report(error + QStringLiteral("\nThe master cross is kept until the program ends."));
+}
+
+void TfrmRegisterWnd::report(const QString& message) {
+    if (ReportError) ReportError(message);
 }
 
 void TfrmRegisterWnd::MarkRegisterResult(int Row, bool Success, TNextGrid* Grid) {
     if (Row < 0 || Row >= Grid->RowCount()) return;
     Grid->BeginUpdate();
-    if (Success) {
-        Grid->SetCellAsInteger(ColState, Row, 1);
-        // The first row of the list is the master cross, for the slave list as for the master's.
-        IniCrossConfigOptions.setMasterCrossValue(Grid->CellAsString(ColSerial, 0));
-        SaveSettings();
-    } else {
-        Grid->SetCellAsInteger(ColState, Row, 0);
-    }
+    Grid->SetCellAsInteger(ColState, Row, Success ? 1 : 0);
+    // The first row of the list is the master cross, for the slave list as for the master's.
+    if (Success) IniCrossConfigOptions.setMasterCrossValue(Grid->CellAsString(ColSerial, 0));
     Grid->EndUpdate();
+    if (Success) SaveSettings();
 }
 
 // ------------------------------------------------------------------ senders
 
-QByteArray TfrmRegisterWnd::BeginFrame(TProgramSendCmd Cmd, const QByteArray& SN) {
-    AckReceived = false;
+QByteArray TfrmRegisterWnd::FrameFor(TProgramSendCmd Cmd, const QByteArray& SN) const {
     const Protocol::PayloadResult payload =
         Protocol::DataDecode(std::monostate{}, Cmd, 0, Now ? Now() : QDateTime::currentDateTime());
-    const QByteArray frame = Protocol::Decode(payload.Payload, Cmd, TProgramSendDirection::TPC2Device, SN);
-    SendInProgress = true;
-    return frame;
+    return Protocol::Decode(payload.Payload, Cmd, TProgramSendDirection::TPC2Device, SN);
 }
 
-bool TfrmRegisterWnd::Write(const QByteArray& frame) {
-    return WriteToLed && WriteToLed(frame);
+bool TfrmRegisterWnd::Send(TProgramSendCmd Cmd, const QByteArray& SN) {
+    AckReceived = false;
+    SendInProgress = true;
+    // Built afresh for each try, so that a retried clock frame sets the cross to the time it goes out.
+    return WriteToLed && WriteToLed([this, Cmd, SN](int) { return FrameFor(Cmd, SN); });
 }
 
 void TfrmRegisterWnd::RegisterSlaveSN(const QByteArray& SN) {
     bool success = false;
     {
         TSendFinishedGuard finished(frmTipsWnd);
-        const QByteArray clock = BeginFrame(TProgramSendCmd::TCmd_SyncTime, SN);
+        if (!finished.Started()) return; // another send sequence is running
         if (SN == OfflineMasterSerial) {
             success = true; // the offline cross: nothing goes out
-        } else if (Write(clock)) {
-            success = Write(BeginFrame(TProgramSendCmd::TCmd_Over, SN));
+        } else if (Send(TProgramSendCmd::TCmd_SyncTime, SN)) {
+            success = Send(TProgramSendCmd::TCmd_Over, SN);
         }
     }
     MarkRegisterResult(NextGrid2->FindText(ColSerial, QString::fromLatin1(SN), Qt::CaseInsensitive), success,
@@ -318,8 +349,8 @@ void TfrmRegisterWnd::RegisterMasterSN(const QByteArray& SN) {
     bool success = false;
     {
         TSendFinishedGuard finished(frmTipsWnd);
-        const QByteArray clock = BeginFrame(TProgramSendCmd::TCmd_SyncTime, SN);
-        success = SN == OfflineMasterSerial || Write(clock);
+        if (!finished.Started()) return; // another send sequence is running
+        success = SN == OfflineMasterSerial || Send(TProgramSendCmd::TCmd_SyncTime, SN);
         if (success) {
             IniCrossConfigOptions.setMasterCrossValue(QString::fromLatin1(SN));
             SaveSettings();
@@ -331,8 +362,8 @@ void TfrmRegisterWnd::RegisterMasterSN(const QByteArray& SN) {
 
 void TfrmRegisterWnd::img1DblClick() {
     TSendFinishedGuard finished(frmTipsWnd);
-    Write(BeginFrame(TProgramSendCmd::TCmd_ShowSNAndSoftVersion,
-                     BroadcastAddress)); // every cross shows its serial
+    if (!finished.Started()) return; // another send sequence is running
+    Send(TProgramSendCmd::TCmd_ShowSNAndSoftVersion, BroadcastAddress); // every cross shows its serial
 }
 
 void TfrmRegisterWnd::RegisterFromEntry(const QByteArray& SN, bool master) {
@@ -440,7 +471,7 @@ void TfrmRegisterWnd::Edit5Change() {
 }
 
 bool TfrmRegisterWnd::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == img1 && event->type() == QEvent::MouseButtonDblClick) {
+    if (img1 && watched == img1 && event->type() == QEvent::MouseButtonDblClick) {
         img1DblClick();
         return true;
     }

@@ -51,21 +51,22 @@ class TfrmRegisterWnd : public QDialog {
     ~TfrmRegisterWnd() override;
 
     // --- components ---
-    QGroupBox* GroupBox1; // master group, hidden
-    TPanel* Panel1;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    QPushButton* Button1;
-    TNextGrid* NextGrid1;
-    QGroupBox* GroupBox2; // slave group
-    TPanel* Panel2;
-    QLineEdit* Edit4;
-    QLineEdit* Edit5;
-    QLineEdit* Edit6;
-    QPushButton* Button2;
-    TImage* img1; // invisible double-click spot
-    TNextGrid* NextGrid2;
+    // Null until the constructor makes them: the event filter runs while it does.
+    QGroupBox* GroupBox1 = nullptr; // master group, hidden
+    TPanel* Panel1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QPushButton* Button1 = nullptr;
+    TNextGrid* NextGrid1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr; // slave group
+    TPanel* Panel2 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QLineEdit* Edit5 = nullptr;
+    QLineEdit* Edit6 = nullptr;
+    QPushButton* Button2 = nullptr;
+    TImage* img1 = nullptr; // invisible double-click spot
+    TNextGrid* NextGrid2 = nullptr;
 
     // Grid columns.
     enum Column { ColNumber = 0, ColSerial = 1, ColProgress = 2, ColState = 3, ColResend = 4, ColDelete = 5 };
@@ -91,15 +92,20 @@ class TfrmRegisterWnd : public QDialog {
     void RegisterMasterSN(const QByteArray& SN);
     void RegisterSlaveSN(const QByteArray& SN);
     // The system close: refused (false) while a send sequence runs; otherwise both lists are saved.
+    // A list that cannot be saved is reported and stays in the window (not reloaded from its file at
+    // the next showing), so that the next close tries again; the window closes all the same.
     bool WMClose();
 
     // --- seams (the start-up sets the real ones; tests replace them) ---
-    // Writes a frame with the link's tries; true when acknowledged (the main window's WriteToLed).
-    std::function<bool(const QByteArray& frame)> WriteToLed;
+    // Writes a frame with the link's tries, asking frameForTry for the frame of each try (a retried
+    // clock frame carries the time of its own try); true when acknowledged (the main window's WriteToLed).
+    std::function<bool(const std::function<QByteArray(int attempt)>& frameForTry)> WriteToLed;
     // The time the clock frame carries.
     std::function<QDateTime()> Now;
     // The Yes/No question before the master row goes ("No" the default); true for Yes.
     std::function<bool(const QString& text, const QString& caption)> AskQuestion;
+    // A notice of a file that could not be read or saved (by default a message box).
+    std::function<void(const QString& message)> ReportError;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -110,13 +116,20 @@ class TfrmRegisterWnd : public QDialog {
     bool AddSerialToGrid(const QByteArray& SN, TNextGrid* Grid);
     void MarkRegisterResult(int Row, bool Success, TNextGrid* Grid);
     // Clears the flag, builds Cmd's frame to SN and marks the send; the frame is returned.
-    QByteArray BeginFrame(TProgramSendCmd Cmd, const QByteArray& SN);
-    bool Write(const QByteArray& frame);
+    QByteArray FrameFor(TProgramSendCmd Cmd, const QByteArray& SN) const;
+    bool Send(TProgramSendCmd Cmd, const QByteArray& SN);
     // Registers a serial with the window transparent, then empties the boxes.
     void RegisterFromEntry(const QByteArray& SN, bool master);
     void ResendRow(TNextGrid* Grid, int Row, bool master);
+    // Saves CrossConfig.ini; a failure is reported.
     void SaveSettings();
+    void report(const QString& message);
     void backspaceToPrevious(QLineEdit* empty, QLineEdit* previous);
+
+    // Per list (0 master, 1 slave): its last save failed, so the rows here are newer than the file;
+    // its file could not be read at the last showing, so it must not be replaced.
+    bool FUnsaved[2] = {false, false};
+    bool FUnread[2] = {false, false};
 };
 
 // The one registration window, set while it exists.

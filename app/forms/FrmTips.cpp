@@ -184,6 +184,7 @@ void TfrmTipsWnd::Button1Click() { close(); }
 void TfrmTipsWnd::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
+    // Centred on the main window, which owns it.
     if (QWidget* owner = parentWidget()) WindowPlacement::Centre(this, owner);
     FormShow();
 }

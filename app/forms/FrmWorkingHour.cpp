@@ -338,6 +338,18 @@ void TfrmWorkingHourWnd::btnFAQClick() {
 
 void TfrmWorkingHourWnd::btnOKClick() {
     TIniCrossConfigOptions& o = IniCrossConfigOptions;
+    // Checked before anything is stored: a time that is no HH:MM would be saved, refused by every
+    // later send, and cut further at each showing ("9:5" comes back as "9:" and "").
+    const TWorkingHourBoxes b = boxes();
+    const QString offTime = edt1->text() + QLatin1Char(':') + edt2->text();
+    const QString onTime = edt3->text() + QLatin1Char(':') + edt4->text();
+    QString error = b.FirstInvalidTime();
+    if (error.isEmpty()) error = TWorkingHourBoxes::CheckSwitchTime(offTime, QStringLiteral("switch-off"));
+    if (error.isEmpty()) error = TWorkingHourBoxes::CheckSwitchTime(onTime, QStringLiteral("switch-on"));
+    if (!error.isEmpty()) {
+        if (ReportError) ReportError(error + QStringLiteral(" Nothing was saved."));
+        return;
+    }
     SaveNonStopDays();
     o.setNor_WorkingHourMonValue(JoinTimeValue(1));
     o.setNor_WorkingHourTueValue(JoinTimeValue(2));
@@ -346,10 +358,9 @@ void TfrmWorkingHourWnd::btnOKClick() {
     o.setNor_WorkingHourFriValue(JoinTimeValue(5));
     o.setNor_WorkingHourSatValue(JoinTimeValue(6));
     o.setNor_WorkingHourSunValue(JoinTimeValue(7));
-    o.setNor_WorkingHourPowerOFFTimeValue(edt1->text() + QLatin1Char(':') + edt2->text());
-    o.setNor_WorkingHourPowerOnTimeValue(edt3->text() + QLatin1Char(':') + edt4->text());
+    o.setNor_WorkingHourPowerOFFTimeValue(offTime);
+    o.setNor_WorkingHourPowerOnTimeValue(onTime);
     o.setNor_WorkingHourPowerCheckedValue(chk1->isChecked());
-    QString error;
     if (!o.SaveToFile(CrossConfigFileName(), &error)) {
         if (ReportError) ReportError(error);
         return;
@@ -359,12 +370,14 @@ void TfrmWorkingHourWnd::btnOKClick() {
         return;
     }
 
+    const TProgramSendCmd sequence[] = {TProgramSendCmd::TCmd_Nor_WorkingHour, TProgramSendCmd::TCmd_Nor_PowerOffTime,
+                                        TProgramSendCmd::TCmd_Nor_PowerOnTime};
     {
         TSendFinishedGuard finished(frmTipsWnd);
+        if (!finished.Started()) return; // another send sequence is running
         const QByteArray master = o.MasterCrossValue().toLatin1();
         // Each frame only when the one before was acknowledged; the last one's result is not used.
-        for (const TProgramSendCmd cmd : {TProgramSendCmd::TCmd_Nor_WorkingHour, TProgramSendCmd::TCmd_Nor_PowerOffTime,
-                                          TProgramSendCmd::TCmd_Nor_PowerOnTime}) {
+        for (const TProgramSendCmd cmd : sequence) {
             const SettingsSender::Result result = SettingsSender::Send(WriteToLed, cmd, master, 0, &error);
             if (result == SettingsSender::Result::NotBuilt) {
                 // Typed switch times that are no time cannot go to the sign; the user corrects them.

@@ -198,13 +198,16 @@ bool LoadListFile(const QString& path, QStringList* lines, QString* error) {
     }
     const QByteArray bytes = file.readAll();
     QString text;
+    // The mark is taken off by hand; a U+FEFF after it is part of the text and stays, so that a
+    // rewrite of the file does not lose it.
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        text = QString::fromUtf8(bytes.mid(3));
+        QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        text = decode(bytes.mid(3));
     } else if (bytes.startsWith("\xFF\xFE")) {
-        QStringDecoder decode(QStringDecoder::Utf16LE);
+        QStringDecoder decode(QStringDecoder::Utf16LE, QStringDecoder::Flag::ConvertInitialBom);
         text = decode(bytes.mid(2));
     } else if (bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decode(QStringDecoder::Utf16BE);
+        QStringDecoder decode(QStringDecoder::Utf16BE, QStringDecoder::Flag::ConvertInitialBom);
         text = decode(bytes.mid(2));
     } else {
         text = IniFile::fromWindows1252(bytes);

@@ -40,8 +40,11 @@ QList<QByteArray> SerialNumbers(const QByteArray& List) {
 bool SendToChosenCrosses(const Writer& WriteToLed, const std::function<bool()>& ChooseCrosses, TProgramSendCmd Cmd,
                          int Argument, const std::function<void(const QString&)>& ReportError) {
     if (SendingProgram) return true;
+    // Another sequence is sending: the crosses are not even asked for.
+    if (TSendSequence::Running()) return false;
     if (!ChooseCrosses || !ChooseCrosses() || SelectedSNList.size() < 10) return false;
     TSendFinishedGuard finished(frmTipsWnd);
+    if (!finished.Started()) return false;
     QString error;
     if (SendToEach(WriteToLed, Cmd, Argument, SerialNumbers(SelectedSNList), &error) == Result::NotBuilt) {
         if (ReportError) ReportError(error);

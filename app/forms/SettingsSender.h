@@ -40,7 +40,8 @@ Result SendToEach(const Writer& WriteToLed, TProgramSendCmd Cmd, int Argument, c
 // PROGRAM runs (SendingProgram) nothing more: the sending carries the value. Otherwise the user
 // chooses the crosses (ChooseCrosses, true for OK) and SendToEach sends Cmd to them, with message
 // 2671 at the end. True when the dialog is to close with OK; a payload that cannot be built is
-// reported through ReportError and keeps the dialog open.
+// reported through ReportError and keeps the dialog open, and so does another send sequence
+// running (nothing is sent then).
 bool SendToChosenCrosses(const Writer& WriteToLed, const std::function<bool()>& ChooseCrosses, TProgramSendCmd Cmd,
                          int Argument, const std::function<void(const QString&)>& ReportError);
 

@@ -1,9 +1,12 @@
 #include "TextGrid.h"
 
+#include "FileLayer.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLocale>
-#include <QSaveFile>
 
 // ------------------------------------------------------------------ text format
 
@@ -65,7 +68,7 @@ QString textOf(const QByteArray& bytes) {
 
 } // namespace
 
-QList<QStringList> Decode(const QByteArray& bytes, QChar separator, QChar lineBreak, int skipLines) {
+QList<QStringList> Decode(const QByteArray& bytes, QChar separator, QChar lineBreak, int skipLines, int maxRows) {
     const QString text = textOf(bytes);
     QList<QStringList> rows;
     QStringList row;
@@ -87,6 +90,7 @@ QList<QStringList> Decode(const QByteArray& bytes, QChar separator, QChar lineBr
             // A line feed ends the line even inside quotes: the file keeps line breaks out of cells.
             quoted = false;
             endLine();
+            if (maxRows >= 0 && rows.size() > maxRows) return rows;
             continue;
         }
         pending = true;
@@ -108,6 +112,40 @@ QList<QStringList> Decode(const QByteArray& bytes, QChar separator, QChar lineBr
     }
     if (pending) endLine();
     return rows;
+}
+
+bool ReadFile(const QString& fileName, QList<QStringList>* rows, QString* error, QChar separator, QChar lineBreak,
+              int skipLines) {
+    const QString name = QDir::toNativeSeparators(fileName);
+    const auto fail = [&](const QString& message) {
+        if (error) *error = message;
+        return false;
+    };
+    const auto tooLarge = [&] {
+        return fail(QStringLiteral("%1 is larger than any list of crosses (more than %2 bytes or %3 rows); it was "
+                                   "not read.")
+                        .arg(name)
+                        .arg(MaxFileBytes)
+                        .arg(MaxRows));
+    };
+    // Checked before reading, so that a huge file is not read whole.
+    const QFileInfo info(fileName);
+    if (info.isFile() && info.size() > MaxFileBytes) return tooLarge();
+    QByteArray bytes;
+    QString reason;
+    switch (FileLayer::ReadWhole(fileName, &bytes, &reason)) {
+    case FileLayer::ReadResult::Missing:
+        return fail(QStringLiteral("Cannot read %1: the file does not exist.").arg(name));
+    case FileLayer::ReadResult::Failed:
+        return fail(QStringLiteral("Cannot read %1: %2").arg(name, reason));
+    case FileLayer::ReadResult::Read:
+        break;
+    }
+    if (bytes.size() > MaxFileBytes) return tooLarge();
+    QList<QStringList> decoded = Decode(bytes, separator, lineBreak, skipLines, MaxRows);
+    if (decoded.size() > MaxRows) return tooLarge();
+    if (rows) *rows = std::move(decoded);
+    return true;
 }
 
 } // namespace TextGridFormat
@@ -343,23 +381,18 @@ void TNextGrid::SetRows(const QList<QStringList>& rows) {
     EndUpdate();
 }
 
-bool TNextGrid::SaveToTextFile(const QString& fileName, QChar separator, QChar lineBreak) const {
-    // Written whole to a temporary file first, so a failed write leaves the old list intact.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = TextGridFormat::Encode(Rows(), separator, lineBreak);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+bool TNextGrid::SaveToTextFile(const QString& fileName, QChar separator, QChar lineBreak, QString* error) const {
+    QString reason;
+    if (FileLayer::WriteAtomically(fileName, TextGridFormat::Encode(Rows(), separator, lineBreak), &reason))
+        return true;
+    if (error) *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(fileName), reason);
+    return false;
 }
 
-bool TNextGrid::LoadFromTextFile(const QString& fileName, QChar separator, QChar lineBreak, int skipLines) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return false;
-    SetRows(TextGridFormat::Decode(bytes, separator, lineBreak, skipLines));
+bool TNextGrid::LoadFromTextFile(const QString& fileName, QChar separator, QChar lineBreak, int skipLines,
+                                 QString* error) {
+    QList<QStringList> rows;
+    if (!TextGridFormat::ReadFile(fileName, &rows, error, separator, lineBreak, skipLines)) return false;
+    SetRows(rows);
     return true;
 }

@@ -33,8 +33,20 @@ QByteArray Encode(const QList<QStringList>& rows, QChar separator = DefaultSepar
 // Fields end at the separator outside double quotes and at LF; a double quote opens or closes
 // quoting, and "" inside quoting stands for one; the substitute inside a field becomes CR LF; CR
 // is ignored. A last field without LF is still a field. The first skipLines lines are dropped.
+// With maxRows >= 0 the reading stops after maxRows + 1 rows.
 QList<QStringList> Decode(const QByteArray& bytes, QChar separator = DefaultSeparator,
-                          QChar lineBreak = DefaultLineBreakSubstitute, int skipLines = 0);
+                          QChar lineBreak = DefaultLineBreakSubstitute, int skipLines = 0, int maxRows = -1);
+
+// Bounds that no real list reaches (a registration list of 10000 crosses is some 460 KB); a
+// damaged file beyond them would fill the memory with empty rows, so it is refused whole.
+inline constexpr qint64 MaxFileBytes = 1024 * 1024;
+inline constexpr int MaxRows = 10000;
+
+// The one reader of the list files (registration, selection): the file's rows as Decode gives
+// them. False, *rows untouched, with a message naming the file in *error when it is missing,
+// cannot be read, or lies beyond the bounds above.
+bool ReadFile(const QString& fileName, QList<QStringList>* rows, QString* error = nullptr,
+              QChar separator = DefaultSeparator, QChar lineBreak = DefaultLineBreakSubstitute, int skipLines = 0);
 
 } // namespace TextGridFormat
 
@@ -97,13 +109,24 @@ class TNextGrid : public QTableWidget {
     QList<QStringList> Rows() const;
     // Replaces all rows: field n of a row goes to column n; fields past the last column are dropped.
     void SetRows(const QList<QStringList>& rows);
-    // Writes Rows() in the text format, overwriting the file. False when it cannot be written.
+    // Writes Rows() in the text format, replacing the file only once the new one is completely on
+    // the disk. False, the old file as it was, with a message naming the file in *error when it
+    // cannot be written.
     bool SaveToTextFile(const QString& fileName, QChar separator = TextGridFormat::DefaultSeparator,
-                        QChar lineBreak = TextGridFormat::DefaultLineBreakSubstitute) const;
-    // Reads the file and replaces the rows with its lines. False, rows untouched, when it cannot
-    // be read.
+                        QChar lineBreak = TextGridFormat::DefaultLineBreakSubstitute, QString* error = nullptr) const;
+    bool SaveToTextFile(const QString& fileName, QString* error) const {
+        return SaveToTextFile(fileName, TextGridFormat::DefaultSeparator,
+                              TextGridFormat::DefaultLineBreakSubstitute, error);
+    }
+    // Reads the file (TextGridFormat::ReadFile) and replaces the rows with its lines. False, rows
+    // untouched, with the message in *error when it is refused.
     bool LoadFromTextFile(const QString& fileName, QChar separator = TextGridFormat::DefaultSeparator,
-                          QChar lineBreak = TextGridFormat::DefaultLineBreakSubstitute, int skipLines = 0);
+                          QChar lineBreak = TextGridFormat::DefaultLineBreakSubstitute, int skipLines = 0,
+                          QString* error = nullptr);
+    bool LoadFromTextFile(const QString& fileName, QString* error) {
+        return LoadFromTextFile(fileName, TextGridFormat::DefaultSeparator,
+                                TextGridFormat::DefaultLineBreakSubstitute, 0, error);
+    }
 
   signals:
     // The user toggled a check box (not raised by the setters).

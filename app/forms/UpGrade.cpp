@@ -9,10 +9,12 @@
 #include "IniUpdataAnimation.h"
 #include "LanguageFiles.h"
 #include "Payloads.h"
+#include "FrmCrossSnList.h"
 #include "TextGrid.h"
 #include "UpgradePackage.h"
 #include "dataTypelib.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -29,6 +31,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <exception>
+#include <new>
 
 TfrmUpgrade* frmUpgrade = nullptr;
 
@@ -45,6 +49,24 @@ bool tryBlock(Fn&& send) {
 }
 
 } // namespace
+
+// Marks an operation as running for its whole length, also when it ends by an exception.
+class TfrmUpgrade::RunGuard {
+public:
+    explicit RunGuard(TfrmUpgrade* dlg) : dlg_(dlg) {
+        dlg_->FBusy = true;
+        dlg_->updateControls();
+    }
+    ~RunGuard() {
+        dlg_->FBusy = false;
+        dlg_->updateControls();
+    }
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
+
+private:
+    TfrmUpgrade* dlg_;
+};
 
 TfrmUpgrade::TfrmUpgrade(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmUpgrade"));
@@ -125,27 +147,77 @@ void TfrmUpgrade::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) FormShow();
 }
 
+void TfrmUpgrade::closeEvent(QCloseEvent* event) {
+    if (FBusy) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TfrmUpgrade::reject() {
+    if (!FBusy) QDialog::reject();
+}
+
 void TfrmUpgrade::message(const QString& text) {
     if (ShowMessage) ShowMessage(text);
+}
+
+void TfrmUpgrade::updateControls() {
+    btn1->setEnabled(!FBusy);
+    btn2->setEnabled(!FBusy && FUnpackOffered);
+    btn3->setEnabled(!FBusy && !Edit1->text().isEmpty());
+    Edit1->setReadOnly(FBusy);
+    NextGrid1->setEnabled(!FBusy);
+}
+
+void TfrmUpgrade::runReported(void (TfrmUpgrade::*work)()) {
+    if (FBusy) return; // a click or key that reached the dialog while it waits
+    try {
+        (this->*work)();
+    } catch (const std::bad_alloc&) {
+        message(QStringLiteral("The operation was stopped: there is not enough memory for it."));
+    } catch (const std::exception& e) {
+        message(QStringLiteral("The operation was stopped by an error: %1").arg(QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        message(QStringLiteral("The operation was stopped by an unexpected error."));
+    }
 }
 
 void TfrmUpgrade::FormShow() {
     UpGradeRestar = false;
     pb1->setValue(0);
     Edit1->clear();
-    btn2->setEnabled(false);
-    btn3->setEnabled(false);
+    FUnpackOffered = false;
+    updateControls();
     NextGrid1->ClearRows();
 
     // Without the file the crosses of the previous opening are offered again.
     const QString path = AppPaths::resolve(QStringLiteral("Register\\RegisterSlave.txt"));
-    QStringList lines;
-    if (QFileInfo::exists(path) && Language::LoadListFile(path, &lines, nullptr)) FRegisterLines = lines;
+    // Read as the registration window reads it; only serials that can address a cross are kept.
+    if (QFileInfo::exists(path)) {
+        QList<QStringList> rows;
+        QString error;
+        if (TextGridFormat::ReadFile(path, &rows, &error)) {
+            FRegisterLines.clear();
+            QStringList skipped;
+            for (const QStringList& fields : rows) {
+                const QString serial = fields.value(1);
+                if (CrossSelection::IsAddress(serial)) FRegisterLines << serial;
+                else skipped << serial;
+            }
+            if (!skipped.isEmpty())
+                message(QStringLiteral("THE SERIAL NUMBERS \"%1\" IN THE REGISTRATION LIST ARE NOT 10 CHARACTERS LONG "
+                                       "AND ARE LEFT OUT.").arg(skipped.join(QStringLiteral("\", \""))));
+        } else {
+            message(error);
+        }
+    }
 
-    for (const QString& line : FRegisterLines) {
+    for (const QString& serial : FRegisterLines) {
         const int row = NextGrid1->AddRow();
         NextGrid1->SetCellAsBoolean(ColChecked, row, true);
-        NextGrid1->SetCellAsString(ColSerial, row, GetField(line, 1));
+        NextGrid1->SetCellAsString(ColSerial, row, serial);
         NextGrid1->SetCellAsString(ColCrossVersion, row, QString());
         NextGrid1->SetCellAsString(ColPackageVersion, row, QString());
     }
@@ -161,31 +233,41 @@ bool TfrmUpgrade::SendCommand(TProgramSendCmd Cmd, const QString& SN) {
     return WriteToLed && WriteToLed(frame);
 }
 
-void TfrmUpgrade::btn1Click() {
+void TfrmUpgrade::btn1Click() { runReported(&TfrmUpgrade::check); }
+
+void TfrmUpgrade::check() {
+    const RunGuard run(this);
     TSendFinishedGuard finished(frmTipsWnd);
+    if (!finished.Started()) return; // another send sequence is running
     for (int row = 0; row < NextGrid1->RowCount(); ++row) {
         if (!NextGrid1->CellAsBoolean(ColChecked, row)) continue;
         const QString SN = NextGrid1->CellAsString(ColSerial, row);
         SendCommand(TProgramSendCmd::TCmd_Over, SN);
         HardVersion = 0;
         if (!SendCommand(TProgramSendCmd::TCmd_ShowHardVersion, SN)) break; // later rows keep their versions
-        btn2->setEnabled(true);
+        FUnpackOffered = true; // offered once the run ends
         NextGrid1->SetCellAsString(ColCrossVersion, row, UpgradePackage::CrossVersionText(HardVersion));
         SendCommand(TProgramSendCmd::TCmd_Over, SN);
     }
 }
 
-void TfrmUpgrade::btn2Click() {
+void TfrmUpgrade::btn2Click() { runReported(&TfrmUpgrade::unpack); }
+
+void TfrmUpgrade::unpack() {
+    const RunGuard run(this);
     const QString archive = ChoosePackage ? ChoosePackage() : QString();
     if (!archive.isEmpty()) {
+        // A package that cannot be used leaves LOAD pointing at what the grid shows.
+        const QString previous = Edit1->text();
         Edit1->setText(archive);
         const QString folder = UpgradePackage::PackageFolderFor(archive);
         QString error;
-        bool unsafe = false;
         if (folder.isEmpty()) {
             message(QStringLiteral("THE PACKAGE NAME \"%1\" CANNOT BE UNPACKED INTO THE UPGRADE FOLDER.")
                         .arg(QFileInfo(archive).fileName()));
-        } else if (UpgradePackage::ExtractZipFile(archive, folder, &error, &unsafe)) {
+            Edit1->setText(previous);
+        } else if (UpgradePackage::ExtractZipFile(archive, folder, &error, nullptr, PackageLimits,
+                                                  [] { QCoreApplication::processEvents(); })) {
             bool offered = false;
             for (int row = 0; row < NextGrid1->RowCount(); ++row) {
                 const QString model = NextGrid1->CellAsString(ColSerial, row).left(3);
@@ -201,32 +283,39 @@ void TfrmUpgrade::btn2Click() {
                 SendAnimaMulLanguageOffsetList.clear();
                 OnlyUpSoft = false;
             }
-        } else if (unsafe) {
-            // A package that would write outside its folder is refused whole, and said so.
-            message(error);
+        } else {
+            // Damaged, too large or unsafe: said so, and the package unpacked before stays whole.
+            message(error + QLatin1Char(' ') + NothingUnpackedText);
+            Edit1->setText(previous);
         }
     }
     QDir::setCurrent(AppPaths::programFolder());
 }
 
-void TfrmUpgrade::Edit1Change() { btn3->setEnabled(!Edit1->text().isEmpty()); }
+void TfrmUpgrade::Edit1Change() { updateControls(); }
 
 void TfrmUpgrade::NextGrid1Change() {}
 
-bool TfrmUpgrade::ReadFileFrames(const QString& FileName, int BlockSize) {
+bool TfrmUpgrade::ReadFileFrames(const QString& FileName, int BlockSize, qint64 MaxSize) {
     FileFrames.clear();
     const QString upper = FileName.toUpper();
     if (!upper.contains(QLatin1String(".BIN")) && !upper.contains(QLatin1String(".TXTBIN"))) return true;
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly)) return false;
-    FileFrames = UpgradePackage::SplitIntoFrames(file.readAll(), BlockSize);
+    // Each block takes a record four times its size: an image of no bound would take the memory.
+    if (file.size() > MaxSize) return false;
+    const QByteArray data = file.read(MaxSize + 1);
+    if (data.size() > MaxSize) return false; // it grew while being read
+    FileFrames = UpgradePackage::SplitIntoFrames(data, BlockSize);
     return true;
 }
 
 double TfrmUpgrade::FindFirmwareVersion(const QString& Model, const QString& PackageFolder) {
     const QString image = UpgradePackage::FindFirmwareImage(Model, PackageFolder);
     if (image.isEmpty()) return 0;
-    if (!ReadFileFrames(image, UpgradePackage::FirmwareBlockSize) || FileFrames.empty()) return 0;
+    if (!ReadFileFrames(image, UpgradePackage::FirmwareBlockSize, UpgradePackage::UnpackLimits{}.maxFirmwareSize) ||
+        FileFrames.empty())
+        return 0;
     const double version = UpgradePackage::FirmwareVersion(FileFrames.front());
     if (version == 0) return 0; // the image stays loaded; its size is not taken
     TransferFileSize = static_cast<std::int32_t>(QFileInfo(image).size());
@@ -239,7 +328,10 @@ void TfrmUpgrade::ReadAnimationFile(const QString& FileName) {
         TransferFileSize = static_cast<std::int32_t>(QFileInfo(FileName).size());
 }
 
-void TfrmUpgrade::btn3Click() {
+void TfrmUpgrade::btn3Click() { runReported(&TfrmUpgrade::runLoad); }
+
+void TfrmUpgrade::runLoad() {
+    const RunGuard run(this);
     pb1->setValue(0);
     bool anyChecked = false;
     for (int row = 0; row < NextGrid1->RowCount(); ++row) anyChecked = anyChecked || NextGrid1->CellAsBoolean(ColChecked, row);
@@ -247,10 +339,14 @@ void TfrmUpgrade::btn3Click() {
 
     QString error;
     LoadOutcome outcome;
+    FListNotes.clear();
     {
         TSendFinishedGuard finished(frmTipsWnd);
+        if (!finished.Started()) return; // another send sequence is running
         outcome = load(&error);
     }
+    // List lines of the package that were refused are told whatever the outcome.
+    if (!FListNotes.isEmpty()) message(FListNotes.join(QLatin1Char('\n')));
     switch (outcome) {
     case LoadOutcome::FirmwareFailed:
         message(UpgradeFailedText);
@@ -260,6 +356,7 @@ void TfrmUpgrade::btn3Click() {
         pb1->setValue(100);
         return;
     case LoadOutcome::ListFileError:
+    case LoadOutcome::PackageError:
         message(error);
         return;
     case LoadOutcome::Latest:
@@ -348,19 +445,26 @@ bool TfrmUpgrade::installAnimation(const QString& folder, const QString& name, c
         QFile::copy(source, target);
     }
 
-    IniOptionsUpAnmi->LoadFromFile(AppPaths::resolveIn(folder, base + QStringLiteral("flash\\FlashInfo.ini")));
-    for (const char* lang : kLanguages) {
-        const QString language = QLatin1String(lang);
-        const QString list = AppPaths::resolve(QStringLiteral("Language\\") + language + QStringLiteral("\\Animation.txt"));
-        if (!UpgradePackage::ReplaceListLine(list, IniOptionsUpAnmi->FConfigLine, IniOptionsUpAnmi->CountryLine(language),
-                                             error)) {
-            *failure = LoadOutcome::ListFileError;
-            return false;
-        }
+    if (!installListLines(folder, name, error)) {
+        *failure = LoadOutcome::ListFileError;
+        return false;
     }
 
+    // The data is sent block by block from memory: a file beyond the limit is refused, not read.
+    const qint64 dataLimit = UpgradePackage::UnpackLimits{}.maxEntrySize;
+    if (QFileInfo(data).size() > dataLimit) {
+        *error = QStringLiteral("The animation data \"%1\" is larger than the %2 bytes an animation may have; it was not "
+                                "sent.")
+                     .arg(QDir::toNativeSeparators(data))
+                     .arg(dataLimit);
+        *failure = LoadOutcome::PackageError;
+        return false;
+    }
     ReadAnimationFile(data);
-    AnmiIniOptions->LoadFromFile(AppPaths::resolveIn(folder, base + model + QStringLiteral("\\Config.ini")));
+    if (!AnmiIniOptions->LoadFromFile(AppPaths::resolveIn(folder, base + model + QStringLiteral("\\Config.ini")), error)) {
+        *failure = LoadOutcome::PackageError;
+        return false;
+    }
     if (OnlyUpSoft) return true;
     const QByteArray sn = SN.toLatin1();
     const int staticFrame = AnmiIniOptions->FsettingStaticFrame;
@@ -370,6 +474,41 @@ bool TfrmUpgrade::installAnimation(const QString& folder, const QString& name, c
             *failure = LoadOutcome::AnimationFailed;
             return false;
         }
+    }
+    return true;
+}
+
+bool TfrmUpgrade::installListLines(const QString& folder, const QString& name, QString* error) {
+    const QString flashInfo =
+        AppPaths::resolveIn(folder, QStringLiteral("AnimData\\") + name + QStringLiteral("\\flash\\FlashInfo.ini"));
+    QString refused;
+    if (!IniOptionsUpAnmi->LoadFromFile(flashInfo, &refused)) {
+        FListNotes.append(
+            QStringLiteral("The animation %1 was not added to the animation lists, which are unchanged: %2").arg(name, refused));
+        return true;
+    }
+    const int line = IniOptionsUpAnmi->FConfigLine;
+    for (const char* lang : kLanguages) {
+        const QString language = QLatin1String(lang);
+        const QString list = AppPaths::resolve(QStringLiteral("Language\\") + language + QStringLiteral("\\Animation.txt"));
+        QStringList lines;
+        if (!Language::LoadListFile(list, &lines, error)) return false;
+        // A line the list reader refuses would leave the whole list unreadable after the restart
+        // (and the chooser empty): such a line is not written, and the list stays as it is.
+        const QString text = IniOptionsUpAnmi->CountryLine(language);
+        QString why;
+        if (line >= 1 && line <= lines.size() && !UpgradePackage::IsValidAnimationListLine(text, &why)) {
+            if (!QFileInfo::exists(flashInfo)) why += QStringLiteral("; the package has no FlashInfo.ini for this animation");
+            QString shown = text;
+            shown.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+            FListNotes.append(QStringLiteral("The animation %1 was not added to the list \"%2\", which is unchanged: its line %3 "
+                                             "\"%4\" is not a valid list line (%5).")
+                                  .arg(name, QDir::toNativeSeparators(list))
+                                  .arg(line)
+                                  .arg(shown, why));
+            continue;
+        }
+        if (!UpgradePackage::ReplaceListLine(list, line, text, error)) return false;
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ProgramTypes.h"
+#include "UpgradePackage.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -46,6 +47,9 @@ public:
     static inline const QString CompleteText = QStringLiteral("THE UPGRADE IS COMPLETE!");
     static inline const QString TurnOffText =
         QStringLiteral("TO TURN OFF THE SOFTWARE IN ORDER TO CONTINUE THE UPGRADE.");
+    // Said after a package that cannot be used; the reason goes before it.
+    static inline const QString NothingUnpackedText =
+        QStringLiteral("Nothing of it was unpacked; the package unpacked before is unchanged.");
 
     // --- components ---
     QGroupBox* grp1;
@@ -66,6 +70,16 @@ public:
     QString SendAnimaMulLanguageIDList;
     QString SendAnimaMulLanguageOffsetList;
     bool OnlyUpSoft = false;
+
+    // What a package may hold (tests make the limits small).
+    UpgradePackage::UnpackLimits PackageLimits;
+
+    // True while CHECK, UPGRADE MY VERSION or LOAD runs: then nothing else in the dialog starts,
+    // and the dialog cannot be closed.
+    bool Busy() const { return FBusy; }
+
+    // Refused while an operation runs: a transfer must not go on behind a hidden dialog.
+    void reject() override;
 
     // --- handlers ---
     void FormShow();
@@ -96,8 +110,10 @@ public:
     bool SendCommand(TProgramSendCmd Cmd, const QString& SN);
 
     // FileFrames := the file in blocks of BlockSize (emptied first; nothing is read unless the
-    // name holds ".BIN" or ".TXTBIN", letter case ignored). False when the file cannot be read.
-    static bool ReadFileFrames(const QString& FileName, int BlockSize);
+    // name holds ".BIN" or ".TXTBIN", letter case ignored). False when the file cannot be read or
+    // is larger than MaxSize (then nothing of it is read).
+    static bool ReadFileFrames(const QString& FileName, int BlockSize,
+                               qint64 MaxSize = UpgradePackage::UnpackLimits{}.maxEntrySize);
     // Loads the model's image from the package into FileFrames and returns its version, setting
     // TransferFileSize; 0 when there is no image, its version bytes are no number, or it cannot be
     // read.
@@ -107,16 +123,32 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    enum class LoadOutcome { Latest, Complete, FirmwareFailed, AnimationFailed, ListFileError };
+    class RunGuard;
+    enum class LoadOutcome { Latest, Complete, FirmwareFailed, AnimationFailed, ListFileError, PackageError };
+    void check();
+    void unpack();
+    void runLoad();
+    // Runs a handler's work; an exception (no memory, above all) is reported, and the dialog stays
+    // usable, instead of ending the program.
+    void runReported(void (TfrmUpgrade::*work)());
+    // Buttons, edit box and grid as the state allows.
+    void updateControls();
     LoadOutcome load(QString* error);
     bool installAnimation(const QString& packageFolder, const QString& folderName, const QString& model,
                           const QString& SN, LoadOutcome* failure, QString* error);
+    bool installListLines(const QString& packageFolder, const QString& folderName, QString* error);
     void message(const QString& text);
 
     // The registration lines read at the last opening, used when the file is gone.
     QStringList FRegisterLines;
+    bool FBusy = false;
+    // UPGRADE MY VERSION is offered (after a cross answered CHECK).
+    bool FUnpackOffered = false;
+    // Animation list lines of the package that were not written, told after LOAD.
+    QStringList FListNotes;
 };
 
 // The one upgrade dialog, set while it exists.

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace UpgradePackage {
@@ -26,13 +27,31 @@ QString PackageFolderFor(const QString& archivePath);
 // absolute ("/", "\"), no drive letter or other ':' and no empty name. '/' and '\' both separate.
 bool IsSafeEntryName(const QString& name);
 
-// Unpacks every entry of the archive into folder (created when missing), replacing files of the
-// same names; existing folders are matched without regard to letter case. Stored and deflated
-// entries are read. Every entry name is checked before anything is written: an unsafe name
-// refuses the whole archive (then *unsafeName is set). On failure returns false with a readable
-// message in *error.
+// What a package may hold. No real package comes near these: a firmware image is some hundreds of
+// KB, an animation's data a few MB, a package some thousand files whose INI files are a few hundred
+// bytes, four folders deep. They keep a damaged or hostile package (a few KB that inflate to
+// gigabytes, or tens of thousands of names) from filling the memory or the disk.
+struct UnpackLimits {
+    qint64 maxEntries = 20000;
+    qint64 maxEntrySize = 16 * 1024 * 1024;
+    qint64 maxTotalSize = 256 * 1024 * 1024;
+    qint64 maxFirmwareSize = 2 * 1024 * 1024; // a "*.bin" file
+    qint64 maxIniSize = 64 * 1024;            // a "*.ini" file (the INI layer's own limit)
+    int maxDepth = 16;                        // folders in a name
+};
+
+// Unpacks the archive into folder. The whole archive is first unpacked into a fresh staging
+// folder beside it; only when every entry was read without error (the checksums included) does it
+// replace folder and everything an earlier unpacking left there. On any failure folder is left as
+// it was and nothing of the archive stays behind. Names within the archive are matched without
+// regard to letter case (a later "BIN/x" goes into an earlier "bin/"). Stored and deflated
+// entries are read. Every name, size and count is checked against limits before anything is
+// written (an unsafe name sets *unsafeName), and no entry is written beyond the size it declares.
+// keepResponsive is called between entries and between pieces of a large entry (the dialog lets
+// its window repaint there). On failure returns false with a readable reason in *error.
 bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* error = nullptr,
-                    bool* unsafeName = nullptr);
+                    bool* unsafeName = nullptr, const UnpackLimits& limits = {},
+                    const std::function<void()>& keepResponsive = {});
 
 // Cuts data into zero-filled records whose first blockSize bytes are the next bytes of the data;
 // the last one holds the remainder. Empty data gives no record.
@@ -54,6 +73,10 @@ QStringList AnimationFolders(const QString& packageFolder);
 
 // An animation number: decimal digits only, 0 to 65535 (it travels as 16 bits). -1 otherwise.
 int AnimationNumber(const QString& folderName);
+
+// True when text, written as one line of an animation list, is a line the list reader accepts:
+// no line break inside it, and the fields the reader needs. False with the reader's reason in *why.
+bool IsValidAnimationListLine(const QString& text, QString* why = nullptr);
 
 // Replaces line number `line` (from 1) of a list file by text when the file has at least that many
 // lines, and writes the file back in the encoding it was read in (its byte-order mark kept), every

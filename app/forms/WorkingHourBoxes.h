@@ -36,6 +36,12 @@ public:
     // Time k of day D as a number (hour * 100 + minutes).
     int TimeNumber(int day, int k) const;
 
+    // Why the first day time (Monday first, T0 to T3) that is no time of day (TimeText: HH:MM,
+    // hours 00-23 with minutes 00-59, or 24:00) cannot be stored; empty when all 28 are times.
+    QString FirstInvalidTime() const;
+    // The same for a switch time; which names it ("switch-off").
+    static QString CheckSwitchTime(const QString& time, const QString& which);
+
     // A day box was given the text of a menu item: the day's later times follow it, a time that
     // would run backwards takes the earlier time when both lie in the same hour and is undone
     // otherwise; then the switch-off time becomes the latest second-period closing time.

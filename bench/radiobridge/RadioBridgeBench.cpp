@@ -1,6 +1,8 @@
 // Driver traffic of the radio link per operation: transfers (FT_Write calls), bytes written and
-// the library's own 1 ms read-back pauses, against the simulated driver. Pauses are counted, not
-// slept, so the time shown is the library's and the simulation's work alone.
+// the library's own 1 ms read-back pauses, against the simulated driver, which hands the sampled
+// bytes back as a real adapter does (62 per status query, after one query that finds them still
+// being sent), so pauses_1ms is about the milliseconds an operation spends waiting on the adapter.
+// Pauses are counted, not slept, so the time shown is the library's and the simulation's work alone.
 // Run: build-*/bench/radiobridge/radiobridge_bench
 #include "RadioClient.h"
 #include "SimFtdiControl.h"

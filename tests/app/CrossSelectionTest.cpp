@@ -7,6 +7,7 @@
 #include "HidController.h"
 #include "IniCrossConfigStaticClass.h"
 #include "MainForm.h"
+#include "SaveFailures.h"
 #include "SimulatedCross.h"
 #include "SimulatedCrossClock.h"
 #include "Startup.h"
@@ -45,6 +46,7 @@ class CrossSelectionTest : public ::testing::Test {
         savedList_ = SelectedSNList;
         IniCrossConfigOptions.setMasterCrossValue("OLD00-0000");
         IniCrossConfigOptions.setMasterCrossEnable(false);
+        wnd.ReportError = [this](const QString& message) { errors.append(message); };
     }
     void TearDown() override {
         IniCrossConfigOptions = saved_;
@@ -66,6 +68,7 @@ class CrossSelectionTest : public ::testing::Test {
 
     TempProgramFolder folder;
     TFrmCrossSnListWnd wnd;
+    QStringList errors;
 
   private:
     TIniCrossConfigOptions saved_;
@@ -193,6 +196,90 @@ TEST_F(CrossSelectionTest, OkPublishesTheChoiceAndWritesItDown) {
     EXPECT_FALSE(IniCrossConfigOptions.MasterCrossEnable());
     EXPECT_EQ(folder.read("Register/RegisterSelectSlave.txt"),
               utf16le("True,AA111-0001,0,1,0,1\r\nFalse,CC333-0003,0,1,0,1\r\nTrue,DD444-0004,0,1,0,1\r\n"));
+}
+
+// The address list is cut every ten characters: a serial of another length would shift every
+// later address, so frames would go to crosses made of two serials. Such a row is not offered,
+// and the user is told.
+TEST_F(CrossSelectionTest, SerialsOfAnotherLengthThanTenAreNeverAddressed) {
+    folder.write("Register/RegisterSlave.txt",
+                 utf16le("1,AA111-001,0,1,0,1\r\n2,BB222-0002,0,1,0,1\r\n3,CC333-00033,0,1,0,1\r\n"
+                         "4,,0,1,0,1\r\n5,DD444-0004,0,1,0,1\r\n"));
+    wnd.show();
+    EXPECT_EQ(offered(), (QStringList{"x BB222-0002", "x DD444-0004"}));
+    ASSERT_EQ(errors.size(), 1);
+    for (const char* serial : {"\"AA111-001\"", "\"CC333-00033\"", "\"\""})
+        EXPECT_TRUE(errors[0].contains(serial)) << serial << " " << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains("RegisterSlave.txt")) << errors[0].toStdString();
+    wnd.Button1->click();
+    EXPECT_EQ(wnd.result(), QDialog::Accepted);
+    EXPECT_EQ(SelectedSNList, "BB222-0002DD444-0004");
+
+    // Whatever the rows hold, the list is made of ten-character serials only.
+    QStringList skipped;
+    EXPECT_EQ(CrossSelection::JoinSerials({"AA111-001", "BB222-0002", "CC333-00033", "DD444-0004"}, &skipped),
+              "BB222-0002DD444-0004");
+    EXPECT_EQ(skipped, (QStringList{"AA111-001", "CC333-00033"}));
+}
+
+// OK cannot save the choice (the selection file or the settings file): the user reads which file
+// and why, the files stay as they were, and the window stays open with its checks for another
+// try; Escape then leaves without a choice.
+TEST_F(CrossSelectionTest, ChoiceThatCannotBeSavedIsReportedAndTheWindowStays) {
+    const QByteArray oldSelection = utf16le("True,AA111-0001,0,1,0,1\r\n");
+    const QByteArray oldSettings = "[MasterCross]\r\nValue=OL000-0001\r\n";
+    for (const char* target : {"Register/RegisterSelectSlave.txt", "CrossConfig.ini"}) {
+        for (const SaveFailureCase& c : AllSaveFailures) {
+            SCOPED_TRACE(std::string(target) + ": " + c.about);
+            folder.write("Register/RegisterSlave.txt", SlaveList);
+            folder.write("Register/RegisterSelectSlave.txt", oldSelection);
+            folder.write("CrossConfig.ini", oldSettings);
+            errors.clear();
+            wnd.show();
+            toggle(1); // AA111-0001 and CC333-0003
+            const QString file = folder.file(QString::fromLatin1(target));
+            {
+                ArmedSaveFailure armed(c.failure, QFileInfo(file).absolutePath(), file);
+                wnd.Button1->click();
+                ASSERT_EQ(errors.size(), 1);
+                EXPECT_TRUE(errors[0].contains(QDir::toNativeSeparators(file))) << errors[0].toStdString();
+                EXPECT_TRUE(errors[0].contains(armed.reason())) << errors[0].toStdString();
+            }
+            EXPECT_TRUE(wnd.isVisible());
+            EXPECT_EQ(offered(), (QStringList{"x AA111-0001", "x CC333-0003", "- DD444-0004"}));
+            if (c.failure == SaveFailure::FolderInPlace) {
+                EXPECT_TRUE(QFileInfo(file).isDir());
+                QDir(file).removeRecursively();
+            } else if (std::string(target) == "CrossConfig.ini") {
+                EXPECT_EQ(folder.read("CrossConfig.ini"), oldSettings);
+            } else {
+                EXPECT_EQ(folder.read("Register/RegisterSelectSlave.txt"), oldSelection);
+            }
+            EXPECT_EQ(LeftoverFiles(folder.path()) + LeftoverFiles(folder.file("Register")), QStringList{});
+
+            // Once the cause is gone, OK saves and closes.
+            errors.clear();
+            wnd.Button1->click();
+            EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+            EXPECT_EQ(wnd.result(), QDialog::Accepted);
+            EXPECT_FALSE(wnd.isVisible());
+            EXPECT_EQ(SelectedSNList, "AA111-0001CC333-0003");
+            EXPECT_EQ(folder.read("Register/RegisterSelectSlave.txt"),
+                      utf16le("True,AA111-0001,0,1,0,1\r\nTrue,CC333-0003,0,1,0,1\r\nFalse,DD444-0004,0,1,0,1\r\n"));
+        }
+    }
+
+    // After a failed save Escape leaves with no choice; before one it does nothing.
+    wnd.show();
+    wnd.reject();
+    EXPECT_TRUE(wnd.isVisible());
+    {
+        ArmedSaveFailure armed(SaveFailure::DataSyncFails, folder.path(), folder.file("CrossConfig.ini"));
+        wnd.Button1->click();
+    }
+    wnd.reject();
+    EXPECT_FALSE(wnd.isVisible());
+    EXPECT_EQ(wnd.result(), QDialog::Rejected);
 }
 
 // ------------------------------------------------------------------ main window

@@ -2,17 +2,22 @@
 #include "FrmLanguage.h"
 #include "IniCrossConfigStaticClass.h"
 #include "IniFile.h"
+#include "MainForm.h"
+#include "QtTranslations.h"
 #include "TempFolder.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -114,6 +119,40 @@ TEST_F(LanguageWindowTest, FailedSaveIsReportedAndNothingApplied) {
     EXPECT_EQ(errors.size(), 1);
     EXPECT_TRUE(applied.isEmpty());
     EXPECT_TRUE(window.isVisible());
+}
+
+// Qt's own texts follow the language picked in the window: a question's No button reads the
+// chosen language's word, and going back to English drops the previous catalogue.
+TEST_F(LanguageWindowTest, QtsOwnTextsFollowTheChosenLanguage) {
+    for (const char* locale : {"fr", "nl"})
+        ASSERT_TRUE(QFileInfo::exists(QtTranslations::CatalogueFolder() + QStringLiteral("/qtbase_") +
+                                      QLatin1String(locale) + QStringLiteral(".qm")))
+            << "Qt's translations are part of the run dependencies";
+    makeFolders({"ENGLISH", "FRANCAIS", "NEDERLANDS"});
+    auto main = std::make_unique<TMainFrm>();
+    main->ReportError = [](const QString&) {};
+    window.ApplyLanguage = [&] { main->SetLanguage(IniCrossConfigOptions.LanguageValue()); };
+    const auto noButton = [] {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("ORVELLE"), QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::No);
+        return box.button(QMessageBox::No)->text().remove(QLatin1Char('&'));
+    };
+    const auto choose = [&](const QString& language) {
+        window.show();
+        window.languagecombobox->setCurrentIndex(window.languagecombobox->findText(language));
+        window.Button1->click();
+    };
+
+    EXPECT_EQ(noButton(), "No");
+    window.show();
+    window.Button1->click(); // FRANCAIS, as the window preselects it
+    EXPECT_EQ(IniCrossConfigOptions.LanguageValue(), "FRANCAIS");
+    EXPECT_EQ(noButton(), "Non");
+    choose(QStringLiteral("NEDERLANDS"));
+    EXPECT_EQ(noButton(), "Nee");
+    choose(QStringLiteral("ENGLISH"));
+    EXPECT_EQ(noButton(), "No");
+    main.reset();
 }
 
 // The window has no caption of its own; its error boxes carry the program's.

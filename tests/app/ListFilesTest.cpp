@@ -25,6 +25,10 @@ TEST(ListFiles, LinesAndEncodings) {
         {"utf-8 mark", "\xEF\xBB\xBF" "caf\xC3\xA9\r\n", {QStringLiteral("café")}},
         {"utf-16le mark", QByteArray("\xFF\xFE" "a\0\r\0\n\0\xE9\0", 10), {"a", QStringLiteral("é")}},
         {"utf-16be mark", QByteArray("\xFE\xFF\0a\0\n\0b", 8), {"a", "b"}},
+        // A U+FEFF after the mark is the first character of the text, not a second mark.
+        {"utf-8 mark and U+FEFF", "\xEF\xBB\xBF\xEF\xBB\xBF" "a", {QChar(0xFEFF) + QStringLiteral("a")}},
+        {"utf-16le mark and U+FEFF", QByteArray("\xFF\xFE\xFF\xFE" "a\0", 6), {QChar(0xFEFF) + QStringLiteral("a")}},
+        {"utf-16be mark and U+FEFF", QByteArray("\xFE\xFF\xFE\xFF\0a", 6), {QChar(0xFEFF) + QStringLiteral("a")}},
     };
     for (const ListCase& c : cases) {
         folder.write(QStringLiteral("list.txt"), c.bytes);

@@ -3,6 +3,12 @@
 #include "FrmLanguage.h"
 #include "IniCrossConfigStaticClass.h"
 #include "MainForm.h"
+#include "CrossHidLink.h"
+#include "FrameProtocol.h"
+#include "FrmDATAMonitor.h"
+#include "FrmTips.h"
+#include "SimulatedCross.h"
+#include "SimulatedCrossClock.h"
 #include "TempFolder.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
@@ -17,6 +23,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +200,14 @@ TEST_F(MainFormTest, BadAnimationListIsReportedAndLeavesTheTablesAlone) {
     EXPECT_TRUE(w->Timer1->isActive());
 }
 
+// Fires a running QTimer now, as the event loop does when its interval has passed: the timer's
+// own timer event, so no real time goes by.
+void FireTimer(QTimer* timer) {
+    ASSERT_TRUE(timer->isActive());
+    QTimerEvent event(timer->timerId());
+    QCoreApplication::sendEvent(timer, &event);
+}
+
 TEST_F(MainFormTest, StartUpCheckOpensRegistrationForAShortMasterSerial) {
     struct Case {
         const char* serial;
@@ -204,8 +219,9 @@ TEST_F(MainFormTest, StartUpCheckOpensRegistrationForAShortMasterSerial) {
         TMainFrm* w = create();
         w->show();
         ASSERT_TRUE(w->Timer1->isActive());
+        EXPECT_EQ(w->Timer1->interval(), 200);
         EXPECT_EQ(registrationShown, 0) << "nothing opens before the tick";
-        w->Timer1Timer();
+        FireTimer(w->Timer1);
         EXPECT_EQ(registrationShown, c.opened) << c.serial;
         EXPECT_FALSE(w->Timer1->isActive()) << "one tick only";
     }
@@ -248,19 +264,60 @@ TEST_F(MainFormTest, LanguageMenuShowsTheLanguageWindowAndExitCloses) {
     EXPECT_EQ(AckMutex, nullptr);
 }
 
-TEST_F(MainFormTest, ProtocolMethodsAreTheFrameFunctions) {
-    const QByteArray sn("QX207-0001");
-    const QByteArray payload("\x7E\x01", 2);
-    EXPECT_EQ(TMainFrm::Decode(payload, TProgramSendCmd::TCmd_Over, TProgramSendDirection::TPC2Device, sn),
-              Protocol::Decode(payload, TProgramSendCmd::TCmd_Over, TProgramSendDirection::TPC2Device, sn));
-    const QByteArray frame = TMainFrm::Decode(payload, TProgramSendCmd::TCmd_Over, TProgramSendDirection::TPC2Device, sn);
-    EXPECT_EQ(TMainFrm::Escape(TMainFrm::Escape_Anti(frame)), frame);
-    IniCrossConfigOptions.setMasterCrossValue(QStringLiteral("QX207-0001"));
-    const auto payload1 = TMainFrm::DataDecode(sn, TProgramSendCmd::TCmd_MasterSN, 0);
-    const auto payload2 = Protocol::DataDecode(sn, TProgramSendCmd::TCmd_MasterSN, 0);
-    EXPECT_EQ(payload1.Payload, payload2.Payload);
-    EXPECT_EQ(payload1.Error, payload2.Error);
-    EXPECT_EQ(TMainFrm::GetCmd2Byte(TProgramSendCmd::TCmd_Over), Protocol::GetCmd2Byte(TProgramSendCmd::TCmd_Over));
+// The frame functions of the main window, as a sender uses them: payload, frame, written through the
+// main window's link. The simulated cross receives the bytes on the wire and decodes them.
+TEST_F(MainFormTest, FrameFunctionsPutTheirFramesOnTheCross) {
+    SimulatedCross sim;
+    TfrmTipsWnd tips;
+    TfrmDataMonitorWnd monitor;
+    TMainFrm* w = create();
+    // The window and its link go before the cross and the windows the link writes to.
+    struct CloseFirst {
+        std::unique_ptr<TMainFrm>& window;
+        ~CloseFirst() { window.reset(); }
+    } closeFirst{window};
+    w->AttachHidLink(new CrossHidLink(sim, &tips, &monitor));
+    SimulatedCrossClock clock(sim, [w] { return w->HidLink->ReportsReceived(); });
+    w->HidCtl->poll();
+    ASSERT_NE(w->CrossHidDevice(), nullptr);
+
+    const auto hex = [](const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); };
+    struct Case {
+        TProgramSendCmd cmd;
+        const char* serial;
+        int level;  // the normal brightness the payload carries
+        const char* wire;
+    };
+    const Case cases[] = {
+        // Nothing to stuff.
+        {TProgramSendCmd::TCmd_Over, "AB123-4567", 0, "7E 01 41 42 31 32 33 2D 34 35 36 37 D7 00 00 B7 40 7E"},
+        // The "U" of the address is 55: stuffed, while the CRC covers the plain byte.
+        {TProgramSendCmd::TCmd_Over, "AU123-4567", 0, "7E 01 41 7D E3 31 32 33 2D 34 35 36 37 D7 00 00 88 5B 7E"},
+        // A payload built from the settings.
+        {TProgramSendCmd::TCmd_Nor_Bright, "AB123-4567", 3,
+         "7E 01 41 42 31 32 33 2D 34 35 36 37 C2 00 01 03 33 8C 7E"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wire);
+        sim.clearRecords();
+        IniCrossConfigOptions.setNor_BrightnessValue(c.level);
+        const QByteArray serial(c.serial);
+        const Protocol::PayloadResult payload = TMainFrm::DataDecode(std::monostate{}, c.cmd, 0);
+        ASSERT_TRUE(payload.Error.isEmpty()) << payload.Error.toStdString();
+        const QByteArray frame = TMainFrm::Decode(payload.Payload, c.cmd, TProgramSendDirection::TPC2Device, serial);
+        EXPECT_TRUE(w->WriteToLed(frame, static_cast<std::uint16_t>(frame.size())));
+        const auto received = sim.commands();
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0].wire.toHex(' ').toStdString(), hex(c.wire).toHex(' ').toStdString());
+        EXPECT_TRUE(received[0].crcOk);
+        EXPECT_EQ(received[0].address, serial);
+        EXPECT_EQ(received[0].command, TMainFrm::GetCmd2Byte(c.cmd));
+        EXPECT_EQ(received[0].payload, payload.Payload);
+        // Unstuffing what went on the wire gives the frame before stuffing back.
+        const QByteArray plain = TMainFrm::Escape_Anti(received[0].wire);
+        EXPECT_EQ(plain.size(), 18 + payload.Payload.size());
+        EXPECT_EQ(TMainFrm::Escape(plain), received[0].wire);
+    }
 }
 
 } // namespace

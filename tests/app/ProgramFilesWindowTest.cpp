@@ -4,6 +4,7 @@
 #include "MainForm.h"
 #include "ProgramFile.h"
 #include "ProgramList.h"
+#include "SaveFailures.h"
 #include "TempFolder.h"
 #include "VclControls.h"
 
@@ -34,16 +35,18 @@ TCrossProgramData item(TProgram kind, const QString& name, const QString& conten
     return d;
 }
 
+// Settings that differ from day to day; times is the first opening time "HH:MM".
 ProgramFile::ProgramSettings settings(int brightness, const QString& times, bool power) {
     ProgramFile::ProgramSettings s;
+    auto day = [&](int n) { return times + QStringLiteral(",12:00,13:00,1%1:00").arg(n); };
     s.Nor_BrightnessValue = brightness;
-    s.Nor_WorkingHourSunValue = QStringLiteral("Sun ") + times;
-    s.Nor_WorkingHourMonValue = QStringLiteral("Mon ") + times;
-    s.Nor_WorkingHourTueValue = QStringLiteral("Tue ") + times;
-    s.Nor_WorkingHourWedValue = QStringLiteral("Wed ") + times;
-    s.Nor_WorkingHourThuValue = QStringLiteral("Thu ") + times;
-    s.Nor_WorkingHourFriValue = QStringLiteral("Fri ") + times;
-    s.Nor_WorkingHourSatValue = QStringLiteral("Sat ") + times;
+    s.Nor_WorkingHourSunValue = day(0);
+    s.Nor_WorkingHourMonValue = day(1);
+    s.Nor_WorkingHourTueValue = day(2);
+    s.Nor_WorkingHourWedValue = day(3);
+    s.Nor_WorkingHourThuValue = day(4);
+    s.Nor_WorkingHourFriValue = day(5);
+    s.Nor_WorkingHourSatValue = day(6);
     s.Nor_WorkingHourNonStopCheckedValue = power ? QStringLiteral("0,0,0,0,0,0,0") : QStringLiteral("1,1,1,1,1,1,1");
     s.Nor_WorkingHourPowerCheckedValue = power;
     s.Nor_WorkingHourPowerOnTimeValue = QStringLiteral("06:") + times.left(2);
@@ -57,6 +60,8 @@ protected:
         saved_ = IniCrossConfigOptions;
         startFolder_ = QDir::currentPath();
         IniCrossConfigOptions.setLanguageValue(QStringLiteral("English"));
+        // Settings as the settings file gives them; a program file carries them.
+        settings(3, QStringLiteral("08:00"), true).ApplyTo(IniCrossConfigOptions);
         QDir(folder.path()).mkdir(QStringLiteral("Data"));
         window = std::make_unique<TMainFrm>();
         window->ReportError = [this](const QString& message) { errors.append(message); };
@@ -245,6 +250,36 @@ TEST_F(ProgramFilesWindowTest, SavingPlacesAndReplacesFilesWhole) {
     EXPECT_TRUE(errors[0].contains(QLatin1String("p.db"))) << errors[0].toStdString();
     EXPECT_FALSE(QFile::exists(chosen));
     EXPECT_TRUE(backInProgramFolder());
+}
+
+TEST_F(ProgramFilesWindowTest, EveryFailedSaveIsReportedAndLeavesTheOldFile) {
+    fillList();
+    chosen = folder.file(QStringLiteral("Data/shop.db"));
+    ASSERT_TRUE(window->SaveData(QStringLiteral("Data\\")));
+    const QByteArray old = folder.read(QStringLiteral("Data/shop.db"));
+    window->chklst1->item(0)->setCheckState(Qt::Unchecked); // something to save
+    for (const SaveFailureCase& c : AllSaveFailures) {
+        SCOPED_TRACE(c.about);
+        errors.clear();
+        QString reason;
+        {
+            ArmedSaveFailure armed(c.failure, folder.file(QStringLiteral("Data")), chosen);
+            reason = armed.reason();
+            EXPECT_FALSE(window->SaveData(QStringLiteral("Data\\")));
+        }
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(QLatin1String("shop.db"))) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains(reason)) << errors[0].toStdString() << " / " << reason.toStdString();
+        if (c.failure == SaveFailure::FolderInPlace) {
+            EXPECT_TRUE(QFileInfo(chosen).isDir());
+            QDir(chosen).removeRecursively();
+            folder.write(QStringLiteral("Data/shop.db"), old);
+            continue;
+        }
+        EXPECT_EQ(folder.read(QStringLiteral("Data/shop.db")), old);
+        EXPECT_EQ(QDir(folder.file(QStringLiteral("Data"))).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("shop.db")});
+    }
 }
 
 TEST_F(ProgramFilesWindowTest, OpensMoreThanTheEditorsLimitAndEmptyTables) {

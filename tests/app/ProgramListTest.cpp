@@ -58,13 +58,14 @@ TEST_F(ProgramListTest, TheFortyFifthItemIsRefusedSilently) {
     EXPECT_TRUE(asked.empty());
 }
 
-TEST_F(ProgramListTest, AddCheckedEveryEntryButKeepsTheItemsFlagInItsRecord) {
+TEST_F(ProgramListTest, AddChecksEveryEntryAndItsRecord) {
     TMainFrm* w = create();
     TDataClass d = item(TProgram::TText1, "A");
     d.setProgramChecked(false);
     w->AddToList(d);
     EXPECT_EQ(check(0), Qt::Checked);
-    EXPECT_FALSE(record(0)->ProgramChecked);
+    // The record, which is saved and sent, holds what the list shows.
+    EXPECT_TRUE(record(0)->ProgramChecked);
     // Clicking the entry aligns the record with its check mark.
     w->chklst1->item(0)->setCheckState(Qt::Unchecked);
     w->chklst1Click();
@@ -408,7 +409,7 @@ TEST_F(ProgramListTest, CreateANewProgramStopsWhenSavingFails) {
     EXPECT_EQ(choosers, 0);
 }
 
-TEST_F(ProgramListTest, OpenAnExistingProgramClearsTheListOnlyOnOk) {
+TEST_F(ProgramListTest, OpenAnExistingProgramKeepsTheListUntilAFileIsRead) {
     TMainFrm* w = create(false);
     int result = 2;
     w->ShowCrossSnListWnd = [&] { return result; };
@@ -420,8 +421,10 @@ TEST_F(ProgramListTest, OpenAnExistingProgramClearsTheListOnlyOnOk) {
     result = 1;
     SelectedSNList.clear(); // no serial test here
     w->btn2Click();
-    EXPECT_EQ(w->chklst1->count(), 0);
-    EXPECT_FALSE(w->Area_C->isEnabled());
+    // The file dialog was cancelled: the program stays as it was.
+    EXPECT_EQ(fileDialogs, 1);
+    EXPECT_EQ(labels(), (QStringList{"1:A", "2:B"}));
+    EXPECT_TRUE(w->Area_C->isEnabled());
     EXPECT_TRUE(w->Area_B->isEnabled());
     EXPECT_FALSE(w->btnfunc1->isEnabled()); // the kind buttons keep their state
 }

@@ -3,6 +3,7 @@
 // payloads, and the main window's road of dialogs and questions around the sending.
 #include "CrossHidLink.h"
 #include "FrameProtocol.h"
+#include "FrmBrightness.h"
 #include "FrmDATAMonitor.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
@@ -17,10 +18,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -208,8 +211,8 @@ protected:
         ASSERT_NE(window->CrossHidDevice(), nullptr);
     }
     TProgramSender sender() {
-        return TProgramSender([this](const QByteArray& f) { return window->WriteToLed(f, std::uint16_t(f.size())); },
-                              &tips, [] { return kNow; });
+        return TProgramSender([this](const TProgramSender::FrameSource& f) { return window->WriteToLed(f); }, &tips,
+                              [] { return kNow; });
     }
     std::vector<std::string> sent(bool withPayload) const {
         std::vector<std::string> s;
@@ -314,38 +317,41 @@ TEST_F(ProgramSendingTest, StopRules) {
     }
 }
 
-TEST_F(ProgramSendingTest, RefusedPayloadIsReportedAndEndsTheSequence) {
+// Every payload is checked before the first frame: a value that cannot be sent leaves every cross untouched.
+TEST_F(ProgramSendingTest, PayloadThatCannotBeBuiltStopsTheSendingBeforeAnythingIsWritten) {
     holdTheCross();
+    // The fourth item is an animation that is no longer offered.
+    const std::vector<TCrossProgramData> fourItems = {timeItem(), textItem(), animationItem(),
+                                                      animationItem(QStringLiteral("3"))};
     struct Case {
         const char* name;
         std::function<void()> spoil;
-        std::vector<std::string> expected;
         const char* inError;
     };
     const Case cases[] = {
         {"a switch-off time that is no HH:MM",
-         [] { IniCrossConfigOptions.setNor_WorkingHourPowerOFFTimeValue(QStringLiteral("2x:00")); },
-         tries("AB123-4567", {{"C9", 1}, {"C1", 1}, {"C2", 1}, {"C4", 1}}), "2x:00"},
-        {"a day's opening time from a program file",
+         [] { IniCrossConfigOptions.setNor_WorkingHourPowerOFFTimeValue(QStringLiteral("2x:00")); }, "2x:00"},
+        {"the fourth payload: a day's opening time from a program file",
          [] {
              IniCrossConfigOptions.setNor_WorkingHourNonStopCheckedValue(QStringLiteral("0,1,1,1,1,1,1"));
              IniCrossConfigOptions.setNor_WorkingHourMonValue(QStringLiteral("09:00,12:00,14:00,1800"));
          },
-         tries("AB123-4567", {{"C9", 1}, {"C1", 1}, {"C2", 1}}), "1800"},
-        {"an animation no longer offered", [] { AnimNumbers = {12}; AnimParams = {3}; },
-         tries("AB123-4567", {{"C9", 1}, {"C1", 1}, {"C2", 1}, {"C4", 1}, {"C7", 1}, {"C6", 1}, {"C8", 2}}), "Star"},
+         "1800"},
+        {"the fourth item: an animation no longer offered", [] {}, "Star"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LoadCrossConfigOptions();
-        AnimNumbers = {12, 14};
-        AnimParams = {3, 5};
         c.spoil();
         sim.clearRecords();
-        const TProgramSender::Result result = sender().SendProgram(SelectedSNList, kItems);
+        tips.hide();
+        const TProgramSender::Result result = sender().SendProgram(SelectedSNList, fourItems);
         EXPECT_FALSE(result.Ok);
         EXPECT_TRUE(result.Error.contains(QLatin1String(c.inError))) << result.Error.toStdString();
-        EXPECT_EQ(sent(false), c.expected);
+        // Nothing to either cross, not even the frames before the wrong one.
+        EXPECT_TRUE(sim.outputReports().empty());
+        EXPECT_TRUE(monitor.Lines().isEmpty());
+        EXPECT_FALSE(tips.isVisible());
         expectFinished();
     }
 }
@@ -486,7 +492,7 @@ TEST_F(ProgramSendingTest, RefusedPayloadReachesTheUserAndTheProgressWindowClose
     window->btnlist6Click();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QLatin1String("8:00"))) << errors[0].toStdString();
-    EXPECT_EQ(sent(false), tries("AB123-4567", {{"C9", 1}, {"C1", 1}, {"C2", 1}, {"C4", 1}, {"C7", 1}}));
+    EXPECT_TRUE(sim.outputReports().empty());
     EXPECT_FALSE(SendingProgram);
     expectFinished();
     tips.Button1->click();
@@ -534,4 +540,185 @@ TEST_F(ProgramSendingTest, QuestionsAreYesNoCaptionedWithSystemMsgAndNoAsDefault
         EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
         EXPECT_EQ(seen.defaultButton, QMessageBox::No);
     }
+}
+
+// --- one sender at a time ---
+
+TEST_F(ProgramSendingTest, OtherSendersAreRefusedWhileTheProgramIsSent) {
+    holdTheCross();
+    fillList();
+    window->Area_C->setEnabled(true);
+    window->btnlist6->setEnabled(true);
+    sim.setReplyDelay(100);
+    int fileDialogs = 0;
+    window->RunFileDialog = [&](QFileDialog*) {
+        ++fileDialogs;
+        return QString();
+    };
+    // The brightness dialog, as the user has it open beside the main window.
+    TfrmBrightnessWnd brightness;
+    brightness.WriteToLed = [this](const QByteArray& f, std::uint16_t n) { return window->WriteToLed(f, n); };
+    int crossesAsked = 0;
+    brightness.ShowCrossSelection = [&] {
+        ++crossesAsked;
+        return true;
+    };
+    // The menu entries that are shown, and the actions of the hidden ones.
+    QAction* const entries[] = {window->actRegisteration1, window->actBrightness1, window->actUpgrade1,
+                                window->actContour,        window->actworkingHour,  window->actSetTime,
+                                window->actPort};
+    QPushButton* const buttons[] = {window->btn1, window->btn2, window->btnlist6};
+    std::vector<bool> enabledDuring;
+    bool okLockedAfterwards = false;
+    int entriesRun = 0;
+    for (QAction* a : {static_cast<QAction*>(window->actRegisteration), static_cast<QAction*>(window->actBrightness),
+                       static_cast<QAction*>(window->actUpgrade)})
+        QObject::connect(a, &QAction::triggered, [&] { ++entriesRun; });
+    // While the program's first frame waits for its reply:
+    clock->at(50, [&] {
+        for (QAction* a : entries) enabledDuring.push_back(a->isEnabled());
+        for (QPushButton* b : buttons) enabledDuring.push_back(b->isEnabled());
+        for (QPushButton* b : buttons) QTest::mouseClick(b, Qt::LeftButton);
+        // The Tools menu's Registration, Brightness and Upgrade entries, chosen with the mouse.
+        for (QAction* entry : {window->actRegisteration1, window->actBrightness1, window->actUpgrade1}) {
+            window->Tools->popup(window->mapToGlobal(QPoint(10, 10)));
+            QTest::mouseClick(window->Tools, Qt::LeftButton, {}, window->Tools->actionGeometry(entry).center());
+            window->Tools->hide();
+        }
+        window->actSetTimeExecute(); // a sender called directly, not through its entry
+        brightness.show();
+        QTest::mouseClick(brightness.Button1, Qt::LeftButton);
+        okLockedAfterwards = !tips.Button1->isEnabled();
+    });
+    const TProgramSender::Result result = sender().SendProgram(SelectedSNList, kItems);
+
+    EXPECT_TRUE(result.Ok);
+    EXPECT_EQ(enabledDuring, std::vector<bool>(std::size(entries) + std::size(buttons), false));
+    // Nothing else started: no question, no file dialog, no cross chosen, and the program's frames as ever.
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(fileDialogs, 0);
+    EXPECT_EQ(crossesAsked, 0);
+    EXPECT_EQ(entriesRun, 0);
+    EXPECT_EQ(brightnessShown, 0);
+    EXPECT_EQ(sent(true), texts(wholeSequence("AB123-4567") + wholeSequence("CD890-1234")));
+    EXPECT_EQ(clock->elapsed(), 20u * 100u);
+    // The refused sender did not end the running sequence's progress window.
+    EXPECT_TRUE(okLockedAfterwards);
+    expectFinished();
+    // Afterwards every entry and button is as it was.
+    for (QAction* a : entries) EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    for (QPushButton* b : buttons) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+
+    // And once it has ended, the clock can be sent again.
+    sim.clearRecords();
+    window->actSetTime->trigger();
+    EXPECT_EQ(sim.commands().size(), 1u);
+}
+
+TEST_F(ProgramSendingTest, SecondSequenceStartedInsideTheFirstSendsNothing) {
+    holdTheCross();
+    sim.setReplyDelay(100);
+    TProgramSender::Result nested;
+    clock->at(50, [&] { nested = sender().SendProgram("EF567-8901", kItems); });
+    EXPECT_TRUE(sender().SendClock("QX207-0001").Ok);
+    EXPECT_FALSE(nested.Ok);
+    EXPECT_TRUE(nested.Busy);
+    EXPECT_EQ(sent(false), std::vector<std::string>{"QX207-0001 C1"});
+}
+
+// --- the clock frame ---
+
+TEST_F(ProgramSendingTest, RetriedClockFrameCarriesTheTimeOfEachTry) {
+    holdTheCross();
+    // The PC clock moves on with the fake time.
+    TProgramSender timed([this](const TProgramSender::FrameSource& f) { return window->WriteToLed(f); }, &tips,
+                         [this] { return kNow.addMSecs(qint64(clock->elapsed())); });
+    sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::Ack});
+    EXPECT_TRUE(timed.SendClock("QX207-0001").Ok);
+    std::vector<std::string> payloads;
+    for (const auto& c : sim.commands()) payloads.push_back(c.payload.toHex(' ').toUpper().toStdString());
+    EXPECT_EQ(payloads, (std::vector<std::string>{"09 05 14 03 13 10 21", "14 05 14 03 13 10 21", "19 05 14 03 13 10 21",
+                                                  "24 05 14 03 13 10 21", "29 05 14 03 13 10 21"}));
+
+    // The same inside the program's sending: the clock frame's second try is 5 s later than its first.
+    sim.clearRecords();
+    sim.queueReplies({Reply::Ack, Reply::None});
+    const std::uint64_t start = clock->elapsed();
+    EXPECT_TRUE(timed.SendProgram("AB123-4567", {}).Ok);
+    const auto commands = sim.commands();
+    ASSERT_GE(commands.size(), 3u);
+    EXPECT_EQ(commands[1].payload, Protocol::DataDecode({}, TProgramSendCmd::TCmd_SyncTime, 0,
+                                                        kNow.addMSecs(qint64(start))).Payload);
+    EXPECT_EQ(commands[2].payload, Protocol::DataDecode({}, TProgramSendCmd::TCmd_SyncTime, 0,
+                                                        kNow.addMSecs(qint64(start) + 5000)).Payload);
+}
+
+// --- closing the program during a send ---
+
+TEST_F(ProgramSendingTest, ClosingTheWindowDuringASendAsks) {
+    holdTheCross();
+    window->show();
+    int closedSignals = 0;
+    QObject::connect(window.get(), &TMainFrm::closed, [&] { ++closedSignals; });
+    struct Case {
+        const char* name;
+        bool stop;                 // the user's answer
+        bool silent;               // the frame in flight is never answered
+        std::vector<std::string> sent;
+        std::uint64_t elapsed;
+    };
+    const Case cases[] = {
+        {"go on: everything is sent and the window stays", false, false,
+         std::vector<std::string>(), 20u * 100u},
+        {"stop: the answered frame in flight is the last", true, false, {"AB123-4567 C9"}, 100u},
+        {"stop: an unanswered frame ends with its try", true, true, {"AB123-4567 C9"}, 5000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearRecords();
+        questions.clear();
+        closedSignals = 0;
+        window->show();
+        sim.setReplyDelay(100);
+        if (c.silent) sim.queueReplies({Reply::None});
+        const std::uint64_t start = clock->elapsed();
+        clock->at(start + 50, [&] {
+            answers = {c.stop};
+            window->close();
+        });
+        const TProgramSender::Result result = sender().SendProgram(SelectedSNList, kItems);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(questions, QStringList{TMainFrm::StopSendingQuestion});
+        EXPECT_EQ(clock->elapsed() - start, c.elapsed);
+        if (c.stop) {
+            // Not sent is not reported as sent.
+            EXPECT_FALSE(result.Ok);
+            EXPECT_TRUE(result.Stopped);
+            EXPECT_EQ(sent(false), c.sent);
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_EQ(closedSignals, 1);
+        } else {
+            EXPECT_TRUE(result.Ok);
+            EXPECT_EQ(sim.commands().size(), 20u);
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(closedSignals, 0);
+        }
+        expectFinished();
+        if (c.silent) sim.queueReplies({});
+    }
+}
+
+// A shop open until midnight: "24:00" goes to the cross as 24 00.
+TEST_F(ProgramSendingTest, MidnightClosingTimeReachesTheCross) {
+    holdTheCross();
+    IniCrossConfigOptions.setNor_WorkingHourNonStopCheckedValue(QStringLiteral("0,1,1,1,1,1,1"));
+    IniCrossConfigOptions.setNor_WorkingHourMonValue(QStringLiteral("09:00,12:00,14:00,24:00"));
+    IniCrossConfigOptions.setNor_WorkingHourPowerCheckedValue(true);
+    IniCrossConfigOptions.setNor_WorkingHourPowerOFFTimeValue(QStringLiteral("24:00"));
+    const TProgramSender::Result result = sender().SendProgram("AB123-4567", kItems);
+    EXPECT_TRUE(result.Ok) << result.Error.toStdString();
+    const auto commands = sim.commands();
+    ASSERT_EQ(commands.size(), 10u);
+    EXPECT_EQ(commands[3].payload.left(8), hex("09 00 12 00 14 00 24 00"));
+    EXPECT_EQ(commands[4].payload, hex("24 00"));
 }

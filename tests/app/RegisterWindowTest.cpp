@@ -6,6 +6,7 @@
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
 #include "SimulatedCross.h"
+#include "SaveFailures.h"
 #include "SimulatedCrossClock.h"
 #include "TempFolder.h"
 #include "TextGrid.h"
@@ -70,10 +71,10 @@ class RegisterWindowTest : public ::testing::Test {
         frmTipsWnd = &tips;
         link.HidCtl().poll();
         ASSERT_NE(link.CrossHidDevice(), nullptr);
-        wnd.WriteToLed = [this](const QByteArray& frame) {
+        wnd.WriteToLed = [this](const std::function<QByteArray(int)>& frameForTry) {
             EXPECT_TRUE(SendInProgress);
             opacityWhileSending.push_back(wnd.windowOpacity());
-            return link.WriteToLed(frame, static_cast<std::uint16_t>(frame.size()));
+            return link.WriteToLed(frameForTry);
         };
         // Thursday 17 December 2026, 21:30:45.
         wnd.Now = [] { return QDateTime(QDate(2026, 12, 17), QTime(21, 30, 45)); };
@@ -81,6 +82,7 @@ class RegisterWindowTest : public ::testing::Test {
             questions.append(caption + ": " + text);
             return answer;
         };
+        wnd.ReportError = [this](const QString& message) { errors.append(message); };
         QDir().mkpath(folder.file("Register"));
     }
     void TearDown() override {
@@ -125,6 +127,7 @@ class RegisterWindowTest : public ::testing::Test {
     TfrmRegisterWnd wnd;
     std::vector<double> opacityWhileSending;
     QStringList questions;
+    QStringList errors;
     bool answer = false;
 
   private:
@@ -181,6 +184,20 @@ TEST_F(RegisterWindowTest, SlaveRegistrationSendsClockAndCloseAndRecordsTheAnswe
         EXPECT_EQ(IniCrossConfigOptions.MasterCrossValue(), master);
     }
     EXPECT_EQ(savedMaster(), "QX207-0001");
+}
+
+TEST_F(RegisterWindowTest, RetriedClockFrameCarriesTheTimeOfItsOwnTry) {
+    // The window's clock follows the fake clock the waits run on: each unanswered try costs 5 s.
+    wnd.Now = [this] {
+        return QDateTime(QDate(2026, 12, 17), QTime(21, 30, 45)).addMSecs(qint64(clock.elapsed()));
+    };
+    sim.queueReplies({Reply::None, Reply::None, Reply::Ack});
+    enterSlave("QX", "207", "0001");
+    QStringList seconds;
+    for (const Sent& s : sent())
+        if (s.command == 0xC1) seconds.append(QString::number(std::uint8_t(s.payload.at(0)), 16));
+    EXPECT_EQ(seconds, (QStringList{"45", "50", "55"}));
+    EXPECT_EQ(rows(wnd.NextGrid2), QStringList{"1,QX207-0001,0,1,0,1"});
 }
 
 TEST_F(RegisterWindowTest, FirstRegisteredSlaveStaysMasterAndResendChangesOneRow) {
@@ -388,3 +405,129 @@ TEST_F(RegisterWindowTest, DoubleClickSpotAsksEveryCrossForItsSerial) {
     EXPECT_FALSE(SendInProgress);
     EXPECT_EQ(wnd.NextGrid2->RowCount(), 0);
 }
+
+namespace {
+
+// A failed save of a list at closing: the user reads which file and why, the old file stays, and
+// the list stays in the window, is not replaced by the old file at the next showing, and is
+// written by the next close that can write.
+TEST_F(RegisterWindowTest, ListsThatCannotBeSavedAreReportedAndKeptForTheNextClose) {
+    const QByteArray old = utf16le("1,OL000-0001,0,1,0,1\r\n");
+    for (const SaveFailureCase& c : AllSaveFailures) {
+        SCOPED_TRACE(c.about);
+        folder.write("Register/RegisterSlave.txt", old);
+        wnd.show();
+        wnd.Edit4->setText("QX");
+        wnd.Edit5->setText("207");
+        wnd.Edit6->setText("0001");
+        wnd.Button2->click();
+        ASSERT_EQ(rows(wnd.NextGrid2), (QStringList{"1,OL000-0001,0,1,0,1", "2,QX207-0001,0,1,0,1"}));
+        errors.clear();
+        const QString file = folder.file("Register/RegisterSlave.txt");
+        {
+            ArmedSaveFailure armed(c.failure, folder.file("Register"), file);
+            EXPECT_TRUE(wnd.close());
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_TRUE(errors[0].contains(QDir::toNativeSeparators(file))) << errors[0].toStdString();
+            EXPECT_TRUE(errors[0].contains(armed.reason())) << errors[0].toStdString();
+        }
+        if (c.failure == SaveFailure::FolderInPlace) {
+            EXPECT_TRUE(QFileInfo(file).isDir());
+            QDir(file).removeRecursively();
+        } else {
+            EXPECT_EQ(folder.read("Register/RegisterSlave.txt"), old);
+        }
+        EXPECT_EQ(LeftoverFiles(folder.file("Register")), QStringList{});
+        EXPECT_FALSE(wnd.isVisible());
+
+        errors.clear();
+        wnd.show(); // the rows not saved are newer than the file: they stay
+        EXPECT_EQ(rows(wnd.NextGrid2), (QStringList{"1,OL000-0001,0,1,0,1", "2,QX207-0001,0,1,0,1"}));
+        EXPECT_TRUE(wnd.close());
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        EXPECT_EQ(folder.read("Register/RegisterSlave.txt"),
+                  utf16le("1,OL000-0001,0,1,0,1\r\n2,QX207-0001,0,1,0,1\r\n"));
+        wnd.NextGrid2->ClearRows();
+    }
+}
+
+// The stored master serial of a new registration cannot be saved: the user is told, the settings
+// file stays as it was, and the registration itself stands.
+TEST_F(RegisterWindowTest, MasterSerialThatCannotBeSavedIsReported) {
+    const QByteArray old = "[MasterCross]\r\nValue=OL000-0001\r\n";
+    for (const SaveFailureCase& c : AllSaveFailures) {
+        SCOPED_TRACE(c.about);
+        folder.write("CrossConfig.ini", old);
+        wnd.NextGrid2->ClearRows();
+        errors.clear();
+        const QString file = folder.file("CrossConfig.ini");
+        {
+            ArmedSaveFailure armed(c.failure, folder.path(), file);
+            enterSlave("QX", "207", "0001");
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_TRUE(errors[0].contains(QDir::toNativeSeparators(file))) << errors[0].toStdString();
+            EXPECT_TRUE(errors[0].contains(armed.reason())) << errors[0].toStdString();
+        }
+        EXPECT_EQ(rows(wnd.NextGrid2), QStringList{"1,QX207-0001,0,1,0,1"});
+        if (c.failure == SaveFailure::FolderInPlace) {
+            EXPECT_TRUE(QFileInfo(file).isDir());
+            QDir(file).removeRecursively();
+        } else {
+            EXPECT_EQ(folder.read("CrossConfig.ini"), old);
+        }
+        EXPECT_EQ(LeftoverFiles(folder.path()), QStringList{});
+    }
+}
+
+// A registration file that is not read (beyond any real list: 100 KB of line feeds would make
+// 100,000 rows; or one the user may not read) is left alone: the user is told, and closing the
+// window does not replace it with the list in memory.
+TEST_F(RegisterWindowTest, RegistrationFileThatIsNotReadIsReportedAndKept) {
+    struct Case {
+        const char* about;
+        QByteArray bytes;
+        bool unreadable;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"beyond any real list", QByteArray(100 * 1024, '\n'), false, "not read"},
+        {"no read permission", utf16le("1,QX207-0001,0,1,0,1\r\n"), true,
+         std::strerror(EACCES)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        folder.write("Register/RegisterSlave.txt", c.bytes);
+        errors.clear();
+        {
+            FileLayer::Operations ops; // root reads any file: the refusal comes from the layer
+            ops.openRead = [](const QByteArray& path, int* fd) {
+                if (path.endsWith("RegisterSlave.txt")) return EACCES;
+                return FileLayer::SystemOperations().openRead(path, fd);
+            };
+            std::unique_ptr<FileLayer::ScopedOperations> unreadable;
+            if (c.unreadable) unreadable = std::make_unique<FileLayer::ScopedOperations>(ops);
+            wnd.show();
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_TRUE(errors[0].contains("RegisterSlave.txt")) << errors[0].toStdString();
+            EXPECT_TRUE(errors[0].contains(c.told)) << errors[0].toStdString();
+            EXPECT_EQ(wnd.NextGrid2->RowCount(), 0);
+            errors.clear();
+            EXPECT_TRUE(wnd.close());
+        }
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains("not replaced")) << errors[0].toStdString();
+        EXPECT_EQ(folder.read("Register/RegisterSlave.txt"), c.bytes);
+        EXPECT_EQ(folder.read("Register/RegisterMast.txt"), hex("FFFE"));
+
+        // Once the user has moved it away, the list is written again.
+        QFile::rename(folder.file("Register/RegisterSlave.txt"), folder.file("Register/moved.txt"));
+        errors.clear();
+        wnd.show();
+        EXPECT_TRUE(wnd.close());
+        EXPECT_TRUE(errors.isEmpty());
+        EXPECT_EQ(folder.read("Register/RegisterSlave.txt"), hex("FFFE"));
+        QFile::remove(folder.file("Register/moved.txt"));
+    }
+}
+
+} // namespace

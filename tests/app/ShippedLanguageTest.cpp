@@ -112,7 +112,7 @@ TEST(ShippedLanguages, KeysOfTheBuiltWindowsNameTheirComponents) {
     ApplyLanguageFile(QStringLiteral("FRANCAIS"), animations);
     EXPECT_EQ(animations->cxrdgrp1->itemText(0), QStringLiteral("VERT"));
     EXPECT_EQ(animations->cxrdgrp1->itemText(1), QStringLiteral("BLANC"));
-    EXPECT_EQ(animations->lbl5->text(), QStringLiteral("Vous pouvez choisir au maximum 7 animations."));
+    EXPECT_EQ(animations->lbl5->text(), QStringLiteral("7 animations au maximum."));
     EXPECT_EQ(animations->pnlStop->caption(), QString::fromUtf8("DURÉE D'AFFICHAGE"));
     ApplyLanguageFile(QStringLiteral("FRANCAIS"), preview);
     EXPECT_EQ(preview->windowTitle(), QString::fromUtf8("Aperçu"));

@@ -82,15 +82,31 @@ private:
 TEST_F(StartupTest, WindowsAreCreatedInOrderMainWindowFirst) {
     SimulatedCross cross;
     const QList<QWidget*> created = Startup::CreateForms(&cross);
+    ASSERT_NE(MainFrm, nullptr);
+    const QList<QWidget*> others{frmPlayProgram,    frmRegisterWnd,       frmBrightnessWnd, frmWorkingHourWnd,
+                                 FrmCrossSnListWnd, frmDataMonitorWnd,    frmTipsWnd,       frmCorrectionTempWnd,
+                                 frmAboutWnd,       frmAnimationWnd,      frmLanguageWnd,   frmUpgrade,
+                                 frmContour};
+    // The order observed, not the order of a list: every other window is made with the main window
+    // as its parent, so the main window came first, and each joins the main window's children as
+    // it is constructed, so their order among its children is the order of construction.
+    QList<QWidget*> observed{MainFrm};
+    for (QWidget* w : others) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->parentWidget(), MainFrm) << w->metaObject()->className();
+    }
+    for (QObject* child : MainFrm->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w && others.contains(w)) observed.append(w);
+    }
     QStringList classes;
-    for (QWidget* w : created) classes.append(QLatin1String(w->metaObject()->className()));
+    for (QWidget* w : observed) classes.append(QLatin1String(w->metaObject()->className()));
     EXPECT_EQ(classes, (QStringList{"TMainFrm", "TfrmPlayProgram", "TfrmRegisterWnd", "TfrmBrightnessWnd",
                                     "TfrmWorkingHourWnd", "TFrmCrossSnListWnd", "TfrmDataMonitorWnd", "TfrmTipsWnd",
                                     "TfrmCorrectionTempWnd", "TfrmAboutWnd", "TfrmAnimationWnd", "TfrmLanguageWnd",
                                     "TfrmUpgrade", "TfrmContour"}));
-    EXPECT_EQ(created, (QList<QWidget*>{MainFrm, frmPlayProgram, frmRegisterWnd, frmBrightnessWnd, frmWorkingHourWnd,
-                                        FrmCrossSnListWnd, frmDataMonitorWnd, frmTipsWnd, frmCorrectionTempWnd,
-                                        frmAboutWnd, frmAnimationWnd, frmLanguageWnd, frmUpgrade, frmContour}));
+    // And the list returned tells that same order.
+    EXPECT_EQ(created, observed);
     for (QWidget* w : created) EXPECT_FALSE(w->isVisible());
     EXPECT_NE(AckMutex, nullptr); // made by the main window's creation
     // The upgrade dialog keeps its fixed English texts.

@@ -3,6 +3,12 @@
 #include "TextGrid.h"
 #include "TempFolder.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 using Kind = TNextGrid::ColumnKind;
@@ -150,4 +156,51 @@ TEST_F(TextGridTest, ChangeIsRaisedByTheUsersToggleOnly) {
     grid.item(row, 4)->setCheckState(Qt::Unchecked);
     EXPECT_EQ(change, (std::vector<std::pair<int, int>>{{4, row}}));
     EXPECT_FALSE(grid.CellAsBoolean(4, row));
+}
+
+// The one reader of the list files stops at bounds no real list reaches: a damaged file of line
+// breaks would otherwise become a grid of many thousands of empty rows.
+TEST(TextGridFormat, ReadingRefusesFilesBeyondAnyRealListWithAMessage) {
+    struct Case {
+        const char* about;
+        QByteArray bytes;
+        int rows; // -1: refused
+    };
+    QByteArray fullList = hex("FFFE");
+    for (int i = 1; i <= TextGridFormat::MaxRows; ++i) fullList += utf16le(QByteArray::number(i) + ",QX207-0001,0,1,0,1\r\n");
+    const Case cases[] = {
+        {"100 KB of line feeds", QByteArray(100 * 1024, '\n'), -1},
+        {"one row more than the bound", QByteArray(TextGridFormat::MaxRows + 1, '\n'), -1},
+        {"larger than the byte bound", QByteArray(TextGridFormat::MaxFileBytes + 1, 'x'), -1},
+        {"rows up to the bound", QByteArray(TextGridFormat::MaxRows, '\n'), TextGridFormat::MaxRows},
+        {"a real list of the largest size", fullList, TextGridFormat::MaxRows},
+        {"carriage returns only: no row", hex("FFFE 0D00 0D00 0D00 0D00"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        TempProgramFolder folder;
+        folder.write("list.txt", c.bytes);
+        QList<QStringList> rows{{"before"}};
+        QString error;
+        const bool read = TextGridFormat::ReadFile(folder.file("list.txt"), &rows, &error);
+        EXPECT_EQ(read, c.rows >= 0) << error.toStdString();
+        if (c.rows >= 0) {
+            EXPECT_EQ(rows.size(), c.rows);
+        } else {
+            EXPECT_EQ(rows, (QList<QStringList>{{"before"}}));
+            EXPECT_TRUE(error.contains(folder.file("list.txt"))) << error.toStdString();
+            EXPECT_TRUE(error.contains("not read")) << error.toStdString();
+        }
+    }
+}
+
+TEST_F(TextGridTest, FailedSaveNamesTheFileAndItsReasonAndKeepsTheOldFile) {
+    addRow("QX207-0001", 1, true);
+    QDir().mkpath(folder.file("grid.txt"));
+    QString error;
+    EXPECT_FALSE(grid.SaveToTextFile(folder.file("grid.txt"), &error));
+    EXPECT_TRUE(error.contains(folder.file("grid.txt"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EISDIR)))) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(folder.file("grid.txt")).isDir());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }

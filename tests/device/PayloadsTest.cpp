@@ -91,6 +91,52 @@ TEST_F(Payloads, OneByteSettings) {
     expectRefused(Cmd::TCmd_ShowHardVersion, 256);
 }
 
+// A setting outside the byte its frame carries is refused, not cut to its low byte: a
+// brightness of 999 would reach the cross as 231, -1 as 255.
+TEST_F(Payloads, SettingsOutsideTheirByteAreRefused) {
+    struct Case {
+        const char* about;
+        Cmd cmd;
+        void (*set)(std::int32_t);
+        std::int32_t value;
+        const char* sent; // nullptr: refused
+    };
+    const auto brightness = [](std::int32_t v) { IniCrossConfigOptions.setNor_BrightnessValue(v); };
+    const auto special = [](std::int32_t v) { IniCrossConfigOptions.setSpe_BrightnessValue(v); };
+    const auto correction = [](std::int32_t v) { IniCrossConfigOptions.setTempeCorrectValue(v); };
+    const Case cases[] = {
+        {"brightness 999", Cmd::TCmd_Nor_Bright, +brightness, 999, nullptr},
+        {"brightness -1", Cmd::TCmd_Nor_Bright, +brightness, -1, nullptr},
+        {"brightness 256", Cmd::TCmd_Nor_Bright, +brightness, 256, nullptr},
+        {"brightness 255", Cmd::TCmd_Nor_Bright, +brightness, 255, "FF"},
+        {"brightness 0", Cmd::TCmd_Nor_Bright, +brightness, 0, "00"},
+        {"special brightness 300", Cmd::TCmd_Spe_Bright, +special, 300, nullptr},
+        {"correction 128", Cmd::TCmd_TempCorrect, +correction, 128, nullptr},
+        {"correction -129", Cmd::TCmd_TempCorrect, +correction, -129, nullptr},
+        {"correction -128", Cmd::TCmd_TempCorrect, +correction, -128, "80"},
+        {"correction 127", Cmd::TCmd_TempCorrect, +correction, 127, "7F"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        const TIniCrossConfigOptions before = s;
+        c.set(c.value);
+        const PayloadResult r = DataDecode({}, c.cmd, 0);
+        if (c.sent) {
+            EXPECT_TRUE(r.ok()) << r.Error.toStdString();
+            EXPECT_EQ(toHex(r.Payload), c.sent);
+        } else {
+            EXPECT_FALSE(r.ok());
+            EXPECT_TRUE(r.Payload.isEmpty());
+            EXPECT_TRUE(r.Error.contains(QString::number(c.value))) << r.Error.toStdString();
+        }
+        s = before;
+    }
+    // The contour byte is the argument + 1: 254 is the largest that fits.
+    EXPECT_EQ(toHex(bytes(Cmd::TCom_Contour, 254)), "FF");
+    expectRefused(Cmd::TCom_Contour, 255);
+    expectRefused(Cmd::TCom_Contour, -1);
+}
+
 TEST_F(Payloads, CommandsWithoutPayloadAreEmpty) {
     for (Cmd c : {Cmd::TCmd_Over, Cmd::TCmd_ShowSNAndSoftVersion, Cmd::TCmd_none, Cmd::TCmd_TransportAnmiFrame,
                   static_cast<Cmd>(99)})

@@ -67,8 +67,8 @@ TEST_F(AboutTest, EachPanelHasItsLinksWithThePlugInHidden) {
         EXPECT_EQ(wnd.Panel[static_cast<size_t>(n)]->isHidden(), n % 4 == 0) << n;
     }
     EXPECT_EQ(wnd.Panel[6]->parent(), wnd.pnl2);
-    EXPECT_EQ(wnd.URLLabel[6]->Url, "mailto:support.en@kestrane.example");
-    EXPECT_EQ(wnd.URLLabel[14]->Url, "mailto:support.it@kestrane.example");
+    EXPECT_EQ(wnd.URLLabel[6]->Url, "mailto:help@kestrane.example");
+    EXPECT_EQ(wnd.URLLabel[14]->Url, "mailto:aiuto@kestrane.example");
     EXPECT_TRUE(wnd.URLLabel[5]->Url.startsWith("http://"));
 }
 
@@ -81,7 +81,7 @@ TEST_F(AboutTest, ClickingALinkOpensItsAddressOnceAndTurnsItPurple) {
     QTest::mouseClick(mail, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].scheme(), "mailto");
-    EXPECT_EQ(opened[0].path(), "support.en@kestrane.example");
+    EXPECT_EQ(opened[0].path(), "help@kestrane.example");
     EXPECT_EQ(mail->FontColor(), 0x800080u);
     EXPECT_EQ(clicks.count(), 1);
     QTest::mouseClick(mail, Qt::RightButton);

@@ -205,17 +205,64 @@ TEST_F(WorkingHourTest, ProgramSendingOnlyStores) {
     EXPECT_EQ(wnd.result(), QDialog::Accepted);
 }
 
-TEST_F(WorkingHourTest, TypedSwitchTimeThatIsNoTimeIsReportedNotSent) {
+// A time that is no HH:MM is refused before anything is stored, written or sent; the boxes keep
+// what the user typed so that it can be corrected. 24:00 (midnight, the end of the day) is a time.
+TEST_F(WorkingHourTest, TimesAreCheckedBeforeAnythingIsSaved) {
+    struct Case {
+        const char* about;
+        const char* storedMonday; // the Monday value the window shows
+        QLineEdit* TfrmWorkingHourWnd::*box; // typed into after clearing it (none: nothing typed)
+        const char* typed;
+        QLineEdit* TfrmWorkingHourWnd::*box2; // a second box, or none
+        const char* typed2;
+        const char* named; // part of the message
+    };
+    using W = TfrmWorkingHourWnd;
+    const Case cases[] = {
+        {"letters in the switch-on hour", "09:00,12:00,14:00,18:00", &W::edt3, "x7", nullptr, "", "\"x7:00\""},
+        {"one-digit minutes", "09:00,12:00,14:00,18:00", &W::edt2, "5", nullptr, "", "\"21:5\""},
+        {"hour 25", "09:00,12:00,14:00,18:00", &W::edt1, "25", nullptr, "", "\"25:00\""},
+        {"minutes 60", "09:00,12:00,14:00,18:00", &W::edt4, "60", nullptr, "", "\"08:60\""},
+        {"24:30 is past midnight", "09:00,12:00,14:00,18:00", &W::edt1, "24", &W::edt2, "30", "\"24:30\""},
+        {"a stored day time that is no time", "9:5,12:00,14:00,18:00", nullptr, "", nullptr, "", "Monday"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        IniCrossConfigOptions.setNor_WorkingHourMonValue(QString::fromLatin1(c.storedMonday));
+        const TIniCrossConfigOptions before = IniCrossConfigOptions;
+        errors.clear();
+        wnd.show();
+        for (const auto& [box, typed] : {std::pair{c.box, c.typed}, std::pair{c.box2, c.typed2}}) {
+            if (!box) continue;
+            (wnd.*box)->clear();
+            QTest::keyClicks(wnd.*box, QString::fromLatin1(typed));
+        }
+        QTest::mouseClick(wnd.btnOK, Qt::LeftButton);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(QString::fromLatin1(c.named))) << errors[0].toStdString();
+        EXPECT_FALSE(settingsFileExists());
+        EXPECT_EQ(IniCrossConfigOptions.Nor_WorkingHourMonValue(), before.Nor_WorkingHourMonValue());
+        EXPECT_EQ(IniCrossConfigOptions.Nor_WorkingHourPowerOFFTimeValue(), before.Nor_WorkingHourPowerOFFTimeValue());
+        EXPECT_EQ(IniCrossConfigOptions.Nor_WorkingHourPowerOnTimeValue(), before.Nor_WorkingHourPowerOnTimeValue());
+        EXPECT_TRUE(sent().empty());
+        EXPECT_TRUE(wnd.isVisible());
+        if (c.box) {
+            EXPECT_EQ((wnd.*c.box)->text(), QString::fromLatin1(c.typed)); // left for the user to correct
+        }
+        wnd.hide();
+    }
+
+    // Midnight as a switch time is a time: stored and sent.
+    IniCrossConfigOptions.setNor_WorkingHourMonValue(QStringLiteral("09:00,12:00,14:00,18:00"));
+    errors.clear();
     wnd.show();
-    wnd.edt3->setText(QStringLiteral("x7"));
-    wnd.btnOK->click();
-    EXPECT_EQ(IniCrossConfigOptions.Nor_WorkingHourPowerOnTimeValue(), "x7:00");
-    ASSERT_EQ(errors.size(), 1);
-    std::vector<int> commands;
-    for (const Sent& s : sent()) commands.push_back(s.command);
-    EXPECT_EQ(commands, (std::vector<int>{0xC4, 0xC7})); // the switch-on frame is never written
-    EXPECT_TRUE(sequenceFinished());
-    EXPECT_TRUE(wnd.isVisible());
+    wnd.edt1->clear();
+    QTest::keyClicks(wnd.edt1, "24");
+    QTest::mouseClick(wnd.btnOK, Qt::LeftButton);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(IniCrossConfigOptions.Nor_WorkingHourPowerOFFTimeValue(), "24:00");
+    EXPECT_TRUE(settingsFile().contains("PowerOFFTimeValue=24:00\r\n"));
+    EXPECT_EQ(sent().size(), 3u);
 }
 
 TEST_F(WorkingHourTest, FailedSaveIsReportedAndNothingSent) {

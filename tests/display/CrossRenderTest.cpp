@@ -2,6 +2,8 @@
 #include "CrossTestSupport.h"
 #include "FontLib.h"
 
+#include <QLocale>
+
 namespace {
 
 CrossItem TimeItem(TProgramFontSizeAAA size = TProgramFontSizeAAA::mbsmall) {
@@ -271,12 +273,15 @@ TEST(CrossRender, EveryPrintableCharacterHasAGlyph) {
             for (int b = 0; b < 16; ++b) lit += FontLib::Digits16Dot(code, r, b);
         EXPECT_GT(lit, 10) << "code " << code;
     }
-    // The cell rules: narrow glyphs keep to five dots, the 8-dot fonts leave the last column and
-    // the 8x16 font its last row blank.
+    // The cell rules: narrow glyphs keep to their five high dots; in the two 8-dot fonts every
+    // glyph but "*" and "_" leaves its last column blank (those two may reach across the cell), and
+    // every 8x16 glyph leaves its last row blank.
     for (std::uint32_t code = 32; code < 127; ++code) {
-        for (int r = 0; r < 8; ++r) {
-            EXPECT_FALSE(FontLib::Narrow8Dot(code, r, 5) || FontLib::Narrow8Dot(code, r, 6)) << code;
-            EXPECT_FALSE(FontLib::Font8x8Dot(code, r, 7)) << code;
+        for (int r = 0; r < 8; ++r)
+            for (int b = 5; b < 8; ++b) EXPECT_FALSE(FontLib::Narrow8Dot(code, r, b)) << code << " row " << r;
+        if (code != '*' && code != '_') {
+            for (int r = 0; r < 8; ++r) EXPECT_FALSE(FontLib::Font8x8Dot(code, r, 7)) << code << " row " << r;
+            for (int r = 0; r < 16; ++r) EXPECT_FALSE(FontLib::Font8x16Dot(code, r, 7)) << code << " row " << r;
         }
         for (int b = 0; b < 8; ++b) EXPECT_FALSE(FontLib::Font8x16Dot(code, 15, b)) << code;
     }
@@ -452,6 +457,34 @@ TEST(CrossPicture, ColourBytesRedLowest) {
     EXPECT_EQ(e.PixelAt(0, 0), 0xFFFF0000u);
     e.SetMiniCrossColor(0xFF0000);
     EXPECT_EQ(e.PixelAt(4 * 10 + 1, 0), 0xFF0000FFu);  // top row of the mini cross: ..XXXX..
+}
+
+}  // namespace
+
+namespace {
+
+// The system clock takes the separators from the short formats of the regional settings.
+TEST(CrossClockSeparators, TakenFromTheLocaleFormats) {
+    struct Case {
+        const char* locale;
+        char16_t time;
+        char16_t date;
+    };
+    const Case cases[] = {
+        {"en_US", u':', u'/'},  // h:mm AP, M/d/yy
+        {"de_DE", u':', u'.'},  // HH:mm, dd.MM.yy
+        {"fi_FI", u'.', u'.'},  // H.mm, d.M.yyyy
+        {"nl_NL", u':', u'-'},  // HH:mm, dd-MM-yyyy
+        {"ko_KR", u':', u'.'},  // a h:mm, yy. M. d.: the space before the separator is not one
+    };
+    for (const Case& c : cases) {
+        const QLocale locale(QString::fromLatin1(c.locale));
+        EXPECT_EQ(TimeSeparatorOf(locale), QChar(c.time)) << c.locale << " " << locale.timeFormat(QLocale::ShortFormat).toStdString();
+        EXPECT_EQ(DateSeparatorOf(locale), QChar(c.date)) << c.locale << " " << locale.dateFormat(QLocale::ShortFormat).toStdString();
+    }
+    SystemCrossClock system;
+    EXPECT_EQ(system.TimeSeparator(), TimeSeparatorOf(QLocale::system()));
+    EXPECT_EQ(system.DateSeparator(), DateSeparatorOf(QLocale::system()));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 void PlayTime(TCrossLed& led, int style, std::uint8_t speed) {
@@ -31,6 +33,8 @@ TEST(CrossLedWidget, GrabShowsTheEnginePicture) {
     EXPECT_EQ(led.size(), QSize(96, 96));
     led.SetTextColor(clRed);  // red must come out red on screen
     PlayTime(led, 3, 1);
+    // A paint before the steps: later paints show the steps, not what this one saw.
+    const QImage blank = led.grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (int i = 0; i < 12; ++i) {
         clock.Advance(19);
         led.StepTimerTick();
@@ -45,6 +49,7 @@ TEST(CrossLedWidget, GrabShowsTheEnginePicture) {
             red += shown.pixelColor(x, y) == QColor(Qt::red);
         }
     EXPECT_GT(red, 0);
+    EXPECT_NE(shown, blank);
     EXPECT_EQ(led.Picture(), shown);
 }
 
@@ -141,6 +146,53 @@ TEST(FLCrossImage, PlaysTheGifOfASwfName) {
     EXPECT_EQ(movie->currentImage().pixelColor(0, 0), QColor(Qt::red));
     ASSERT_TRUE(movie->jumpToNextFrame());
     EXPECT_EQ(movie->currentImage().pixelColor(0, 0), QColor(Qt::blue));
+}
+
+// The same two frames with `loops` as the file's loop count (0: for ever), or with no loop
+// extension at all.
+QByteArray LoopingGif(std::optional<int> loops) {
+    QByteArray bytes = TwoFrameGif();
+    if (loops) {
+        bytes[35] = static_cast<char>(*loops);
+    } else {
+        bytes.remove(19, 19);  // the NETSCAPE2.0 block
+    }
+    return bytes;
+}
+
+TEST(FLCrossImage, LoopsAsTheFileSays) {
+    struct Case {
+        const char* name;
+        std::optional<int> loops;
+        int loopCount;   // as the movie reports it
+        int frames;      // frames shown before it stops; 0: it never stops
+    };
+    const Case cases[] = {
+        {"once.swf", std::nullopt, 0, 2},  // no loop extension: played once
+        {"twice.swf", 1, 1, 4},            // one repetition
+        {"thrice.swf", 2, 2, 6},
+        {"ever.swf", 0, -1, 0},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(dir.filePath(GifFileName(QString::fromLatin1(c.name))), LoopingGif(c.loops));
+        TFLCrossImage image(nullptr);
+        image.PlayGif(dir.filePath(QString::fromLatin1(c.name)), 1);
+        QMovie* movie = image.Movie();
+        ASSERT_NE(movie, nullptr);
+        EXPECT_EQ(movie->loopCount(), c.loopCount);
+        // The frames are stepped by hand rather than waited for.
+        QSignalSpy frames(movie, &QMovie::frameChanged);
+        for (int i = 0; i < 60 && movie->state() == QMovie::Running; ++i) movie->jumpToNextFrame();
+        if (c.frames > 0) {
+            EXPECT_EQ(movie->state(), QMovie::NotRunning);
+            EXPECT_EQ(frames.count() + 1, c.frames);  // the first frame is shown at the start
+        } else {
+            EXPECT_EQ(movie->state(), QMovie::Running);
+            EXPECT_GT(frames.count(), 20);
+        }
+    }
 }
 
 TEST(FLCrossImage, MissingAndCorruptFilesClearThePicture) {

@@ -10,7 +10,10 @@
 #include "SimulatedCrossClock.h"
 #include "dataTypelib.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QThread>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
@@ -335,4 +338,137 @@ TEST_F(LinkTest, BlockSendersFrameEachBlockOfTheSharedFileToTheSerial) {
     EXPECT_TRUE(sim.outputReports().empty());
     FileFrames.clear();
     TransferFileSize = 0;
+}
+
+// Only the reply to the frame in flight answers it: the frame's command and address echoed (any
+// address for a frame to every cross), in the sign's direction, with a sound check sum.
+TEST_F(LinkTest, ReplyCasesAnswerOnlyTheFrameInFlight) {
+    const QByteArray serial = "AB123-4567";
+    const QByteArray broadcast = "FFFFFFFFFF";
+    const auto reply = [](const QByteArray& address, std::uint8_t command) {
+        return SimulatedCross::replyFrame(address, command, hex("00"));
+    };
+    QByteArray brokenSum = reply(serial, 0xC4);
+    brokenSum[brokenSum.size() - 2] = char(brokenSum[brokenSum.size() - 2] ^ 0x01);
+    // The host's own frame echoed back: direction 01, everything else right.
+    const QByteArray echo =
+        Protocol::Decode(hex("00"), Cmd::TCmd_Nor_WorkingHour, TProgramSendDirection::TPC2Device, serial);
+    struct Case {
+        const char* name;
+        QByteArray to;        // the frame in flight: TCmd_Nor_WorkingHour to this address
+        QByteArray report;    // what arrives 100 ms into its first try
+        bool acknowledged;
+    };
+    const Case cases[] = {
+        {"its own reply", serial, reply(serial, 0xC4), true},
+        {"a late reply to the brightness frame before it", serial, reply(serial, 0xC2), false},
+        {"another cross's reply", serial, reply("CD890-1234", 0xC4), false},
+        {"a reply to another command from the same cross", serial, reply(serial, 0xD7), false},
+        {"a version reply while a setting waits", serial,
+         SimulatedCross::replyFrame(serial, 0xD3, hex("00 01 00 07")), false},
+        {"a broken check sum", serial, brokenSum, false},
+        {"the other direction", serial, echo, false},
+        {"a frame to every cross answered by one of them", broadcast, reply(serial, 0xC4), true},
+        {"a frame to every cross answered to another command", broadcast, reply(serial, 0xC2), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearRecords();
+        progress.clear();
+        const int linesBefore = int(monitor.Lines().size());
+        // The cross itself stays silent; only the report below can answer.
+        for (int i = 0; i < (c.acknowledged ? 1 : 5); ++i) sim.queueReplies({Reply::None});
+        const std::uint64_t start = clock.elapsed();
+        clock.at(start + 100, [&] { sim.injectReport(sim.crossPath(), c.report); });
+        const bool ok = send(Cmd::TCmd_Nor_WorkingHour, hex("00"), c.to);
+        EXPECT_EQ(ok, c.acknowledged);
+        EXPECT_EQ(sim.commands().size(), c.acknowledged ? 1u : 5u);
+        EXPECT_EQ(progress.back(), 100);
+        EXPECT_EQ(tips.Label1->text(), c.acknowledged ? Sending : AnswerError);
+        // The ignored report is in the log with the reason it was not taken.
+        const QStringList lines = monitor.Lines().mid(linesBefore);
+        const bool noted = std::any_of(lines.begin(), lines.end(),
+                                       [](const QString& l) { return l.startsWith(QLatin1String("Ignored: ")); });
+        EXPECT_EQ(noted, !c.acknowledged);
+        tips.WM_SENDFINISHED();
+        tips.hide();
+    }
+}
+
+// A reply that comes after its frame's window lands in the next frame's wait, and must not count for it.
+TEST_F(LinkTest, LateReplyToTheBrightnessFrameDoesNotAnswerTheOpeningHours) {
+    sim.setLateDelay(5500);
+    // Brightness: try 1 unanswered in its window, its reply at 5.5 s answers try 2; try 2's own reply
+    // comes at 10.5 s, inside the opening hours' wait. The opening hours are never answered.
+    sim.queueReplies({Reply::Late, Reply::Late, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
+    EXPECT_TRUE(send(Cmd::TCmd_Nor_Bright, hex("03")));
+    EXPECT_EQ(sim.commands().size(), 2u);
+    EXPECT_FALSE(send(Cmd::TCmd_Nor_WorkingHour, hex("00")));
+    EXPECT_EQ(sentCommands(), (std::vector<std::uint8_t>{0xC2, 0xC2, 0xC4, 0xC4, 0xC4, 0xC4, 0xC4}));
+    EXPECT_EQ(tips.Label1->text(), AnswerError);
+}
+
+// A version reply answers only a version query, to the address it went to (or from any cross for "FFFFFFFFFF").
+TEST_F(LinkTest, VersionReplyIsMatchedLikeAnyOther) {
+    HardVersion = -1;
+    sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
+    clock.at(clock.elapsed() + 100, [this] {
+        sim.injectReport(sim.crossPath(), SimulatedCross::replyFrame("CD890-1234", 0xD3, hex("00 01 00 07")));
+    });
+    EXPECT_FALSE(send(Cmd::TCmd_ShowHardVersion, hex("00")));
+    EXPECT_DOUBLE_EQ(HardVersion, -1);
+    tips.WM_SENDFINISHED();
+
+    sim.queueReplies({Reply::None});
+    clock.at(clock.elapsed() + 100, [this] {
+        sim.injectReport(sim.crossPath(), SimulatedCross::replyFrame("CD890-1234", 0xD3, hex("00 01 00 07")));
+    });
+    EXPECT_TRUE(send(Cmd::TCmd_ShowHardVersion, hex("00"), "FFFFFFFFFF"));
+    EXPECT_DOUBLE_EQ(HardVersion, 100.7);
+}
+
+// A sender that starts while a frame waits for its reply is refused: nothing written, and the waiting
+// frame keeps its own reply.
+TEST_F(LinkTest, FrameWrittenInsideAnotherFramesWaitIsRefused) {
+    sim.setReplyDelay(200);
+    bool nested = true;
+    clock.at(clock.elapsed() + 100, [&] { nested = send(Cmd::TCmd_Over, {}, "CD890-1234"); });
+    EXPECT_TRUE(send(Cmd::TCmd_Nor_Bright, hex("03")));
+    EXPECT_FALSE(nested);
+    EXPECT_EQ(sentCommands(), (std::vector<std::uint8_t>{0xC2}));
+}
+
+// A sign that fails while its node stays listed is looked for again and opened afresh.
+TEST_F(LinkTest, FailedSignIsLookedForAgainAndOpenedAfresh) {
+    // A failed write during a send (reading still works, or fails too): the frame's next try goes to
+    // the sign opened again.
+    for (const bool writesOnly : {true, false}) {
+        SCOPED_TRACE(writesOnly ? "writes fail" : "reads and writes fail");
+        HidDevice* before = link.CrossHidDevice();
+        sim.clearRecords();
+        progress.clear();
+        sim.breakHandles(sim.crossPath(), writesOnly);
+        EXPECT_TRUE(send(Cmd::TCmd_Over));
+        EXPECT_EQ(sentCommands(), (std::vector<std::uint8_t>{0xD7}));
+        EXPECT_EQ(progress.back(), 100);
+        ASSERT_NE(link.CrossHidDevice(), nullptr);
+        EXPECT_NE(link.CrossHidDevice(), before);
+        EXPECT_TRUE(link.CrossHidDevice()->IsCheckedOut());
+        tips.WM_SENDFINISHED();
+    }
+
+    // A failed read with nothing being sent: found again all the same, and its replies are read.
+    HidDevice* before = link.CrossHidDevice();
+    sim.breakHandles(sim.crossPath());
+    QElapsedTimer waited; // the read thread notices within one read of 50 ms
+    waited.start();
+    while (link.CrossHidDevice() == before && waited.elapsed() < 2000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    ASSERT_NE(link.CrossHidDevice(), before);
+    ASSERT_NE(link.CrossHidDevice(), nullptr);
+    sim.clearRecords();
+    EXPECT_TRUE(send(Cmd::TCmd_Over));
+    EXPECT_EQ(sim.commands().size(), 1u); // the first try
 }

@@ -1,4 +1,5 @@
 // The settings object against its file: defaults, reading rules, golden saves, failed saves.
+#include "FileLayer.h"
 #include "FileSizeLimit.h"
 #include "IniCrossConfigStaticClass.h"
 #include "IniFile.h"
@@ -6,6 +7,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +129,25 @@ TEST(CrossConfig, FailedSaveLeavesTheOldFileIntactAndSaysWhy) {
     EXPECT_TRUE(error.contains("CrossConfig.ini")) << error.toStdString();
     EXPECT_EQ(folder.read("CrossConfig.ini"), old);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"CrossConfig.ini"});
+}
+
+// A settings file that exists but cannot be read gives the defaults; saving those over it would
+// lose the master serial and every foreign section, so the save fails and says why.
+TEST(CrossConfig, FileThatCouldNotBeReadIsNotOverwrittenWithDefaults) {
+    TempProgramFolder folder;
+    const QByteArray old = "[MasterCross]\r\nValue=AB123-4567\r\n[Mine]\r\nkeep=1\r\n";
+    folder.write("CrossConfig.ini", old);
+    FileLayer::Operations ops; // as a file without read permission for the user (root reads anything)
+    ops.openRead = [](const QByteArray&, int*) { return EACCES; };
+    FileLayer::ScopedOperations unreadable(ops);
+    TIniCrossConfigOptions o;
+    o.LoadFromFile(CrossConfigFileName());
+    EXPECT_EQ(o.MasterCrossValue(), "QX207-0001");
+    QString error;
+    EXPECT_FALSE(o.SaveToFile(CrossConfigFileName(), &error));
+    EXPECT_TRUE(error.contains("CrossConfig.ini")) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EACCES)))) << error.toStdString();
+    EXPECT_EQ(folder.read("CrossConfig.ini"), old);
 }
 
 TEST(CrossConfig, SaveWhereTheFileCannotBeCreatedFails) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -120,8 +121,17 @@ std::string caseName(const ::testing::TestParamInfo<IniCase>& info) {
 INSTANTIATE_TEST_SUITE_P(Reference, IniReferenceCase, ::testing::ValuesIn(loadCases()), caseName);
 
 TEST(IniReferenceCases, AreAllPresent) {
-    // Guards against a missing data folder silently giving an empty suite.
-    EXPECT_FALSE(loadCases().empty());
+    // Every case of the reference file is run: a missing folder, a line the loader drops or a
+    // line it cannot parse would otherwise shrink the suite without a word.
+    const std::vector<IniCase> cases = loadCases();
+    EXPECT_EQ(cases.size(), 89u);
+    std::set<std::string> ids;
+    for (const IniCase& c : cases) {
+        EXPECT_FALSE(c.id.empty());
+        EXPECT_FALSE(c.json.value(QStringLiteral("ops")).toArray().isEmpty()) << c.id;
+        ids.insert(c.id);
+    }
+    EXPECT_EQ(ids.size(), cases.size());
 }
 
 } // namespace

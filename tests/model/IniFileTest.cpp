@@ -1,9 +1,12 @@
 // The INI layer beyond the reference cases: numbers and Booleans, failed saves, encodings.
 #include "IniFile.h"
 #include "FileSizeLimit.h"
+#include "SaveFailures.h"
 #include "TempFolder.h"
 
 #include <QFileInfo>
+
+#include <cstdint>
 
 #include <gtest/gtest.h>
 
@@ -12,11 +15,21 @@ namespace {
 TEST(IniFile, ReadsIntegersAsDecimalOrHexElseTheDefault) {
     TempProgramFolder folder;
     folder.write("n.ini", "[N]\r\ndec=42\r\nneg=-5\r\nhex=0x10\r\nHEX=0XfF\r\nword=True\r\n"
-                          "half=12ab\r\nbare0x=0x\r\nspace=- 5\r\nbig=99999999999\r\nempty=\r\nq=\"7\"\r\n");
+                          "half=12ab\r\nbare0x=0x\r\nspace=- 5\r\nbig=99999999999\r\nempty=\r\nq=\"7\"\r\n"
+                          "low=-2147483648\r\nbelow=-2147483649\r\nhigh=2147483647\r\nabove=2147483648\r\n"
+                          "h7f=0x7FFFFFFF\r\nh80=0x80000000\r\nhff=0xFFFFFFFF\r\nzeros=0x00000000000000ff\r\n"
+                          "h33=0x100000000\r\nh33ff=0x1FFFFFFFF\r\nh64=0xFFFFFFFFFFFFFFFF\r\nh65=0x10000000000000001\r\n");
     IniFile ini(folder.file("n.ini"));
     struct Row { const char* key; int expected; };
     const Row rows[] = {{"dec", 42}, {"neg", -5}, {"hex", 16}, {"HEX", 16}, {"word", 99}, {"half", 99},
-                        {"bare0x", 99}, {"space", 99}, {"big", 99}, {"empty", 99}, {"q", 7}, {"absent", 99}};
+                        {"bare0x", 99}, {"space", 99}, {"big", 99}, {"empty", 99}, {"q", 7}, {"absent", 99},
+                        // Decimal text holds a signed 32-bit number; beyond it is no number.
+                        {"low", INT32_MIN}, {"below", 99}, {"high", INT32_MAX}, {"above", 99},
+                        // Hexadecimal text holds 32 bits, the top bit being the sign; leading
+                        // zeros do not count. A 33rd bit, however it is reached, is no number:
+                        // it must not wrap into 32 bits.
+                        {"h7f", INT32_MAX}, {"h80", INT32_MIN}, {"hff", -1}, {"zeros", 255},
+                        {"h33", 99}, {"h33ff", 99}, {"h64", 99}, {"h65", 99}};
     for (const Row& r : rows) EXPECT_EQ(ini.readInteger("N", r.key, 99), r.expected) << r.key;
 }
 
@@ -89,6 +102,139 @@ TEST(IniFile, FailedSaveLeavesTheOldFileAndReportsIt) {
     EXPECT_EQ(IniFile(folder.file("f.ini")).readString("A", "long", "").size(), 2047);
 }
 
+// Every way a save can fail: the caller hears why, the old file stays byte for byte, nothing is
+// left beside it, and the changes stay in memory for the next save that can write.
+TEST(IniFile, EveryFailedSaveIsReportedAndLeavesTheOldFile) {
+    for (const SaveFailureCase& c : AllSaveFailures) {
+        SCOPED_TRACE(c.about);
+        TempProgramFolder folder;
+        const QByteArray old = "[A]\r\nx=1\r\n";
+        folder.write("f.ini", old);
+        IniFile ini(folder.file("f.ini"));
+        ini.writeString("A", "x", "2");
+        QString error;
+        QString reason;
+        {
+            ArmedSaveFailure armed(c.failure, folder.path(), folder.file("f.ini"));
+            reason = armed.reason();
+            EXPECT_FALSE(ini.updateFile(&error));
+        }
+        EXPECT_TRUE(error.contains(folder.file("f.ini"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(reason)) << error.toStdString() << " / " << reason.toStdString();
+        if (c.failure == SaveFailure::FolderInPlace) {
+            EXPECT_TRUE(QFileInfo(folder.file("f.ini")).isDir());
+            continue;
+        }
+        EXPECT_EQ(folder.read("f.ini"), old);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"f.ini"});
+        EXPECT_TRUE(ini.isModified());
+        EXPECT_TRUE(ini.updateFile(&error)) << error.toStdString();
+        EXPECT_EQ(folder.read("f.ini"), QByteArray("[A]\r\nx=2\r\n"));
+    }
+}
+
+// A file that exists but could not be read reads as empty; replacing it would lose what it holds.
+TEST(IniFile, FileThatCouldNotBeReadIsNeverReplaced) {
+    TempProgramFolder folder;
+    const QByteArray old = "[Mine]\r\nkeep=1\r\n";
+    folder.write("f.ini", old);
+    {
+        FileLayer::Operations ops; // unreadable for root too
+        ops.openRead = [](const QByteArray&, int*) { return EACCES; };
+        FileLayer::ScopedOperations unreadable(ops);
+        IniFile ini(folder.file("f.ini"));
+        EXPECT_EQ(ini.readString("Mine", "keep", "default"), "default");
+        EXPECT_FALSE(ini.readError().isEmpty());
+        ini.writeString("A", "x", "1");
+        QString error;
+        EXPECT_FALSE(ini.updateFile(&error));
+        EXPECT_TRUE(error.contains(folder.file("f.ini"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EACCES)))) << error.toStdString();
+        EXPECT_TRUE(error.contains("not replaced")) << error.toStdString();
+    }
+    EXPECT_EQ(folder.read("f.ini"), old);
+    // A missing file is no such case: it is created.
+    IniFile fresh(folder.file("new.ini"));
+    EXPECT_TRUE(fresh.readError().isEmpty());
+    fresh.writeString("A", "x", "1");
+    EXPECT_TRUE(fresh.updateFile());
+}
+
+// A line break inside a value would end its line: the rest would become a key or a section of
+// its own. Such a write is refused, and the save that follows fails with the reason.
+TEST(IniFile, ValuesWithLineBreaksAreRefusedAndTheSaveFails) {
+    struct Case {
+        const char* about;
+        QString section, key, value;
+    };
+    const Case cases[] = {
+        {"LF in a value", "A", "x", "1\n[MasterCross]"},
+        {"CR in a value", "A", "x", "1\rValue=evil"},
+        {"CR LF in a value", "A", "x", "1\r\n"},
+        {"LF in a key", "A", "x\ny", "1"},
+        {"CR in a section", "A\rB", "x", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        TempProgramFolder folder;
+        const QByteArray old = "[A]\r\nx=0\r\n";
+        folder.write("f.ini", old);
+        IniFile ini(folder.file("f.ini"));
+        EXPECT_TRUE(ini.writeString("A", "other", "fine"));
+        EXPECT_FALSE(ini.writeString(c.section, c.key, c.value));
+        EXPECT_EQ(ini.readString("A", "x", "?"), "0");
+        QString error;
+        EXPECT_FALSE(ini.updateFile(&error));
+        EXPECT_TRUE(error.contains(folder.file("f.ini"))) << error.toStdString();
+        EXPECT_TRUE(error.contains("line break")) << error.toStdString();
+        EXPECT_EQ(folder.read("f.ini"), old);
+    }
+}
+
+// A save interrupted by a crash leaves its temporary file; the next save of that file removes
+// it. Files of other names, also close ones, are left alone.
+TEST(IniFile, TemporaryFilesOfAnInterruptedSaveAreRemoved) {
+    TempProgramFolder folder;
+    folder.write("f.ini", "[A]\r\nx=1\r\n");
+    const QStringList others = {"f.ini.backup", "f.ini.saving-toolong1", "f.ini.saving-ab", "g.ini.saving-Ab12Cd",
+                                "f.ini.saving-Ab1.Cd"};
+    for (const QString& name : others) folder.write(name, "mine");
+    folder.write("f.ini.saving-Ab12Cd", "[A]\r\nx=half");
+    folder.write("f.ini.saving-zzzzzz", "");
+    IniFile ini(folder.file("f.ini"));
+    ini.writeString("A", "x", "2");
+    ASSERT_TRUE(ini.updateFile());
+    QStringList expected = others;
+    expected << "f.ini";
+    expected.sort();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    EXPECT_EQ(folder.read("f.ini"), QByteArray("[A]\r\nx=2\r\n"));
+}
+
+TEST(IniFile, SaveKeepsTheFilesPermissions) {
+    TempProgramFolder folder;
+    folder.write("f.ini", "[A]\r\nx=1\r\n");
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    QFile::setPermissions(folder.file("f.ini"), mode);
+    const QFile::Permissions before = QFile::permissions(folder.file("f.ini"));
+    IniFile ini(folder.file("f.ini"));
+    ini.writeString("A", "x", "2");
+    ASSERT_TRUE(ini.updateFile());
+    EXPECT_EQ(QFile::permissions(folder.file("f.ini")), before);
+    EXPECT_EQ(folder.read("f.ini"), QByteArray("[A]\r\nx=2\r\n"));
+}
+
+TEST(IniFile, SaveThroughALinkReplacesTheFileItPointsTo) {
+    TempProgramFolder folder;
+    folder.write("real.ini", "[A]\r\nx=1\r\n");
+    ASSERT_TRUE(QFile::link(folder.file("real.ini"), folder.file("link.ini")));
+    IniFile ini(folder.file("link.ini"));
+    ini.writeString("A", "x", "2");
+    ASSERT_TRUE(ini.updateFile());
+    EXPECT_TRUE(QFileInfo(folder.file("link.ini")).isSymLink());
+    EXPECT_EQ(folder.read("real.ini"), QByteArray("[A]\r\nx=2\r\n"));
+}
+
 TEST(IniFile, SaveOverAFolderFailsWithAMessage) {
     TempProgramFolder folder;
     QDir(folder.path()).mkdir("target.ini");
@@ -117,6 +263,25 @@ TEST(IniFile, Utf8WithByteOrderMarkStaysUtf8) {
     ini.writeString("L", "Han", QString::fromUtf16(u"\u4e2d"));
     ASSERT_TRUE(ini.updateFile());
     EXPECT_EQ(folder.read("u8.ini"), QByteArray("\xEF\xBB\xBF[L]\r\nNom=Fran\xC3\xA7" "ais\r\nHan=\xE4\xB8\xAD\r\n"));
+}
+
+// A U+FEFF right after the byte-order mark is text, not a second mark: a rewrite keeps it.
+TEST(IniFile, ByteOrderMarkFollowedByZeroWidthNoBreakSpaceKeepsBoth) {
+    const QString text = QChar(0xFEFF) + QStringLiteral("\r\n[L]\r\nx=1\r\n");
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const QChar c : text) utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    const QByteArray files[] = {QByteArray("\xEF\xBB\xBF") + text.toUtf8(), utf16};
+    for (const QByteArray& bytes : files) {
+        TempProgramFolder folder;
+        folder.write("b.ini", bytes);
+        IniFile ini(folder.file("b.ini"));
+        ini.writeString("L", "x", "2");
+        ini.writeString("L", "x", "1");
+        ini.writeString("L", "y", "2");
+        ini.deleteKey("L", "y");
+        ASSERT_TRUE(ini.updateFile());
+        EXPECT_EQ(folder.read("b.ini"), bytes);
+    }
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(DataClass, FreshItemHasTheDocumentedDefaults) {
     TDataClass item;
     EXPECT_EQ(item.MiniCrossColor(), 0x00FF00u);
@@ -21,23 +23,65 @@ TEST(DataClass, FreshItemHasTheDocumentedDefaults) {
     EXPECT_TRUE(item.ProgramChecked());
 }
 
+// Every member must survive both copies. A member that a copy drops keeps the default of the
+// side it lands on, so each value differs from the record's defaults and from a fresh item's; a
+// Boolean cannot differ from both (the record starts False, the item True for two of them), so
+// two records with opposite Booleans go round.
 TEST(DataClass, RecordRoundTripKeepsAllTwelveMembers) {
-    TCrossProgramData r;
-    r.MiniCrossColor = clWhite;
-    r.MiniCrossVisible = false;
-    r.TextColor = clRed;
-    r.ProgramStyle = TProgram::TText1;
-    r.ProgramName = QStringLiteral("Text.3");
-    r.ProgramFontSize = TProgramFontSizeAAA::mbbig;
-    r.ProgramReversed = true;
-    r.ProramShowStyle = 17;
-    r.ProgramSpeed = 4;
-    r.ProgramDelay = 2;
-    r.ProgramContent = QStringLiteral("Caf\u00e9, ouvert");
-    r.ProgramChecked = false;
-    TDataClass item;
-    item.assignFrom(r);
-    EXPECT_EQ(item.toRecord(), r);
+    const TCrossProgramData recordDefaults;
+    const TCrossProgramData itemDefaults = TDataClass().toRecord();
+
+    TCrossProgramData a;
+    a.MiniCrossColor = clWhite;
+    a.MiniCrossVisible = false;
+    a.TextColor = clRed;
+    a.ProgramStyle = TProgram::TText1;
+    a.ProgramName = QStringLiteral("Text.3");
+    a.ProgramFontSize = TProgramFontSizeAAA::mbbig;
+    a.ProgramReversed = true;
+    a.ProramShowStyle = 17;
+    a.ProgramSpeed = 4;
+    a.ProgramDelay = 2;
+    a.ProgramContent = QStringLiteral("Caf\u00e9, ouvert");
+    a.ProgramChecked = false;
+
+    TCrossProgramData b;
+    b.MiniCrossColor = 0x123456;
+    b.MiniCrossVisible = true;
+    b.TextColor = 0xFF0000;
+    b.ProgramStyle = TProgram::TDate;
+    b.ProgramName = QStringLiteral("Date.1");
+    b.ProgramFontSize = TProgramFontSizeAAA::mbmid;
+    b.ProgramReversed = false;
+    b.ProramShowStyle = 3;
+    b.ProgramSpeed = 7;
+    b.ProgramDelay = 9;
+    b.ProgramContent = QStringLiteral("x");
+    b.ProgramChecked = true;
+
+    // Each non-Boolean member of both records differs from both defaults; each Boolean member
+    // differs from the record's default in one record and from the item's in the other.
+    const auto differs = [](const TCrossProgramData& r, const TCrossProgramData& d) {
+        return std::vector<bool>{r.MiniCrossColor != d.MiniCrossColor, r.TextColor != d.TextColor,
+                                 r.ProgramStyle != d.ProgramStyle, r.ProgramName != d.ProgramName,
+                                 r.ProgramFontSize != d.ProgramFontSize, r.ProramShowStyle != d.ProramShowStyle,
+                                 r.ProgramSpeed != d.ProgramSpeed, r.ProgramDelay != d.ProgramDelay,
+                                 r.ProgramContent != d.ProgramContent};
+    };
+    for (const TCrossProgramData* r : {&a, &b})
+        for (const TCrossProgramData* d : {&recordDefaults, &itemDefaults})
+            EXPECT_EQ(differs(*r, *d), std::vector<bool>(9, true));
+    for (const TCrossProgramData* d : {&recordDefaults, &itemDefaults}) {
+        EXPECT_TRUE(a.MiniCrossVisible != d->MiniCrossVisible || b.MiniCrossVisible != d->MiniCrossVisible);
+        EXPECT_TRUE(a.ProgramReversed != d->ProgramReversed || b.ProgramReversed != d->ProgramReversed);
+        EXPECT_TRUE(a.ProgramChecked != d->ProgramChecked || b.ProgramChecked != d->ProgramChecked);
+    }
+
+    for (const TCrossProgramData* r : {&a, &b}) {
+        TDataClass item;
+        item.assignFrom(*r);
+        EXPECT_EQ(item.toRecord(), *r) << r->ProgramName.toStdString();
+    }
 }
 
 TEST(AppPaths, ResolvesWindowsStylePathsIgnoringCase) {

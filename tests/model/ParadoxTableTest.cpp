@@ -266,4 +266,71 @@ TEST(ParadoxTable, NoDamageReadsOutsideTheFile) {
     }
 }
 
+// A table of one alpha field of size bytes, its only block full, so that its last record ends
+// where the file ends; then the field's type byte is changed to type.
+QByteArray fullBlockWithFieldType(FieldType type, int size) {
+    Table t;
+    t.Fields = {{QStringLiteral("V"), FieldType::Alpha, size}};
+    for (int i = 0; i < (2048 - 6) / size; ++i) t.Rows.push_back({QStringLiteral("a")});
+    QByteArray bytes = *Paradox::Write(t);
+    bytes[0x78] = static_cast<char>(type); // the first field's type in the field list
+    return bytes;
+}
+
+TEST(ParadoxTable, FieldSizesMustMatchTheirTypes) {
+    const struct {
+        FieldType type;
+        int size;
+    } cases[] = {
+        {FieldType::Long, 1}, {FieldType::Long, 3}, {FieldType::Long, 8},   {FieldType::Short, 1},
+        {FieldType::Logical, 2}, {FieldType::Date, 1}, {FieldType::Number, 4},
+    };
+    for (const auto& c : cases) {
+        const QByteArray bytes = fullBlockWithFieldType(c.type, c.size);
+        ASSERT_EQ(bytes.size(), 0x800 + 2048);
+        QString error;
+        EXPECT_FALSE(Paradox::Read(bytes, &error)) << int(c.type) << "/" << c.size;
+        EXPECT_TRUE(error.contains(QLatin1String("declares"))) << error.toStdString();
+    }
+    // The sizes that go with the types are read.
+    for (const auto& [type, size] : {std::pair{FieldType::Long, 4}, {FieldType::Short, 2}, {FieldType::Logical, 1}}) {
+        QString error;
+        EXPECT_TRUE(Paradox::Read(fullBlockWithFieldType(type, size), &error)) << error.toStdString();
+    }
+}
+
+TEST(ParadoxTable, TheLayoutIsCheckedBeforeAnyRow) {
+    // A header that counts more rows than the file can hold is refused before the blocks are read.
+    QByteArray bytes = twoBlockFile();
+    qToLittleEndian<std::uint32_t>(0xFFFFFFFFu, bytes.data() + 0x06);
+    QString error;
+    EXPECT_FALSE(Paradox::Read(bytes, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("more than the file can hold"))) << error.toStdString();
+
+    // The caller's check sees the fields and the declared count, and no row yet.
+    int calls = 0;
+    const auto refuse = [&](const Table& layout, std::uint32_t count, QString* why) {
+        ++calls;
+        EXPECT_EQ(layout.Fields, mixedTable(12).Fields);
+        EXPECT_TRUE(layout.Rows.empty());
+        EXPECT_EQ(count, mixedTable(12).Rows.size());
+        *why = QStringLiteral("not wanted");
+        return false;
+    };
+    EXPECT_FALSE(Paradox::Read(twoBlockFile(), &error, refuse));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(error, "not wanted");
+    const auto accept = [](const Table&, std::uint32_t, QString*) { return true; };
+    const std::optional<Table> read = Paradox::Read(twoBlockFile(), &error, accept);
+    ASSERT_TRUE(read);
+    expectSameTable(*read, mixedTable(12));
+}
+
+TEST(ParadoxTable, UnstorableCharactersAreNamedOnce) {
+    EXPECT_EQ(Paradox::UnstorableCharacters(QStringLiteral("plain \u00E9\u20AC\u0160\u00A0")), QString());
+    EXPECT_EQ(Paradox::UnstorableCharacters(QStringLiteral("\u0133 \u202F\u0133")), QStringLiteral("\u0133\u202F"));
+    EXPECT_EQ(Paradox::UnstorableCharacters(QStringLiteral("a\U0001F600b")), QStringLiteral("\U0001F600"));
+    EXPECT_EQ(Paradox::UnstorableCharacters(QString(QChar(0)) + QStringLiteral("x")), QString(QChar(0)));
+}
+
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using Paradox::FieldType;
@@ -431,6 +433,141 @@ TEST(ProgramFile, LoadAndSaveReportFileProblems) {
     EXPECT_FALSE(ProgramFile::Save(existing, std::vector<TCrossProgramData>(101, animationItem()), someSettings(), &error));
     EXPECT_EQ(readFile(existing), "old");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left
+}
+
+TEST(ProgramFile, MoreThanOneHundredRowsAreNoProgram) {
+    // 101 rows numbered in a wider index field: everything else is a program.
+    Paradox::Table table = *Paradox::Read(*ProgramFile::Encode({textItem(QStringLiteral("t"))}, someSettings(),
+                                                               QStringLiteral("w.db")));
+    table.Fields[0].Size = 3;
+    const Paradox::Row row = table.Rows[0];
+    table.Rows.clear();
+    for (int i = 100; i >= 0; --i) {
+        table.Rows.push_back(row);
+        table.Rows.back()[0] = QString::number(i);
+    }
+    QString error;
+    EXPECT_FALSE(ProgramFile::Decode(*Paradox::Write(table), &error));
+    EXPECT_TRUE(error.contains(QLatin1String("at most 100"))) << error.toStdString();
+    table.Rows.erase(table.Rows.begin());
+    table.Rows[0][0] = QStringLiteral("99");
+    EXPECT_TRUE(ProgramFile::Decode(*Paradox::Write(table), &error)) << error.toStdString();
+
+    // A header that counts a billion rows in a small file.
+    QByteArray bytes = *ProgramFile::Encode({textItem(QStringLiteral("t"))}, someSettings(), QStringLiteral("b.db"));
+    qToLittleEndian<std::uint32_t>(1000000000u, bytes.data() + 0x06);
+    EXPECT_FALSE(ProgramFile::Decode(bytes, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(ProgramFile, ALargeTableIsRefusedByItsLayoutBeforeItsRows) {
+    // 30 MB of one-byte records in full blocks, a consistent table of 30 million rows: refused for
+    // its fields before a single row is built.
+    Paradox::Table tiny;
+    tiny.Fields = {{QStringLiteral("x"), FieldType::Alpha, 1}};
+    constexpr int perBlock = 2048 - 6;
+    for (int i = 0; i < perBlock; ++i) tiny.Rows.push_back({QStringLiteral("x")});
+    const QByteArray one = *Paradox::Write(tiny);
+    ASSERT_EQ(one.size(), 0x800 + 2048);
+    constexpr int blocks = 15000;
+    QByteArray bytes = one.left(0x800);
+    bytes.reserve(0x800 + qsizetype{blocks} * 2048);
+    const QByteArray block = one.mid(0x800);
+    for (int b = 1; b <= blocks; ++b) {
+        bytes += block;
+        char* at = bytes.data() + bytes.size() - 2048;
+        qToLittleEndian<std::uint16_t>(b < blocks ? b + 1 : 0, at);
+        qToLittleEndian<std::uint16_t>(b - 1, at + 2);
+    }
+    qToLittleEndian<std::uint32_t>(std::uint32_t{blocks} * perBlock, bytes.data() + 0x06);
+    for (int at : {0x0A, 0x0C, 0x10, 0x3A}) qToLittleEndian<std::uint16_t>(blocks, bytes.data() + at);
+    ASSERT_EQ(Paradox::Read(bytes, nullptr, [](const Paradox::Table&, std::uint32_t count, QString*) {
+                  EXPECT_EQ(count, std::uint32_t{blocks} * perBlock);
+                  return false;
+              }),
+              std::nullopt);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.db"));
+    writeFile(path, bytes);
+    QString error;
+    EXPECT_FALSE(ProgramFile::Load(path, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("no field"))) << error.toStdString();
+}
+
+// Settings that a program file would put into the settings object: what sending refuses, and
+// line breaks that would become lines of their own in the settings file.
+TEST(ProgramFile, SettingsThatSendingRefusesOrThatBreakLinesAreRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(ProgramSettings&)> change;
+        const char* field; // named in the message; nullptr: the file is read
+    };
+    const Case cases[] = {
+        {"Sunday plants a section",
+         [](ProgramSettings& s) { s.Nor_WorkingHourSunValue = QStringLiteral("\r\n[MasterCross]\r\nValue=31415-2653"); },
+         "Nor_WorkingHour_SunValue"},
+        {"flags plant a section",
+         [](ProgramSettings& s) {
+             s.Nor_WorkingHourNonStopCheckedValue = QStringLiteral("1,1,1,1,1\n[MasterCross]\nValue=31415-2653");
+         },
+         "NonStopCheckedValue"},
+        {"a tab in the switch-off time", [](ProgramSettings& s) { s.Nor_WorkingHourPowerOFFTimeValue = QStringLiteral("21:00\t"); }, "PowerOFFTimeValue"},
+        {"six day flags", [](ProgramSettings& s) { s.Nor_WorkingHourNonStopCheckedValue = QStringLiteral("0,1,1,1,1,0"); }, "NonStopCheckedValue"},
+        {"flags split by a blank", [](ProgramSettings& s) { s.Nor_WorkingHourNonStopCheckedValue = QStringLiteral("0,1,1,1,1 1,0"); }, "NonStopCheckedValue"},
+        {"three opening times", [](ProgramSettings& s) { s.Nor_WorkingHourSunValue = QStringLiteral("09:00,12:00,14:00"); }, "Nor_WorkingHour_SunValue"},
+        {"a time without its zero", [](ProgramSettings& s) { s.Nor_WorkingHourMonValue = QStringLiteral("9:00,12:00,12:00,16:00"); }, "Nor_WorkingHour_MonValue"},
+        {"half past midnight as 24:30", [](ProgramSettings& s) { s.Nor_WorkingHourMonValue = QStringLiteral("10:00,12:00,12:00,24:30"); }, "Nor_WorkingHour_MonValue"},
+        {"switch-on time 25:00", [](ProgramSettings& s) { s.Nor_WorkingHourPowerOnTimeValue = QStringLiteral("25:00"); }, "PowerOnTimeValue"},
+        {"a brightness past its byte", [](ProgramSettings& s) { s.Nor_BrightnessValue = 999; }, "Nor_BrightnessValue"},
+        {"a negative brightness", [](ProgramSettings& s) { s.Nor_BrightnessValue = -1; }, "Nor_BrightnessValue"},
+        {"the brightest", [](ProgramSettings& s) { s.Nor_BrightnessValue = 255; }, nullptr},
+        // What sending takes is read.
+        {"a day open until midnight", [](ProgramSettings& s) { s.Nor_WorkingHourSunValue = QStringLiteral("09:00,12:00,14:00,24:00"); }, nullptr},
+        {"a non-stop day keeps any times", [](ProgramSettings& s) { s.Nor_WorkingHourTueValue = QStringLiteral("day 2"); }, nullptr},
+        {"switch times not in force",
+         [](ProgramSettings& s) {
+             s.Nor_WorkingHourPowerCheckedValue = false;
+             s.Nor_WorkingHourPowerOnTimeValue.clear();
+         },
+         nullptr},
+        {"blanks after the commas", [](ProgramSettings& s) { s.Nor_WorkingHourNonStopCheckedValue = QStringLiteral("0, 1, 1, 1, 1, 1, 0"); }, nullptr},
+    };
+    ASSERT_TRUE(ProgramFile::CheckSettings(someSettings()));
+    for (const Case& c : cases) {
+        ProgramSettings settings = someSettings();
+        c.change(settings);
+        const std::optional<QByteArray> bytes =
+            ProgramFile::Encode({textItem(QStringLiteral("a")), animationItem()}, settings, QStringLiteral("s.db"));
+        ASSERT_TRUE(bytes) << c.what;
+        QString error;
+        const std::optional<ProgramFile::ProgramFileContent> read = ProgramFile::Decode(*bytes, &error);
+        if (!c.field) {
+            ASSERT_TRUE(read) << c.what << ": " << error.toStdString();
+            EXPECT_EQ(read->Settings, settings) << c.what;
+            continue;
+        }
+        EXPECT_FALSE(read) << c.what;
+        EXPECT_TRUE(error.contains(QLatin1String(c.field))) << c.what << ": " << error.toStdString();
+    }
+}
+
+TEST(ProgramFile, ItemsAFileCannotHoldAsTheyAre) {
+    std::vector<TCrossProgramData> items = {textItem(QStringLiteral("\u00C4\u20AC\u0160 fine")), textItem(QStringLiteral("\u0133s")),
+                                            animationItem(), textItem(QString(1401, QLatin1Char('t'))),
+                                            textItem(QString(1400, QLatin1Char('t')))};
+    items[2].ProgramName = QString(51, QLatin1Char('n'));
+    items[4].ProgramName = QString(50, QLatin1Char('n'));
+    const std::vector<ProgramFile::StorageProblem> problems = ProgramFile::StorageProblems(items);
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems[0].Index, 1);
+    EXPECT_EQ(problems[0].Characters, QStringLiteral("\u0133"));
+    EXPECT_FALSE(problems[0].NameTooLong || problems[0].ContentTooLong);
+    EXPECT_EQ(problems[1].Index, 2);
+    EXPECT_TRUE(problems[1].NameTooLong);
+    EXPECT_EQ(problems[2].Index, 3);
+    EXPECT_TRUE(problems[2].ContentTooLong);
+    EXPECT_TRUE(problems[2].Characters.isEmpty());
 }
 
 } // namespace

@@ -47,6 +47,15 @@ std::vector<std::size_t> writeSizes() {
     return sizes;
 }
 
+// The register writes the radio decoded from its pins since the log was last cleared.
+Lines radioWrites() {
+    Lines lines;
+    std::istringstream in(SimFtdi_RadioWrites());
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 Bytes pattern(std::size_t n, unsigned seed = 3) {
     Bytes data(n);
     for (std::size_t i = 0; i < n; ++i)
@@ -224,13 +233,15 @@ TEST_F(RadioLink, ReadBackWaitsForPacedBytesAndFailsOnShortOrSurplusOnes) {
     EXPECT_EQ(SimFtdi_PacketCount(), 2u);
     radio->Wireless_Close();
 
-    // More bytes waiting than were written: each read-back fails at once.
+    // More bytes waiting than were written: with every byte shown at once, each of the three
+    // read-backs of an attempt fails at its first status query.
     SimFtdi_Reset();
     virtual_clock::reset();
+    SimFtdi_SetReadPacing(0, 0);
     SimFtdi_SetWriteFaults(0, 1);
     EXPECT_EQ(radio->Wireless_Open(), 1);
     EXPECT_EQ(virtual_clock::pausesOf(200), 20u);
-    EXPECT_LT(virtual_clock::pausesOf(1), 200u);
+    EXPECT_EQ(virtual_clock::pausesOf(1), 20u * 3u);
 
     // A write that loses bytes: each read-back gives up after 1000 passes.
     SimFtdi_Reset();
@@ -241,7 +252,15 @@ TEST_F(RadioLink, ReadBackWaitsForPacedBytesAndFailsOnShortOrSurplusOnes) {
 }
 
 TEST_F(RadioLink, SetUpLeavesTheRadioConfiguredForTheLink) {
-    openRadio();
+    ASSERT_EQ(radio->Wireless_Open(), 0);
+    // As the radio decoded them: sleep, LoRa mode on, and only then the LoRa registers, each of them
+    // reaching the LoRa page (a write before LoRa mode is on lands in the FSK/OOK page instead).
+    const Lines setUp = {"01=00",      "01=88",      "06=6C",      "07=47",      "08=AE",      "09=FB",
+                         "0B=3B",      "0C=20",      "11=00 LoRa", "12=00 LoRa", "1D=82 LoRa", "1E=74 LoRa",
+                         "1F=64 LoRa", "20=00 LoRa", "21=08 LoRa", "22=01 LoRa", "23=FA LoRa", "24=00 LoRa",
+                         "26=00 LoRa", "4B=09",      "61=19",      "62=0C",      "63=4B",      "64=CC",
+                         "70=D0",      "01=89"};
+    EXPECT_EQ(radioWrites(), setUp);
     const struct {
         unsigned reg;
         unsigned value;
@@ -352,7 +371,7 @@ TEST_F(RadioLink, NullPointersFailAndTouchNothing) {
     std::uint8_t buffer[255];
     std::uint16_t count = 0xBEEF;
     EXPECT_EQ(radio->Wireless_Receive(nullptr, &count), 1);
-    EXPECT_EQ(count, 0xBEEF);
+    EXPECT_EQ(count, 0) << "the count is cleared before the buffer is checked";
     EXPECT_EQ(radio->Wireless_Receive(buffer, nullptr), 1);
     EXPECT_EQ(radio->Wireless_Send(nullptr, 10), 1);
     EXPECT_EQ(radio->Wireless_Send(nullptr, 0), 1);
@@ -532,6 +551,126 @@ TEST_F(RadioLink, ReceiveAfterSendFindsTheRadioListening) {
     EXPECT_EQ(data, packet);
 }
 
+TEST_F(RadioLink, ReceptionGoesOnAfterTheLastByteTheRadioWrote) {
+    openListening();
+    const Bytes first = pattern(30, 1), second = pattern(20, 2), third = pattern(7, 3);
+    ASSERT_EQ(SimFtdi_InjectPacket(first.data(), 30, 0), 1);
+    Bytes data;
+    ASSERT_EQ(receive(data), 0);
+    ASSERT_EQ(data, first);
+
+    // Opened again, the radio is in standby with its receive position after the first packet (30):
+    // the first poll re-arms reception from there.
+    radio->Wireless_Close();
+    ASSERT_EQ(radio->Wireless_Open(), 0);
+    SimFtdi_ClearLog();
+    EXPECT_EQ(receive(data), 0);
+    EXPECT_EQ(radioWrites(), (Lines{"01=89", "0D=1E LoRa", "0F=00 LoRa", "01=8D"}));
+    ASSERT_EQ(SimFtdi_InjectPacket(second.data(), 20, 0), 1);
+    EXPECT_EQ(SimFtdi_Register(0x10), 30) << "the second packet follows the first in the FIFO";
+    EXPECT_EQ(receive(data), 0);
+    EXPECT_EQ(data, second);
+
+    // A send loads its packet at FIFO address 0; the return to reception puts the pointer back
+    // after the second packet (50).
+    SimFtdi_ClearLog();
+    EXPECT_EQ(radio->send(pattern(10)), 0);
+    const Lines w = radioWrites();
+    ASSERT_GE(w.size(), 5u);
+    EXPECT_EQ(Lines(w.end() - 5, w.end()),
+              (Lines{"12=FF LoRa", "01=89", "0D=32 LoRa", "0F=00 LoRa", "01=8D"}));
+    ASSERT_EQ(SimFtdi_InjectPacket(third.data(), 7, 0), 1);
+    EXPECT_EQ(SimFtdi_Register(0x10), 50);
+    EXPECT_EQ(receive(data), 0);
+    EXPECT_EQ(data, third);
+}
+
+// --- a read-back failing in each phase -------------------------------------------------------------
+
+struct FailedPhase {
+    const char* phase;
+    bool listening;         // the radio put into continuous reception first
+    unsigned packetWaiting; // bytes of a packet received before the call (0: none)
+    std::size_t sendLength; // the call is a send of this many bytes, else a receive
+    unsigned failingTransfer;
+    std::vector<std::size_t> transfers;
+    unsigned packetsSent;
+};
+
+TEST_F(RadioLink, ReadBackFailingInAnyPhaseFailsTheCallAndSticks) {
+    const FailedPhase phases[] = {
+        {"status read", true, 0, 0, 0, {922}, 0},
+        {"re-arm of reception", false, 0, 0, 1, {922, 224}, 0},
+        {"packet read-out", true, 20, 0, 1, {922, 152 + 24 * 20}, 0},
+        {"packet load", true, 0, 600, 0, {368 + 24 * 250, 280}, 0},
+        {"TxDone poll", true, 0, 600, 1, {368 + 24 * 250, 56, 280}, 1},
+        {"return to reception", true, 0, 10, 2, {368 + 24 * 10, 56, 280}, 1},
+    };
+    for (const FailedPhase& p : phases) {
+        SCOPED_TRACE(p.phase);
+        SimFtdi_Reset();
+        if (p.listening)
+            openListening();
+        else
+            openRadio();
+        const Bytes packet = pattern(p.packetWaiting);
+        if (p.packetWaiting > 0) {
+            ASSERT_EQ(SimFtdi_InjectPacket(packet.data(), p.packetWaiting, 0), 1);
+        }
+        const unsigned before = SimFtdi_PacketCount();
+        SimFtdi_ClearLog();
+        // Nothing of that transfer reaches the pins, so its read-back waits in vain.
+        SimFtdi_FailCall("FT_Write", p.failingTransfer, 1);
+        Bytes data;
+        if (p.sendLength > 0)
+            EXPECT_EQ(radio->send(pattern(p.sendLength)), 1);
+        else
+            EXPECT_EQ(receive(data), 1);
+        EXPECT_TRUE(data.empty()) << "no bytes handed over";
+        EXPECT_EQ(writeSizes(), p.transfers);
+        EXPECT_EQ(SimFtdi_PacketCount() - before, p.packetsSent);
+
+        // The flag sticks: later calls fail at once and touch nothing.
+        SimFtdi_ClearLog();
+        EXPECT_EQ(radio->send(pattern(5)), 1);
+        EXPECT_EQ(receive(data), 1);
+        EXPECT_EQ(callLog(true), Lines{});
+        radio->Wireless_Close();
+    }
+}
+
+// --- the control outputs ---------------------------------------------------------------------------
+
+TEST_F(RadioLink, ControlOutputsFollowThePhasesOfTheLink) {
+    openListening();
+    const Bytes packet = pattern(16);
+    ASSERT_EQ(SimFtdi_InjectPacket(packet.data(), 16, 0), 1);
+    Bytes data;
+    ASSERT_EQ(receive(data), 0); // status read, packet read-out
+    ASSERT_EQ(data, packet);
+    ASSERT_EQ(receive(data), 0);            // status read
+    ASSERT_EQ(radio->send(pattern(10)), 0); // packet, TxDone poll, return to reception
+    ASSERT_EQ(receive(data), 0);            // status read
+
+    // D6 (0x40) is low only while sending, D3 (0x08) only while a received packet is read out; the
+    // read-out ends with chip select high and D3 high again.
+    const std::vector<std::uint8_t> levels = {0x48, 0x40, 0x48, 0x08, 0x08, 0x48, 0x48};
+    const std::vector<Bytes> w = writes();
+    ASSERT_EQ(w.size(), levels.size());
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        std::size_t end = w[i].size();
+        if (levels[i] == 0x40) {
+            EXPECT_EQ(Bytes(w[i].end() - 3, w[i].end()), Bytes({0x4A, 0x4A, 0x4A}));
+            end -= 3;
+        }
+        for (std::size_t j = 0; j < end; ++j)
+            if ((w[i][j] & 0x48) != levels[i]) {
+                ADD_FAILURE() << "transfer " << i << " byte " << j << ": 0x" << std::hex << unsigned(w[i][j]);
+                break;
+            }
+    }
+}
+
 // --- figures --------------------------------------------------------------------------------------
 
 TEST_F(RadioLink, TransfersPerOperation) {
@@ -580,6 +719,7 @@ TEST_F(RadioLink, TransfersPerOperation) {
 
 TEST(SimulatedDriver, SamplesThePinsAsTheyStoodBeforeEachByte) {
     SimFtdi_Reset();
+    SimFtdi_SetReadPacing(0, 0); // every sampled byte readable at the first status query
     ftdi::Handle handle = nullptr;
     ASSERT_EQ(SimFtdiDriver_Open(0, &handle), 0u);
     ASSERT_EQ(SimFtdiDriver_SetBitMode(handle, 0x4F, 4), 0u);

@@ -31,6 +31,9 @@ struct SimulatedCross::Device {
     bool plugged = true;
     bool answers = true;
     int openHandles = 0;
+    // Handles opened before the last breakHandles() fail their writes, or also their reads.
+    int writeGeneration = 0;
+    int readGeneration = 0;
     // Reassembly of the output stream into frames.
     bool inFrame = false;
     bool frameStartedFresh = false;
@@ -41,7 +44,9 @@ struct SimulatedCross::Device {
 
 class SimulatedCross::Handle : public HidDeviceHandle {
 public:
-    Handle(SimulatedCross& sim, std::shared_ptr<Device> dev) : sim_(sim), dev_(std::move(dev)) {}
+    Handle(SimulatedCross& sim, std::shared_ptr<Device> dev)
+        : sim_(sim), dev_(std::move(dev)), writeGeneration_(dev_->writeGeneration),
+          readGeneration_(dev_->readGeneration) {}
     ~Handle() override {
         std::lock_guard lock(sim_.mutex_);
         --dev_->openHandles;
@@ -52,14 +57,20 @@ public:
     int write(const QByteArray& report) override {
         const std::uint64_t cpu0 = threadCpuNs();
         std::lock_guard lock(sim_.mutex_);
-        if (!dev_->plugged) return -1;
+        if (!dev_->plugged || writeGeneration_ != dev_->writeGeneration) return -1;
         sim_.outputReports_.push_back(report);
         sim_.receiveOutputReport(*dev_, report);
         sim_.writeCpuNs_.fetch_add(threadCpuNs() - cpu0);
         return static_cast<int>(report.size());
     }
 
-    int read(QByteArray& report, int timeoutMs) override { return sim_.readFrom(*dev_, report, timeoutMs, interrupted_); }
+    int read(QByteArray& report, int timeoutMs) override {
+        {
+            std::lock_guard lock(sim_.mutex_);
+            if (readGeneration_ != dev_->readGeneration) return -1;
+        }
+        return sim_.readFrom(*dev_, report, timeoutMs, interrupted_);
+    }
 
     void interruptRead() override {
         std::lock_guard lock(sim_.mutex_);
@@ -71,6 +82,8 @@ private:
     SimulatedCross& sim_;
     std::shared_ptr<Device> dev_;
     bool interrupted_ = false; // guarded by the simulation's mutex
+    const int writeGeneration_;
+    const int readGeneration_;
 };
 
 SimulatedCross::SimulatedCross() {
@@ -112,6 +125,15 @@ void SimulatedCross::unplug(const QString& path) {
         it->second->plugged = false;
         it->second->input.clear();
         it->second->inFrame = false;
+    }
+    wake_.notify_all();
+}
+
+void SimulatedCross::breakHandles(const QString& path, bool writesOnly) {
+    std::lock_guard lock(mutex_);
+    if (auto it = devices_.find(path); it != devices_.end()) {
+        ++it->second->writeGeneration;
+        if (!writesOnly) ++it->second->readGeneration;
     }
     wake_.notify_all();
 }

@@ -69,6 +69,9 @@ public:
     QString addCross();
     void unplug(const QString& path);
     void plug(const QString& path);
+    // The device fails while it stays listed: every handle opened so far fails its writes (and its
+    // reads, unless writesOnly); a handle opened afterwards works.
+    void breakHandles(const QString& path, bool writesOnly = false);
     bool isOpen(const QString& path) const;
 
     // ------------------------------------------------------------ behaviour

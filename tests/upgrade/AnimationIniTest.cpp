@@ -98,3 +98,29 @@ TEST_F(AnimationIniTest, GlobalObjectsExistBetweenInitialisationAndFinalisation)
     EXPECT_EQ(AnmiIniOptions, nullptr);
     EXPECT_EQ(IniOptionsUpAnmi, nullptr);
 }
+
+TEST_F(AnimationIniTest, AFileBeyondTheSizeLimitIsNotReadAndGivesTheDefaults) {
+    // A real key at the top, then padding: the file is refused whole, not read up to the limit.
+    const QByteArray head = "[setting]\r\nStaticFrame=12\r\n[Config]\r\nLine=3\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\n";
+    folder.write("big.ini", head + QByteArray(AnimationIni::MaxFileSize - head.size() + 1, ';'));
+    folder.write("edge.ini", head + QByteArray(AnimationIni::MaxFileSize - head.size(), ';'));
+
+    TAnmiIniOptions config;
+    TIniOptionsUpAnmi flash;
+    QString error;
+    EXPECT_FALSE(config.LoadFromFile(folder.file("big.ini"), &error));
+    EXPECT_TRUE(error.contains("big.ini") && error.contains("65536")) << error.toStdString();
+    EXPECT_EQ(config.FsettingStaticFrame, 37);
+    error.clear();
+    EXPECT_FALSE(flash.LoadFromFile(folder.file("big.ini"), &error));
+    EXPECT_TRUE(error.contains("big.ini")) << error.toStdString();
+    EXPECT_EQ(flash.FConfigLine, 25);
+    EXPECT_EQ(flash.FCountryENGLISH, "ANIMATIE 25,25,1,48");
+
+    // At the limit the file is read.
+    EXPECT_TRUE(config.LoadFromFile(folder.file("edge.ini"), &error));
+    EXPECT_EQ(config.FsettingStaticFrame, 12);
+    EXPECT_TRUE(flash.LoadFromFile(folder.file("edge.ini"), &error));
+    EXPECT_EQ(flash.FConfigLine, 3);
+    EXPECT_EQ(flash.FCountryENGLISH, "Star,7,1,30,1");
+}

@@ -6,6 +6,7 @@
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
 #include "IniUpdataAnimation.h"
+#include "LanguageFiles.h"
 #include "MainForm.h"
 #include "CrossHidLink.h"
 #include "HidController.h"
@@ -27,10 +28,14 @@
 #include <QShowEvent>
 #include <QSpontaneKeyEvent>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <new>
 
 using Reply = SimulatedCross::Reply;
 
@@ -149,6 +154,41 @@ TEST_F(UpgradeDialogTest, OpeningListsTheSlavesCheckedAndKeepsThemWhenTheFileIsG
     EXPECT_TRUE(dlg->btn3->isEnabled());
 }
 
+// The dialog reads the registration file as the registration window does, and leaves out a
+// serial that cannot address a cross.
+TEST_F(UpgradeDialogTest, RegistrationFileIsReadAsTheRegistrationWindowReadsIt) {
+    struct Case {
+        const char* about;
+        QByteArray bytes;
+        QStringList serials;
+        bool told;
+    };
+    const auto utf16 = [](const QString& text) {
+        QByteArray b("\xFF\xFE", 2);
+        for (const QChar c : text) b.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        return b;
+    };
+    const Case cases[] = {
+        {"carriage returns only: no row", utf16("\r\r\r\r"), {}, false},
+        {"quoted field with a comma", utf16("1,\"AB,23-4567\",0,1,0,1\r\n2,CD234-5678,0,1,0,1\r\n"),
+         {"AB,23-4567", "CD234-5678"}, false},
+        {"a nine-character serial beside a ten-character one",
+         utf16("1,AB123-456,0,1,0,1\r\n2,CD234-5678,0,1,0,1\r\n"), {"CD234-5678"}, true},
+        // Refused: the crosses of the previous opening stay, as when the file is gone.
+        {"beyond any real list", QByteArray(100 * 1024, '\n'), {"CD234-5678"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        folder.write("Register/RegisterSlave.txt", c.bytes);
+        messages.clear();
+        dlg->FormShow();
+        QStringList serials;
+        for (int row = 0; row < dlg->NextGrid1->RowCount(); ++row) serials << cell(1, row);
+        EXPECT_EQ(serials, c.serials);
+        EXPECT_EQ(messages.size(), c.told ? 1 : 0) << messages.join('\n').toStdString();
+    }
+}
+
 TEST_F(UpgradeDialogTest, RestoringTheMinimisedDialogIsNoNewOpening) {
     registerSlaves({"AB123-4567"});
     dlg->show();
@@ -243,13 +283,8 @@ TEST_F(UpgradeDialogTest, UnsafePackageIsRefusedWithAMessageAndNothingUnpacked) 
     EXPECT_FALSE(QFileInfo::exists(folder.file("../escaped.bin")));
     EXPECT_FALSE(QFileInfo::exists(folder.file("escaped.bin")));
 
-    // A damaged archive ends without a message.
-    messages.clear();
-    folder.write("Broken.cross", "not a zip");
-    chosen = folder.file("Broken.cross");
-    dlg->btn2Click();
-    EXPECT_TRUE(messages.isEmpty());
-    EXPECT_EQ(dlg->Edit1->text(), chosen);
+    EXPECT_TRUE(dlg->Edit1->text().isEmpty()); // LOAD is not pointed at the refused package
+    EXPECT_FALSE(dlg->btn3->isEnabled());
 }
 
 TEST_F(UpgradeDialogTest, LoadSendsFirmwareAndAnimationsInstallsThemAndAsksForARestart) {
@@ -307,10 +342,23 @@ TEST_F(UpgradeDialogTest, LoadSendsFirmwareAndAnimationsInstallsThemAndAsksForAR
     EXPECT_EQ(folder.read("language/ENGLISH/Animation.txt"),
               "\xEF\xBB\xBF" "ENGLISH,1,1,8,1\r\nStar,7,1,30,1\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
     EXPECT_EQ(folder.read("language/FRANCAIS/Animation.txt"), "Coeur,1,1,8,1\r\n\xC9toile,7,1,30,1\r\n");
+    // No text for these two languages: the default line is no line the list reader accepts, so
+    // their lists stay as they were, and the user is told.
     EXPECT_EQ(folder.read("language/ITALIANO/Animation.txt"),
-              "\xEF\xBB\xBF" "ITALIANO,1,1,8,1\r\nANIMATIE 25,25,1,48\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
+              "\xEF\xBB\xBF" "ITALIANO,1,1,8,1\r\nB,2,1,8,1\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
+    EXPECT_EQ(folder.read("language/NEDERLANDS/Animation.txt"),
+              "\xEF\xBB\xBF" "NEDERLANDS,1,1,8,1\r\nB,2,1,8,1\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
+    for (const char* lang : {"ENGLISH", "FRANCAIS", "ITALIANO", "NEDERLANDS"}) {
+        Language::AnimationList list;
+        QString error;
+        EXPECT_TRUE(Language::ReadAnimationList(lang, &list, &error)) << lang << ": " << error.toStdString();
+    }
 
-    EXPECT_EQ(messages, (QStringList{TfrmUpgrade::CompleteText, TfrmUpgrade::TurnOffText}));
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_TRUE(messages[0].contains("ITALIANO") && messages[0].contains("NEDERLANDS") &&
+                messages[0].contains("ANIMATIE 25,25,1,48") && !messages[0].contains("ENGLISH"))
+        << messages[0].toStdString();
+    EXPECT_EQ(messages.mid(1), (QStringList{TfrmUpgrade::CompleteText, TfrmUpgrade::TurnOffText}));
     EXPECT_TRUE(MainFrm->RestartProgram);
     EXPECT_EQ(terminated, 1);
     EXPECT_FALSE(SendInProgress);
@@ -410,4 +458,336 @@ TEST_F(UpgradeDialogTest, MissingAnimationListEndsTheLoadWithItsName) {
     for (const Sent& s : sent()) EXPECT_NE(s.command, kAnimationBlock);
     EXPECT_FALSE(MainFrm->RestartProgram);
     EXPECT_FALSE(SendInProgress);
+}
+
+namespace {
+
+// The lists of the four languages with 30 offered lines each, as bytes.
+QByteArray longList(const char* lang) {
+    QByteArray bytes;
+    for (int i = 1; i <= 30; ++i) bytes += QByteArray(lang) + "-" + QByteArray::number(i) + "," + QByteArray::number(i) + ",1,8,1\r\n";
+    return bytes;
+}
+
+const char* const kLangs[] = {"ENGLISH", "FRANCAIS", "ITALIANO", "NEDERLANDS"};
+
+} // namespace
+
+TEST_F(UpgradeDialogTest, ListLinesTheListReaderWouldRefuseAreNotWrittenAndTheUserIsTold) {
+    struct Case {
+        const char* label;
+        const char* flashInfo;     // nullptr: the package has none
+        bool oversized;            // FlashInfo.ini replaced by a large one after unpacking
+        QStringList written;       // the languages whose list takes its new line
+        const char* told;          // in the note; nullptr: no note
+    };
+    const Case cases[] = {
+        {"no FlashInfo.ini", nullptr, false, {}, "no FlashInfo.ini"},
+        {"a garbage line", "[Config]\r\nLine=2\r\n\x01\x02 garbage\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\n", false,
+         {"ENGLISH"}, "ANIMATIE 25,25,1,48"},
+        {"a lone CR inside a value",
+         "[Config]\r\nLine=2\r\n[Country]\r\nENGLISH=Star,7\r1,30,1\r\nFRANCAIS=Etoile,7,1,30,1\r\n", false, {"FRANCAIS"},
+         "ENGLISH"},
+        {"a Line that is no number", "[Config]\r\nLine=two\r\n", false, {}, "its line 25"},
+        {"an over-long Line", "[Config]\r\nLine=99999999999999999999\r\n[Country]\r\nNEDERLANDS=ANIMATIE 25,25,1,48\r\n",
+         false, {}, "its line 25"},
+        {"an oversized FlashInfo.ini", "[Config]\r\nLine=2\r\n", true, {}, "65536"},
+        {"four good lines",
+         "[Config]\r\nLine=3\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\nFRANCAIS=Etoile,7,1,30,1\r\n"
+         "ITALIANO=Stella,7,1,30,1\r\nNEDERLANDS=Ster,7,1,30,1\r\n",
+         false, {"ENGLISH", "FRANCAIS", "ITALIANO", "NEDERLANDS"}, nullptr},
+    };
+    registerSlaves({"AB123-4567"});
+    for (const Case& c : cases) {
+        for (const char* lang : kLangs) folder.write(QStringLiteral("language/%1/Animation.txt").arg(lang), longList(lang));
+        open();
+        messages.clear();
+        std::vector<ZipEntry> entries = {{"bin/AB1.bin", FirmwareImage(100, 0, 0, 1, 12)},
+                                         {"AnimData/7/AB1/7.txtbin", QByteArray(10, 'a')}};
+        if (c.flashInfo) entries.push_back({"AnimData/7/flash/FlashInfo.ini", c.flashInfo});
+        unpack(entries);
+        ASSERT_TRUE(messages.isEmpty()) << c.label << ": " << messages.join('|').toStdString();
+        if (c.oversized) folder.write("UpGrade/Pack/AnimData/7/flash/FlashInfo.ini", QByteArray(70000, ';'));
+        dlg->NextGrid1->SetCellAsString(2, 0, "1");
+        dlg->btn3Click();
+
+        const int line = c.written.isEmpty() ? 0 : (QByteArray(c.flashInfo).contains("Line=3") ? 3 : 2);
+        for (const char* lang : kLangs) {
+            QByteArray expected = longList(lang);
+            if (c.written.contains(lang)) {
+                const QString text = QString::fromLatin1(c.flashInfo).section(QStringLiteral("%1=").arg(lang), 1).section('\r', 0, 0);
+                QList<QByteArray> lines = expected.split('\n');
+                lines[line - 1] = text.toLatin1() + "\r";
+                expected = lines.join('\n');
+            }
+            EXPECT_EQ(folder.read(QStringLiteral("language/%1/Animation.txt").arg(lang)), expected) << c.label << " " << lang;
+            Language::AnimationList list;
+            QString error;
+            EXPECT_TRUE(Language::ReadAnimationList(lang, &list, &error)) << c.label << " " << lang << ": " << error.toStdString();
+        }
+        const QStringList done{TfrmUpgrade::CompleteText, TfrmUpgrade::TurnOffText};
+        if (c.told) {
+            ASSERT_EQ(messages.size(), 3) << c.label << ": " << messages.join('|').toStdString();
+            EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.told))) << c.label << ": " << messages[0].toStdString();
+            EXPECT_TRUE(messages[0].contains("animation 7")) << c.label << ": " << messages[0].toStdString();
+            EXPECT_EQ(messages.mid(1), done) << c.label;
+        } else {
+            EXPECT_EQ(messages, done) << c.label;
+        }
+        // The animation itself still went to the cross.
+        EXPECT_EQ(sent().back(), (Sent{"AB123-4567", kOver})) << c.label;
+        EXPECT_NE(std::find(sent().begin(), sent().end(), Sent{"AB123-4567", kAnimationBlock}), sent().end()) << c.label;
+    }
+}
+
+TEST_F(UpgradeDialogTest, DamagedPackageIsReportedAndTheEarlierOneStaysWhole) {
+    registerSlaves({"AB123-4567"});
+    dlg->show();
+    sim.setVersionBytes({0x00, 0x00, 0x01, 0x0C});
+    QTest::mouseClick(dlg->btn1, Qt::LeftButton);
+    ASSERT_TRUE(dlg->btn2->isEnabled());
+    chosen = folder.file("Pack.cross");
+    ASSERT_TRUE(MakeZip(chosen, {{"bin/AB1.bin", FirmwareImage(300, 0, 0, 1, 12)}, {"AnimData/7/AB1/7.txtbin", "old"}}));
+    QTest::mouseClick(dlg->btn2, Qt::LeftButton);
+    ASSERT_EQ(cell(3, 0), "1.120");
+    const QByteArray earlierImage = folder.read("UpGrade/Pack/bin/AB1.bin");
+
+    // The same package again, broken off part-way: its first entries are sound, a later one is cut.
+    std::vector<ZipEntry> entries = {{"bin/AB1.bin", FirmwareImage(600, 0, 0, 2, 0), true}};
+    for (int i = 0; i < 20; ++i) entries.push_back({QStringLiteral("AnimData/%1/AB1/%1.txtbin").arg(i + 10), QByteArray(2000, char('a' + i)), true});
+    ASSERT_TRUE(MakeZip(chosen, entries));
+    QByteArray bytes = folder.read("Pack.cross");
+    const qsizetype late = bytes.indexOf(QByteArray(2000, 't'));
+    ASSERT_GT(late, 0);
+    bytes[late + 1000] = 'X'; // a stored entry whose checksum no longer fits
+    folder.write("Pack.cross", bytes);
+    messages.clear();
+    QTest::mouseClick(dlg->btn2, Qt::LeftButton);
+
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("Pack.cross") && messages[0].contains("is damaged") &&
+                messages[0].contains("AnimData/29/AB1/29.txtbin") && messages[0].endsWith(TfrmUpgrade::NothingUnpackedText))
+        << messages[0].toStdString();
+    EXPECT_EQ(cell(3, 0), "1.120");
+    EXPECT_EQ(folder.read("UpGrade/Pack/bin/AB1.bin"), earlierImage);
+    EXPECT_EQ(folder.read("UpGrade/Pack/AnimData/7/AB1/7.txtbin"), "old");
+    EXPECT_FALSE(QFileInfo::exists(folder.file("UpGrade/Pack/AnimData/10")));
+    EXPECT_EQ(QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Pack"});
+    EXPECT_TRUE(sim.commands().size() == 3u); // CHECK's three frames only
+    dlg->hide();
+}
+
+namespace {
+
+struct Gesture {
+    const char* label;
+    std::function<void(TfrmUpgrade*)> act;
+};
+
+} // namespace
+
+TEST_F(UpgradeDialogTest, WhileLoadRunsNothingStartsAnotherTransferAndTheDialogStaysOpen) {
+    registerSlaves({"AB123-4567"});
+    writeLists();
+    const QByteArray imageA = FirmwareImage(753, 0, 0, 1, 12); // three blocks
+    QByteArray imageB = imageA;
+    for (int i = 8; i < imageB.size(); ++i) imageB[i] = char(~imageB[i]);
+    const QString packageA = folder.file("A.cross");
+    const QString packageB = folder.file("B.cross");
+    ASSERT_TRUE(MakeZip(packageA, {{"bin/AB1.bin", imageA}}));
+    ASSERT_TRUE(MakeZip(packageB, {{"bin/AB1.bin", imageB}, {"AnimData/7/AB1/7.txtbin", QByteArray(10, 'b')}}));
+    const auto framesA = UpgradePackage::SplitIntoFrames(imageA, 251);
+
+    const Gesture gestures[] = {
+        {"another package", [&](TfrmUpgrade* d) {
+             chosen = packageB;
+             QTest::mouseClick(d->btn2, Qt::LeftButton);
+         }},
+        {"LOAD again", [](TfrmUpgrade* d) { QTest::mouseClick(d->btn3, Qt::LeftButton); }},
+        {"Return on LOAD", [](TfrmUpgrade* d) { QTest::keyClick(d->btn3, Qt::Key_Return); }},
+        {"CHECK", [](TfrmUpgrade* d) { QTest::mouseClick(d->btn1, Qt::LeftButton); }},
+        {"Escape", [](TfrmUpgrade* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+        {"the close box", [](TfrmUpgrade* d) { d->close(); }},
+        {"a typed path", [&](TfrmUpgrade* d) {
+             d->Edit1->selectAll();
+             QTest::keyClicks(d->Edit1, packageB);
+         }},
+    };
+    for (const Gesture& g : gestures) {
+        dlg->show();
+        sim.setReplyDelay(0);
+        sim.setVersionBytes({0x00, 0x00, 0x01, 0x0C});
+        QTest::mouseClick(dlg->btn1, Qt::LeftButton);
+        chosen = packageA;
+        QTest::mouseClick(dlg->btn2, Qt::LeftButton);
+        ASSERT_EQ(cell(3, 0), "1.120") << g.label;
+        sim.clearRecords();
+        messages.clear();
+        MainFrm->RestartProgram = false;
+
+        // The gesture comes while block 1 waits for its answer.
+        sim.setReplyDelay(100);
+        bool ranWhileBusy = false;
+        clock->at(clock->elapsed() + 150, [&] {
+            ranWhileBusy = dlg->Busy();
+            g.act(dlg);
+        });
+        dlg->btn3->setFocus();
+        QTest::mouseClick(dlg->btn3, Qt::LeftButton);
+
+        EXPECT_TRUE(ranWhileBusy) << g.label;
+        const QByteArray sn = "AB123-4567";
+        const std::vector<Sent> expected = {{sn, kFirmwareBlock}, {sn, kFirmwareBlock}, {sn, kFirmwareBlock},
+                                            {sn, kUpgrade},       {sn, kOver},          {sn, kOver}};
+        EXPECT_EQ(sent(), expected) << g.label;
+        const auto commands = sim.commands();
+        for (std::size_t i = 0; i < 3 && i < commands.size(); ++i)
+            EXPECT_EQ(commands[i].payload, Protocol::FirmwareBlockPayload(framesA, 753, int(i), 0).Payload) << g.label << i;
+        EXPECT_TRUE(dlg->isVisible()) << g.label;
+        EXPECT_EQ(dlg->Edit1->text(), packageA) << g.label;
+        EXPECT_EQ(messages, (QStringList{TfrmUpgrade::CompleteText, TfrmUpgrade::TurnOffText})) << g.label;
+        EXPECT_FALSE(QFileInfo::exists(folder.file("UpGrade/B"))) << g.label;
+        EXPECT_FALSE(SendInProgress) << g.label;
+        // Usable again once the run ended; Escape now closes it.
+        EXPECT_TRUE(dlg->btn1->isEnabled() && dlg->btn2->isEnabled() && dlg->btn3->isEnabled()) << g.label;
+        QTest::keyClick(dlg, Qt::Key_Escape);
+        EXPECT_FALSE(dlg->isVisible()) << g.label;
+    }
+}
+
+TEST_F(UpgradeDialogTest, WhileCheckRunsNothingElseStartsAndTheDialogStaysOpen) {
+    registerSlaves({"AB123-4567", "CD234-5678"});
+    dlg->show();
+    chosen = folder.file("Pack.cross");
+    ASSERT_TRUE(MakeZip(chosen, {{"bin/AB1.bin", FirmwareImage(300, 0, 0, 1, 12)}}));
+    sim.setVersionBytes({0x00, 0x00, 0x01, 0x0C});
+    QTest::mouseClick(dlg->btn1, Qt::LeftButton); // btn2 is offered
+    QTest::mouseClick(dlg->btn2, Qt::LeftButton); // and LOAD
+    ASSERT_TRUE(dlg->btn3->isEnabled());
+    sim.clearRecords();
+    int chosenTimes = 0;
+    dlg->ChoosePackage = [&] {
+        ++chosenTimes;
+        return chosen;
+    };
+
+    sim.setReplyDelay(100);
+    clock->at(clock->elapsed() + 150, [&] {
+        QTest::mouseClick(dlg->btn2, Qt::LeftButton);
+        QTest::mouseClick(dlg->btn3, Qt::LeftButton);
+        QTest::mouseClick(dlg->btn1, Qt::LeftButton);
+        QTest::keyClick(dlg, Qt::Key_Escape);
+        dlg->close();
+    });
+    QTest::mouseClick(dlg->btn1, Qt::LeftButton);
+    EXPECT_EQ(chosenTimes, 0);
+    EXPECT_EQ(sim.commands().size(), 6u); // one CHECK of two crosses: three frames each
+    for (const Sent& s : sent()) EXPECT_TRUE(s.command == kOver || s.command == kVersion);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_TRUE(messages.isEmpty());
+    dlg->close();
+    EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST_F(UpgradeDialogTest, AnExceptionIsReportedAndLeavesTheDialogUsable) {
+    registerSlaves({"AB123-4567"});
+    dlg->show();
+    sim.setVersionBytes({0x00, 0x00, 0x01, 0x0C});
+    QTest::mouseClick(dlg->btn1, Qt::LeftButton);
+    chosen = folder.file("Pack.cross");
+    ASSERT_TRUE(MakeZip(chosen, {{"bin/AB1.bin", FirmwareImage(753, 0, 0, 1, 12)}}));
+
+    // Out of memory while choosing the package.
+    dlg->ChoosePackage = []() -> QString { throw std::bad_alloc(); };
+    QTest::mouseClick(dlg->btn2, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("not enough memory")) << messages[0].toStdString();
+    EXPECT_FALSE(dlg->Busy());
+    dlg->ChoosePackage = [this] { return chosen; };
+    QTest::mouseClick(dlg->btn2, Qt::LeftButton);
+    ASSERT_EQ(cell(3, 0), "1.120");
+
+    // Out of memory in the middle of the transfer.
+    const auto send = dlg->SendTransferFileFrame;
+    dlg->SendTransferFileFrame = [send](int i, std::uint8_t flag, const QByteArray& sn) -> bool {
+        if (i == 1) throw std::bad_alloc();
+        return send(i, flag, sn);
+    };
+    messages.clear();
+    sim.clearRecords();
+    QTest::mouseClick(dlg->btn3, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("not enough memory")) << messages[0].toStdString();
+    EXPECT_EQ(sent(), (std::vector<Sent>{{"AB123-4567", kFirmwareBlock}}));
+    EXPECT_FALSE(SendInProgress); // the progress window was told the sequence ended
+    EXPECT_FALSE(MainFrm->RestartProgram);
+    EXPECT_TRUE(dlg->btn1->isEnabled() && dlg->btn2->isEnabled() && dlg->btn3->isEnabled());
+    dlg->close();
+    EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST_F(UpgradeDialogTest, TheWindowStaysResponsiveWhileAPackageUnpacks) {
+    registerSlaves({"AB123-4567"});
+    dlg->show();
+    sim.setVersionBytes({0x00, 0x00, 0x01, 0x0C});
+    QTest::mouseClick(dlg->btn1, Qt::LeftButton);
+    std::vector<ZipEntry> entries = {{"bin/AB1.bin", FirmwareImage(300, 0, 0, 1, 12)}};
+    for (int i = 0; i < 300; ++i) entries.push_back({QStringLiteral("AnimData/%1/AB1/%1.txtbin").arg(i), QByteArray(20, 'a')});
+    chosen = folder.file("Many.cross");
+    ASSERT_TRUE(MakeZip(chosen, entries));
+    int chosenTimes = 0;
+    dlg->ChoosePackage = [&] {
+        ++chosenTimes;
+        return chosen;
+    };
+
+    // Events queued before the click are handled while the package unpacks, and start nothing.
+    bool handled = false;
+    bool unpackedAlready = true;
+    QTimer::singleShot(0, dlg, [&] {
+        handled = dlg->Busy();
+        unpackedAlready = QFileInfo::exists(folder.file("UpGrade/Many"));
+        QTest::mouseClick(dlg->btn2, Qt::LeftButton);
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    });
+    QTest::mouseClick(dlg->btn2, Qt::LeftButton);
+    EXPECT_TRUE(handled);
+    EXPECT_FALSE(unpackedAlready);
+    EXPECT_EQ(chosenTimes, 1);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(cell(3, 0), "1.120");
+    EXPECT_EQ(folder.read("UpGrade/Many/AnimData/299/AB1/299.txtbin"), QByteArray(20, 'a'));
+    dlg->hide();
+}
+
+TEST_F(UpgradeDialogTest, AnImageBeyondItsLimitIsNotRead) {
+    folder.write("big.bin", QByteArray(2000, 'x'));
+    FileFrames = UpgradePackage::SplitIntoFrames(QByteArray(10, 'y'), 251);
+    EXPECT_FALSE(TfrmUpgrade::ReadFileFrames(folder.file("big.bin"), 251, 1999));
+    EXPECT_TRUE(FileFrames.empty());
+    EXPECT_TRUE(TfrmUpgrade::ReadFileFrames(folder.file("big.bin"), 251, 2000));
+    EXPECT_EQ(FileFrames.size(), 8u);
+    // The image a package offers is bounded the same way: one beyond the firmware limit has no version.
+    folder.write("UpGrade/P/bin/AB1.bin", FirmwareImage(int(UpgradePackage::UnpackLimits{}.maxFirmwareSize) + 1, 0, 0, 1, 12));
+    EXPECT_EQ(TfrmUpgrade::FindFirmwareVersion("AB1", folder.file("UpGrade/P")), 0.0);
+}
+
+TEST_F(UpgradeDialogTest, AnOversizedConfigIniEndsTheLoadBeforeItsAnimationIsSent) {
+    registerSlaves({"AB123-4567"});
+    writeLists();
+    open();
+    unpack({{"bin/AB1.bin", FirmwareImage(100, 0, 0, 1, 12)},
+            {"AnimData/7/AB1/7.txtbin", QByteArray(10, 'a')},
+            {"AnimData/7/AB1/Config.ini", "[setting]\r\nStaticFrame=5\r\n"}});
+    ASSERT_TRUE(messages.isEmpty());
+    // Put there after unpacking (the unpacking itself refuses it).
+    folder.write("UpGrade/Pack/AnimData/7/AB1/Config.ini", QByteArray(AnimationIni::MaxFileSize + 1, ';'));
+    dlg->NextGrid1->SetCellAsString(2, 0, "1");
+    dlg->btn3Click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("Config.ini")) << messages[0].toStdString();
+    for (const Sent& s : sent()) EXPECT_NE(s.command, kAnimationBlock);
+    EXPECT_FALSE(MainFrm->RestartProgram);
+    EXPECT_FALSE(SendInProgress);
+    EXPECT_FALSE(dlg->Busy());
 }

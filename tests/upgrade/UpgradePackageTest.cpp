@@ -55,27 +55,146 @@ TEST_F(PackageTest, EntryNamesThatLeaveTheFolderAreUnsafe) {
     for (const Case& c : cases) EXPECT_EQ(IsSafeEntryName(QString::fromUtf8(c.name)), c.safe) << c.name;
 }
 
-TEST_F(PackageTest, PackageUnpacksIntoItsFolderMatchingExistingFoldersWithoutCase) {
+TEST_F(PackageTest, PackageReplacesItsEarlierFolderAndMatchesNamesWithoutCase) {
     const QString archive = folder.file("pkg.v2.cross");
     const QByteArray image = FirmwareImage(600, 0, 0, 1, 12);
     ASSERT_TRUE(MakeZip(archive, {{"bin/", {}, false, true},
                                   {"bin/AB1_main.bin", image},
                                   {"AnimData\\7\\flash\\FlashInfo.ini", "[Config]\r\nLine=2\r\n", true},
-                                  {"animdata/7/AB1/7.txtbin", QByteArray(300, 'x')}}));
+                                  {"animdata/7/AB1/7.txtbin", QByteArray(300, 'x')},
+                                  {"BIN/ab1_MAIN.bin", image.left(300)}})); // the same file, written last
     const QString target = PackageFolderFor(archive);
     EXPECT_EQ(target, AppPaths::resolve("UpGrade\\pkg.v2"));
-    // An earlier unpacking left the folder in other letter case and an old file.
+    // An earlier unpacking left other files: the new package replaces them all, so no file of
+    // the earlier one is ever mixed with the new one.
     folder.write("UpGrade/pkg.v2/BIN/AB1_main.bin", "old");
+    folder.write("UpGrade/pkg.v2/AnimData/9/AB1/9.txtbin", "old animation");
 
     QString error;
     bool unsafe = true;
     ASSERT_TRUE(ExtractZipFile(archive, target, &error, &unsafe)) << error.toStdString();
     EXPECT_FALSE(unsafe);
     EXPECT_EQ(allFiles(), (QStringList{"UpGrade/pkg.v2/AnimData/7/AB1/7.txtbin", "UpGrade/pkg.v2/AnimData/7/flash/FlashInfo.ini",
-                                       "UpGrade/pkg.v2/BIN/AB1_main.bin", "pkg.v2.cross"}));
-    EXPECT_EQ(folder.read("UpGrade/pkg.v2/BIN/AB1_main.bin"), image);
+                                       "UpGrade/pkg.v2/bin/AB1_main.bin", "pkg.v2.cross"}));
+    EXPECT_EQ(folder.read("UpGrade/pkg.v2/bin/AB1_main.bin"), image.left(300));
     EXPECT_EQ(folder.read("UpGrade/pkg.v2/AnimData/7/flash/FlashInfo.ini"), "[Config]\r\nLine=2\r\n");
     EXPECT_EQ(folder.read("UpGrade/pkg.v2/AnimData/7/AB1/7.txtbin"), QByteArray(300, 'x'));
+    // Nothing of the staging is left beside it.
+    EXPECT_EQ(QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"pkg.v2"});
+}
+
+TEST_F(PackageTest, DamagedOrOversizedPackageLeavesTheEarlierOneWhole) {
+    const QByteArray image = FirmwareImage(600, 0, 0, 1, 12);
+    const std::vector<ZipEntry> good = {{"bin/AB1.bin", image, true}, {"AnimData/7/AB1/7.txtbin", QByteArray(500, 'n')}};
+    QByteArray goodZip;
+    {
+        ASSERT_TRUE(MakeZip(folder.file("good.zip"), good));
+        goodZip = folder.read("good.zip");
+        QFile::remove(folder.file("good.zip"));
+    }
+    QByteArray crcError = goodZip;
+    const qsizetype imageAt = crcError.indexOf(image.mid(100, 32)); // stored, so its bytes are in the file
+    ASSERT_GT(imageAt, 0);
+    crcError[imageAt + 5] = char(crcError[imageAt + 5] ^ 0x55);
+    std::vector<ZipEntry> many;
+    for (int i = 0; i < 11; ++i) many.push_back({QStringLiteral("AnimData/%1/x.txt").arg(i), "x"});
+    QString deep;
+    for (int i = 0; i < 17; ++i) deep += QStringLiteral("d%1/").arg(i);
+
+    UnpackLimits small;
+    small.maxEntries = 10;
+    small.maxEntrySize = 1000;
+    small.maxTotalSize = 1500;
+    small.maxFirmwareSize = 700;
+    small.maxIniSize = 100;
+
+    struct Case {
+        const char* label;
+        QByteArray bytes;               // the archive as it is on disk, or
+        std::vector<ZipEntry> entries;  // the entries to build it from
+        UnpackLimits limits;
+        const char* said;               // a part of the message
+    };
+    const Case cases[] = {
+        {"not a zip", "this is no archive at all", {}, {}, "Not a zip archive"},
+        {"empty file", QByteArray(), {}, {}, "Not a zip archive"},
+        {"archive without entries", QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'), {}, {}, "holds no file"},
+        {"truncated", goodZip.left(goodZip.size() * 2 / 3), {}, {}, "Cannot open the package"},
+        {"checksum error", crcError, {}, {}, "CRC error"},
+        {"a file where a folder must be", {}, {{"bin", "a file"}, {"bin/AB1.bin", image}}, {}, "needs it as a folder"},
+        {"a folder and a file of one name", {}, {{"bin/", {}, false, true}, {"BIN", "a file"}}, {}, "is a folder in the package and also a file"},
+        {"too deep", {}, {{deep + "x.txt", "x"}}, {}, "deeper than 16 folders"},
+        {"too many entries", {}, many, small, "holds 11 files, more than the 10"},
+        {"oversized entry", {}, {{"AnimData/7/AB1/7.txtbin", QByteArray(1001, 'a')}}, small, "of 1001 bytes, more than the 1000"},
+        {"oversized image", {}, {{"bin/AB1.bin", QByteArray(701, 'a')}}, small, "of 701 bytes, more than the 700"},
+        {"oversized INI file", {}, {{"AnimData/7/AB1/Config.INI", QByteArray(101, ';')}}, small, "of 101 bytes, more than the 100"},
+        {"too much in all", {}, {{"a.txt", QByteArray(800, 'a')}, {"b.txt", QByteArray(800, 'b')}}, small, "more than the 1500 bytes"},
+        {"an image far beyond the default limit",
+         {}, {{"bin/AB1.bin", QByteArray(UnpackLimits{}.maxFirmwareSize + 1, '\0')}}, {}, "more than the 2097152 bytes"},
+    };
+    for (const Case& c : cases) {
+        // The package unpacked before, and the new one of the same name.
+        folder.write("UpGrade/Pack/bin/AB1.bin", "the earlier image");
+        folder.write("UpGrade/Pack/AnimData/3/AB1/3.txtbin", "the earlier animation");
+        const QString archive = folder.file("Pack.cross");
+        if (c.entries.empty())
+            folder.write("Pack.cross", c.bytes);
+        else
+            ASSERT_TRUE(MakeZip(archive, c.entries)) << c.label;
+        const QString before = allFiles().join('|');
+
+        QString error;
+        bool unsafe = true;
+        EXPECT_FALSE(ExtractZipFile(archive, PackageFolderFor(archive), &error, &unsafe, c.limits)) << c.label;
+        EXPECT_FALSE(unsafe) << c.label;
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.said))) << c.label << ": " << error.toStdString();
+        EXPECT_TRUE(error.contains("Pack.cross")) << c.label << ": " << error.toStdString();
+        EXPECT_EQ(allFiles().join('|'), before) << c.label;
+        EXPECT_EQ(folder.read("UpGrade/Pack/bin/AB1.bin"), "the earlier image") << c.label;
+        EXPECT_EQ(QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"Pack"})
+            << c.label;
+        QFile::remove(archive);
+    }
+}
+
+TEST_F(PackageTest, UnpackingCallsBackBetweenEntries) {
+    std::vector<ZipEntry> entries;
+    for (int i = 0; i < 50; ++i) entries.push_back({QStringLiteral("AnimData/%1/AB1/%1.txtbin").arg(i), QByteArray(10, 'a')});
+    const QString archive = folder.file("Many.cross");
+    ASSERT_TRUE(MakeZip(archive, entries));
+    int calls = 0;
+    bool unpackedMeanwhile = false;
+    QString error;
+    ASSERT_TRUE(ExtractZipFile(archive, PackageFolderFor(archive), &error, nullptr, {}, [&] {
+        ++calls;
+        unpackedMeanwhile = unpackedMeanwhile || QFileInfo::exists(folder.file("UpGrade/Many"));
+    })) << error.toStdString();
+    EXPECT_GE(calls, 50);
+    EXPECT_FALSE(unpackedMeanwhile); // the package folder appears whole, at the end
+    EXPECT_EQ(folder.read("UpGrade/Many/AnimData/49/AB1/49.txtbin"), QByteArray(10, 'a'));
+}
+
+TEST_F(PackageTest, OnlyLinesTheListReaderAcceptsAreValid) {
+    struct Case {
+        QString line;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"Star,7,1,30,1", true},
+        {"Spare,25,1,48,0", true},          // not offered: the other fields are not read
+        {"ANIMATIE 25,25,1,48", false},     // four fields
+        {"Star,x,1,30,1", false},
+        {"Star,7,1\r30,1", false},          // a line break would make two lines of it
+        {"Star,7,1,30,1\n", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        QString why;
+        EXPECT_EQ(IsValidAnimationListLine(c.line, &why), c.valid) << c.line.toStdString();
+        EXPECT_EQ(why.isEmpty(), c.valid) << c.line.toStdString();
+    }
 }
 
 TEST_F(PackageTest, UnsafeEntryRefusesTheWholePackageAndWritesNothing) {
@@ -100,7 +219,7 @@ TEST_F(PackageTest, UnsafeEntryRefusesTheWholePackageAndWritesNothing) {
     EXPECT_TRUE(PackageFolderFor(folder.file("..cross")).isEmpty());
 }
 
-TEST_F(PackageTest, DamagedArchiveFailsWithoutCallingItUnsafe) {
+TEST_F(PackageTest, MissingOrJunkArchiveFailsWithoutCallingItUnsafe) {
     folder.write("junk.cross", "PK\x03\x04 this is no archive");
     QString error;
     bool unsafe = true;
@@ -205,6 +324,13 @@ TEST_F(PackageTest, ListLineRewriteKeepsEncodingAndOtherLines) {
         {"fewer lines: unchanged but for CR LF", "one\ntwo\n", 3, star, "one\r\ntwo\r\n"},
         {"line 0 replaces nothing", "one\r\n\r\nthree\r\n", 0, star, "one\r\n\r\nthree\r\n"},
         {"empty line in between is a line", "one\r\n\r\nthree", 2, QStringLiteral("two"), "one\r\ntwo\r\nthree"},
+        // A U+FEFF after the mark is text: a rewrite keeps it, however often the file is rewritten.
+        {"utf8 bom and U+FEFF", "\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\nb\r\n", 2, QStringLiteral("c"),
+         "\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\nc\r\n"},
+        {"utf16le bom and U+FEFF", QByteArray("\xFF\xFE\xFF\xFE" "a\0\n\0b\0", 10), 2, QStringLiteral("c"),
+         QByteArray("\xFF\xFE\xFF\xFE" "a\0\r\0\n\0c\0", 12)},
+        {"utf16be bom and U+FEFF", QByteArray("\xFE\xFF\xFE\xFF\0a\0\n\0b", 10), 2, QStringLiteral("c"),
+         QByteArray("\xFE\xFF\xFE\xFF\0a\0\r\0\n\0c", 12)},
     };
     for (const Case& c : cases) {
         folder.write("Animation.txt", c.before);

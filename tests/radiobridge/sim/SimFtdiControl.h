@@ -31,7 +31,8 @@ typedef struct SimRadioSettings {
     unsigned controlPins; /* D3/D6 output levels (0x08/0x40) when transmission started */
 } SimRadioSettings;
 
-/* Back to one device with a radio at index 0, version 0x12, no faults; clears every record. */
+/* Back to one device with a radio at index 0 in its power-on state, version 0x12, no faults,
+ * status pacing as a real adapter shows it (below); clears every record. */
 SIMFTDI_API void SimFtdi_Reset(void);
 /* count devices; the radio sits on radioIndex (-1: on none). This and the version rebuild the
  * devices and their radio, so call them while no device is open. */
@@ -42,7 +43,8 @@ SIMFTDI_API void SimFtdi_FailCall(const char* function, unsigned succeedFirst, u
 /* Reads of RegIrqFlags that still find a transmission busy (~0u: it never finishes). */
 SIMFTDI_API void SimFtdi_SetTxBusyReads(unsigned reads);
 /* How the sampled bytes come back: at most chunk bytes more per status query (0: all),
- * after busyQueries status queries that report bytes still waiting to be sent. */
+ * after busyQueries status queries that report bytes still waiting to be sent. After a reset:
+ * 62 bytes (one USB packet) per query, after one query that finds them still being sent. */
 SIMFTDI_API void SimFtdi_SetReadPacing(unsigned chunk, unsigned busyQueries);
 /* Faults of the byte stream: the last dropped bytes of every write never reach the pins;
  * extra spurious sampled bytes follow every write. */
@@ -50,8 +52,13 @@ SIMFTDI_API void SimFtdi_SetWriteFaults(unsigned dropped, unsigned extra);
 
 /* Delivers a packet to the radio. Returns 1 when the radio was in continuous reception and took it. */
 SIMFTDI_API int SimFtdi_InjectPacket(const unsigned char* data, unsigned length, int crcError);
-/* A register of the radio as the chip holds it. */
+/* A register of the radio as its SPI reaches it now: 0x0D-0x3F from the page that RegOpMode
+ * selects (LoRa or FSK/OOK). */
 SIMFTDI_API unsigned char SimFtdi_Register(unsigned address);
+/* The register writes the radio decoded from its pins since the last SimFtdi_ClearLog, one line
+ * each in hexadecimal: "1D=82 LoRa" or "1D=82 FSK" for the mode-dependent registers 0x0D-0x3F
+ * (the page the write reached), "01=88" for the common ones. FIFO data bytes are left out. */
+SIMFTDI_API const char* SimFtdi_RadioWrites(void);
 
 SIMFTDI_API unsigned SimFtdi_PacketCount(void);
 /* Copies packet i (up to 256 bytes) and the settings it went out with; returns its length. */

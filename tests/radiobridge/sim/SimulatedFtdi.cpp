@@ -42,14 +42,17 @@ struct Simulation {
     std::uint8_t version = 0x12;
     std::map<std::string, Failure> failures;
     unsigned txBusyReads = 0;
-    unsigned readChunk = 0;
-    unsigned busyQueries = 0;
+    // A real adapter hands the sampled bytes over in USB packets, and the first status query after
+    // a write still finds them being clocked out.
+    unsigned readChunk = 62;
+    unsigned busyQueries = 1;
     unsigned droppedBytes = 0;
     unsigned extraBytes = 0;
     std::string log;
     std::vector<std::vector<std::uint8_t>> writes;
     unsigned long long bytesWritten = 0;
     std::vector<SentPacket> sent; // packets of radios since replaced
+    std::string radioWrites;      // the last answer of SimFtdi_RadioWrites
     unsigned loads = 0;
     unsigned unloads = 0;
 
@@ -327,6 +330,15 @@ unsigned char SimFtdi_Register(unsigned address) {
     return r ? r->reg(address) : 0;
 }
 
+const char* SimFtdi_RadioWrites(void) {
+    Simulation& s = sim();
+    s.radioWrites.clear();
+    if (SimulatedSx127x* r = s.radio())
+        for (const std::string& line : r->registerWrites)
+            s.radioWrites += line + '\n';
+    return s.radioWrites.c_str();
+}
+
 static std::vector<SentPacket> allSent() {
     std::vector<SentPacket> all = sim().sent;
     if (SimulatedSx127x* r = sim().radio()) all.insert(all.end(), r->sent.begin(), r->sent.end());
@@ -352,6 +364,7 @@ const char* SimFtdi_CallLog(void) {
 
 void SimFtdi_ClearLog(void) {
     sim().log.clear();
+    if (SimulatedSx127x* r = sim().radio()) r->registerWrites.clear();
     sim().writes.clear();
     sim().bytesWritten = 0;
 }

@@ -1,0 +1,174 @@
+// Whole-file reads and atomic replacement on POSIX system calls, behind a replaceable layer.
+#include "FileLayer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace FileLayer {
+
+namespace {
+
+Operations& current() {
+    static Operations ops = SystemOperations();
+    return ops;
+}
+
+QString reasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// The six characters mkstemp puts in place of "XXXXXX".
+bool isTemporaryTail(const QString& tail) {
+    if (tail.size() != 6) return false;
+    for (const QChar c : tail)
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))) return false;
+    return true;
+}
+
+void removeLeftovers(const QFileInfo& target) {
+    const QString prefix = target.fileName() + QLatin1String(TemporarySuffix);
+    const QDir folder = target.absoluteDir();
+    const QStringList names =
+        folder.entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names)
+        if (name.startsWith(prefix) && isTemporaryTail(name.mid(prefix.size())))
+            current().remove(QFile::encodeName(folder.filePath(name)));
+}
+
+} // namespace
+
+Operations SystemOperations() {
+    Operations ops;
+    ops.openRead = [](const QByteArray& path, int* fd) {
+        *fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        return *fd < 0 ? errno : 0;
+    };
+    ops.read = [](int fd, char* data, std::size_t size, std::size_t* done) {
+        for (;;) {
+            const ssize_t n = ::read(fd, data, size);
+            if (n >= 0) {
+                *done = static_cast<std::size_t>(n);
+                return 0;
+            }
+            if (errno != EINTR) return errno;
+        }
+    };
+    ops.createTemporary = [](QByteArray* pathTemplate, int* fd) {
+        *fd = ::mkostemp(pathTemplate->data(), O_CLOEXEC);
+        return *fd < 0 ? errno : 0;
+    };
+    ops.write = [](int fd, const char* data, std::size_t size, std::size_t* done) {
+        for (;;) {
+            const ssize_t n = ::write(fd, data, size);
+            if (n >= 0) {
+                *done = static_cast<std::size_t>(n);
+                return 0;
+            }
+            if (errno != EINTR) return errno;
+        }
+    };
+    ops.setMode = [](int fd, unsigned mode) { return ::fchmod(fd, static_cast<mode_t>(mode)) < 0 ? errno : 0; };
+    ops.syncData = [](int fd) { return ::fdatasync(fd) < 0 ? errno : 0; };
+    // close is not retried: after EINTR the descriptor is gone on Linux.
+    ops.close = [](int fd) { return ::close(fd) < 0 ? errno : 0; };
+    ops.rename = [](const QByteArray& from, const QByteArray& to) {
+        return ::rename(from.constData(), to.constData()) < 0 ? errno : 0;
+    };
+    ops.remove = [](const QByteArray& path) { return ::unlink(path.constData()) < 0 ? errno : 0; };
+    return ops;
+}
+
+ScopedOperations::ScopedOperations(const Operations& replacements) : previous_(current()) {
+    Operations& ops = current();
+    if (replacements.openRead) ops.openRead = replacements.openRead;
+    if (replacements.read) ops.read = replacements.read;
+    if (replacements.createTemporary) ops.createTemporary = replacements.createTemporary;
+    if (replacements.write) ops.write = replacements.write;
+    if (replacements.setMode) ops.setMode = replacements.setMode;
+    if (replacements.syncData) ops.syncData = replacements.syncData;
+    if (replacements.close) ops.close = replacements.close;
+    if (replacements.rename) ops.rename = replacements.rename;
+    if (replacements.remove) ops.remove = replacements.remove;
+}
+
+ScopedOperations::~ScopedOperations() { current() = previous_; }
+
+ReadResult ReadWhole(const QString& path, QByteArray* bytes, QString* reason) {
+    const Operations& ops = current();
+    int fd = -1;
+    if (const int error = ops.openRead(QFile::encodeName(path), &fd)) {
+        if (error == ENOENT || error == ENOTDIR) return ReadResult::Missing;
+        if (reason) *reason = reasonOf(error);
+        return ReadResult::Failed;
+    }
+    QByteArray data;
+    char buffer[64 * 1024];
+    for (;;) {
+        std::size_t n = 0;
+        if (const int error = ops.read(fd, buffer, sizeof buffer, &n)) {
+            ops.close(fd);
+            if (reason) *reason = reasonOf(error);
+            return ReadResult::Failed;
+        }
+        if (n == 0) break;
+        data.append(buffer, static_cast<qsizetype>(n));
+    }
+    ops.close(fd);
+    if (bytes) *bytes = data;
+    return ReadResult::Read;
+}
+
+bool WriteAtomically(const QString& requested, const QByteArray& bytes, QString* reason) {
+    const Operations& ops = current();
+    // A link is kept: the file it points to is the one replaced.
+    const QFileInfo link(requested);
+    const QString path = link.isSymLink() ? link.symLinkTarget() : requested;
+    const QFileInfo target(path);
+    removeLeftovers(target);
+
+    // The old file's permission bits; a new file gets what the process's mask allows.
+    unsigned mode = 0;
+    struct stat old {};
+    if (::stat(QFile::encodeName(path).constData(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666u & ~static_cast<unsigned>(mask);
+    }
+
+    QByteArray temporary = QFile::encodeName(target.absoluteFilePath()) + TemporarySuffix + "XXXXXX";
+    int fd = -1;
+    if (const int error = ops.createTemporary(&temporary, &fd)) {
+        if (reason) *reason = reasonOf(error);
+        return false;
+    }
+    int error = 0;
+    std::size_t written = 0;
+    while (!error && written < static_cast<std::size_t>(bytes.size())) {
+        std::size_t n = 0;
+        error = ops.write(fd, bytes.constData() + written, static_cast<std::size_t>(bytes.size()) - written, &n);
+        if (!error && n == 0) error = ENOSPC; // no progress: the disk is full
+        written += n;
+    }
+    if (!error) error = ops.setMode(fd, mode);
+    // Only data that reached the disk may replace the old file: a full disk or a quota is
+    // sometimes reported by fdatasync or close alone.
+    if (!error) error = ops.syncData(fd);
+    const int closeError = ops.close(fd);
+    if (!error) error = closeError;
+    if (!error) error = ops.rename(temporary, QFile::encodeName(path));
+    if (error) {
+        ops.remove(temporary);
+        if (reason) *reason = reasonOf(error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace FileLayer
