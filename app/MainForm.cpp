@@ -29,6 +29,7 @@
 #include "VclControls.h"
 #include "dataTypelib.h"
 #include "uFLCrossImage.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -456,10 +457,7 @@ void TMainFrm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_ || event->spontaneous()) return;
     shownOnce_ = true;
-    if (QScreen* screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-    }
+    WindowPlacement::Centre(this);
     FormShow();
 }
 
@@ -467,17 +465,31 @@ void TMainFrm::FormShow() {
     RestartProgram = false;
     SetLanguage(IniCrossConfigOptions.LanguageValue());
 
+    QStringList problems;
     const QString registerFolder = AppPaths::resolve(QStringLiteral("Register"));
     if (!QFileInfo(registerFolder).isDir() && !QDir().mkpath(registerFolder)) {
         // Without the folder the registration files cannot be saved; the rest still works.
-        if (ReportError) ReportError(QStringLiteral("Cannot Create ") + QDir::toNativeSeparators(registerFolder));
+        problems.append(QStringLiteral("Cannot Create ") + QDir::toNativeSeparators(registerFolder));
     }
 
     Timer1->start();
-    loadAnimationList();
+    const QString animationError = loadAnimationList();
+    if (!animationError.isEmpty()) problems.append(animationError);
+
+    // This runs while the window is being shown: it reaches the screen only afterwards. The
+    // problems are told from the message loop, so that their boxes stand in front of it.
+    if (!problems.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, problems] {
+                for (const QString& problem : problems)
+                    if (ReportError) ReportError(problem);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
-void TMainFrm::loadAnimationList() {
+QString TMainFrm::loadAnimationList() {
     QStringList lines;
     QString error;
     const bool ok = Language::LoadAnimationTables(IniCrossConfigOptions.LanguageValue(), &lines, &error);
@@ -485,7 +497,7 @@ void TMainFrm::loadAnimationList() {
         ComboBox1->clear();
         ComboBox1->addItems(lines);
     }
-    if (!ok && ReportError) ReportError(error);
+    return ok ? QString() : error;
 }
 
 void TMainFrm::Timer1Timer() {
@@ -549,7 +561,24 @@ void TMainFrm::SetLanguage(const QString& Lang) {
 
 void TMainFrm::actRegisterationExecute() {
     if (TSendSequence::Running()) return;
-    if (frmRegisterWnd) frmRegisterWnd->exec();
+    if (!frmRegisterWnd) return;
+    if (frmRegisterWnd->isVisible()) {
+        // Already modal: it is in front of everything that could ask again.
+        if (frmRegisterWnd->isModal()) {
+            frmRegisterWnd->raise();
+            frmRegisterWnd->activateWindow();
+            return;
+        }
+        // Opened without modality by the start-up check. Modality takes effect only when a window
+        // is shown, so it closes as the user would close it (its lists are saved) and opens again
+        // below; a close refused during a send leaves it where it is.
+        if (!frmRegisterWnd->close()) {
+            frmRegisterWnd->raise();
+            frmRegisterWnd->activateWindow();
+            return;
+        }
+    }
+    frmRegisterWnd->exec();
 }
 
 void TMainFrm::actUpgradeExecute() {
@@ -959,9 +988,7 @@ void TMainFrm::btnlist5Click() {
     crsld1->setVisible(false);
     ShockwaveFlash1->setVisible(false);
     preview->show();
-    const QRect main = frameGeometry();
-    const QRect own = preview->frameGeometry();
-    preview->move(main.left() + (main.width() - own.width()) / 2, main.top() + (main.height() - own.height()) / 2);
+    WindowPlacement::Centre(preview, this);
 }
 
 void TMainFrm::btn1Click() {

@@ -259,7 +259,8 @@ private:
     void buildAreaB();
     void buildAreaC();
     void buildActionsAndMenu();
-    void loadAnimationList();
+    // Fills the hidden animation list and the animation tables; the error, or empty.
+    QString loadAnimationList();
     void connectProgramList();
     // Empties the program list and disables its area.
     void ClearProgramList();

@@ -2,11 +2,10 @@
 
 #include "AppPaths.h"
 #include "VclControls.h"
+#include "WindowPlacement.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMovie>
-#include <QScreen>
 
 TfrmStart* frmStart = nullptr;
 
@@ -19,8 +18,7 @@ TfrmStart::TfrmStart(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Framele
     img1->setObjectName(QStringLiteral("img1"));
     img1->setGeometry(0, 0, 618, 206);
     img1->setScaledContents(true);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    WindowPlacement::Centre(this);
     FormCreate();
 }
 

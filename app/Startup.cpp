@@ -23,6 +23,7 @@
 #include "MainFormListHost.h"
 #include "Start.h"
 #include "UpGrade.h"
+#include "WindowPlacement.h"
 #include "dataTypelib.h"
 
 #include <QApplication>
@@ -72,6 +73,8 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
     // The other windows belong to the main window: they stay above it and go with it.
     auto* main = new TMainFrm; // sets MainFrm; its FormCreate creates the acknowledgement mutex
     created.append(main);
+    // Whatever the screen and its scale factor, no window opens out of reach.
+    WindowPlacement::CentreEveryWindow(main);
     // The settings dialogs write their frames through the main window's link.
     const SettingsSender::Writer writeToLed = [](const QByteArray& frame, std::uint16_t size) {
         return MainFrm && MainFrm->WriteToLed(frame, size);

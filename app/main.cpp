@@ -1,9 +1,19 @@
 // ORVELLE: programming tool for LED cross signs.
+#include "GraphicalSession.h"
 #include "Startup.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Said before Qt is started: without a display it would abort with a misleading message.
+    if (!GraphicalSession::Available(QProcessEnvironment::systemEnvironment())) {
+        std::fprintf(stderr, "%s\n", GraphicalSession::NeededMessage);
+        return 1;
+    }
+#endif
     QApplication app(argc, argv);
     // The main window ends the program when it closes, whatever other window is still open.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -11,8 +11,10 @@ if [ ! -x "$exe" ]; then
   echo "The build did not produce $exe." >&2
   exit 1
 fi
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found (DISPLAY is unset): starting on a virtual screen with xvfb-run."
-  exec xvfb-run -a "$exe"
+# A desktop program: without a display there is nothing to show it on. The program itself says
+# so in the same words and fails; saying it here keeps the reason next to the build's output.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "ORVELLE needs a graphical session: no display found (DISPLAY and WAYLAND_DISPLAY are not set)." >&2
+  exit 1
 fi
 exec "$exe"

@@ -3,10 +3,10 @@
 #include "IniCrossConfigStaticClass.h"
 #include "URLLabel.h"
 #include "VclControls.h"
+#include "WindowPlacement.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QGuiApplication>
-#include <QScreen>
+#include <QFontMetrics>
 #include <QShowEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -159,10 +159,7 @@ void TfrmAboutWnd::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
     FormShow();
-    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-    }
+    WindowPlacement::Centre(this);
 }
 
 void TfrmAboutWnd::FormShow() {

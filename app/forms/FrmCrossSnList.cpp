@@ -6,6 +6,7 @@
 #include "TextGrid.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
+#include "WindowPlacement.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -164,8 +165,7 @@ TFrmCrossSnListWnd::~TFrmCrossSnListWnd() {
 void TFrmCrossSnListWnd::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    if (QWidget* owner = parentWidget())
-        move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+    if (QWidget* owner = parentWidget()) WindowPlacement::Centre(this, owner);
     FormShow();
 }
 

@@ -30,7 +30,11 @@ TfrmLanguageWnd::TfrmLanguageWnd(QWidget* parent)
 
     connect(languagecombobox, &QComboBox::currentIndexChanged, this, &TfrmLanguageWnd::updateOk);
     connect(Button1, &QPushButton::clicked, this, &TfrmLanguageWnd::Button1Click);
-    ReportError = [this](const QString& message) { QMessageBox::critical(this, QString(), message); };
+    // This window has no caption of its own: its boxes carry the program's, the main window's.
+    ReportError = [this](const QString& message) {
+        const QString caption = parentWidget() ? parentWidget()->window()->windowTitle() : QString();
+        QMessageBox::critical(this, caption.isEmpty() ? QStringLiteral("ORVELLE") : caption, message);
+    };
 }
 
 TfrmLanguageWnd::~TfrmLanguageWnd() {

@@ -8,6 +8,7 @@
 #include "TextGrid.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
+#include "WindowPlacement.h"
 
 #include <QDir>
 #include <QEvent>
@@ -213,10 +214,7 @@ TfrmRegisterWnd::~TfrmRegisterWnd() {
 void TfrmRegisterWnd::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    if (QWidget* owner = parentWidget()) {
-        const QRect frame = owner->frameGeometry();
-        move(frame.center() - QPoint(width() / 2, height() / 2));
-    }
+    if (QWidget* owner = parentWidget()) WindowPlacement::Centre(this, owner);
     setWindowOpacity(1.0);
     FormShow();
 }

@@ -2,6 +2,7 @@
 
 #include "dataTypelib.h"
 #include "IniCrossConfigStaticClass.h"
+#include "WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -184,8 +185,7 @@ void TfrmTipsWnd::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
     // Centred on the main window, which owns it.
-    if (QWidget* owner = parentWidget())
-        move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+    if (QWidget* owner = parentWidget()) WindowPlacement::Centre(this, owner);
     FormShow();
 }
 

@@ -6,11 +6,14 @@
 #include "QtTranslations.h"
 #include "TempFolder.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +153,29 @@ TEST_F(LanguageWindowTest, QtsOwnTextsFollowTheChosenLanguage) {
     choose(QStringLiteral("ENGLISH"));
     EXPECT_EQ(noButton(), "No");
     main.reset();
+}
+
+// The window has no caption of its own; its error boxes carry the program's.
+TEST(LanguageWindowBoxTest, ErrorBoxCarriesTheProgramCaption) {
+    TempProgramFolder folder; // without a language folder
+    QMainWindow main;
+    main.setWindowTitle(QStringLiteral("ORVELLE"));
+    auto* window = new TfrmLanguageWnd(&main);
+    QString caption;
+    QString text;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            caption = box->windowTitle();
+            text = box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    watch.start();
+    window->show();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Directory not found"))) << text.toStdString();
+    EXPECT_EQ(caption, "ORVELLE");
 }
 
 } // namespace

@@ -176,6 +176,8 @@ TEST_F(MainFormTest, RegisterFolderThatCannotBeCreatedIsReportedAndStartUpGoesOn
     folder.write(QStringLiteral("Register"), "a file where the folder should be");
     TMainFrm* w = create();
     w->show();
+    EXPECT_TRUE(errors.isEmpty()) << "told from the message loop, once the window is on the screen";
+    QCoreApplication::processEvents();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Cannot Create "))) << errors[0].toStdString();
     EXPECT_TRUE(errors[0].contains(QStringLiteral("Register")));
@@ -189,6 +191,7 @@ TEST_F(MainFormTest, BadAnimationListIsReportedAndLeavesTheTablesAlone) {
     AnimParams = {98};
     TMainFrm* w = create();
     w->show();
+    QCoreApplication::processEvents();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("Animation.txt"))) << errors[0].toStdString();
     EXPECT_TRUE(errors[0].contains(QStringLiteral("line 2"))) << errors[0].toStdString();

@@ -18,15 +18,22 @@
 #include "HidController.h"
 #include "MainForm.h"
 #include "SimulatedCross.h"
+#include "TextGrid.h"
 #include "Start.h"
 #include "Startup.h"
 #include "UpGrade.h"
 #include "TempFolder.h"
 #include "dataTypelib.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +212,129 @@ TEST_F(StartupTest, NoRestartWithoutTheRequest) {
     EXPECT_EQ(Startup::Run(seams), 0);
     EXPECT_TRUE(launches.empty());
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("CrossConfig.ini"))));
+}
+
+// What a message box showed, and what stood behind it.
+struct ShownBox {
+    QString caption;
+    QString text;
+    QWidget* owner = nullptr;
+    QWidget* mainWindow = nullptr;
+    bool mainWindowOnScreen = false;
+};
+
+TEST_F(StartupTest, StartUpProblemsAreToldInFrontOfTheShownMainWindow) {
+    struct Case {
+        const char* name;
+        std::function<void(TempProgramFolder&)> spoil;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"no animation list",
+         [](TempProgramFolder& f) { QFile::remove(f.file(QStringLiteral("language/ENGLISH/Animation.txt"))); },
+         "Animation.txt"},
+        {"Register cannot be made", [](TempProgramFolder& f) { f.write(QStringLiteral("Register"), "a file"); },
+         "Cannot Create "},
+    };
+    for (const Case& c : cases) {
+        TempProgramFolder caseFolder;
+        caseFolder.write(QStringLiteral("language/ENGLISH/Animation.txt"), "Heart,12,x,3,1\r\n");
+        c.spoil(caseFolder);
+
+        // Whatever box opens is looked at and closed from inside its own loop.
+        std::vector<ShownBox> boxes;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            boxes.push_back({box->windowTitle(), box->text(), box->parentWidget(), MainFrm,
+                             MainFrm && MainFrm->windowHandle() && MainFrm->windowHandle()->isVisible()});
+            box->done(QMessageBox::Ok);
+        });
+        watch.start();
+
+        SimulatedCross cross;
+        Startup::Seams seams = fakes();
+        seams.transport = &cross;
+        seams.exec = [&] {
+            for (int i = 0; i < 20 && boxes.empty(); ++i) QCoreApplication::processEvents();
+            MainFrm->close();
+            return 0;
+        };
+        Startup::Run(seams);
+
+        ASSERT_EQ(boxes.size(), 1u) << c.name;
+        EXPECT_TRUE(boxes[0].mainWindowOnScreen) << c.name;
+        EXPECT_EQ(boxes[0].owner, boxes[0].mainWindow) << c.name;
+        EXPECT_EQ(boxes[0].caption, "ORVELLE") << c.name;
+        EXPECT_TRUE(boxes[0].text.contains(QLatin1String(c.expected))) << c.name << ": " << boxes[0].text.toStdString();
+    }
+}
+
+TEST_F(StartupTest, RegistrationFromTheMenuMakesTheWindowOpenedAtStartModal) {
+    // No master serial yet: the start-up check opens the registration window without modality.
+    IniCrossConfigOptions.setMasterCrossValue(QString());
+    IniCrossConfigOptions.setLanguageValue(QStringLiteral("ENGLISH"));
+    SimulatedCross cross;
+    Startup::CreateForms(&cross);
+    MainFrm->show();
+    QCoreApplication::processEvents();
+    MainFrm->Timer1Timer();
+    ASSERT_TRUE(frmRegisterWnd->isVisible());
+    ASSERT_FALSE(frmRegisterWnd->isModal());
+
+    // A cross entered meanwhile must survive the reopening.
+    QTest::keyClicks(frmRegisterWnd->Edit4, QStringLiteral("31"));
+    QTest::keyClicks(frmRegisterWnd->Edit5, QStringLiteral("415"));
+    QTest::keyClicks(frmRegisterWnd->Edit6, QStringLiteral("2653"));
+    QTest::mouseClick(frmRegisterWnd->Button2, Qt::LeftButton);
+    ASSERT_EQ(frmRegisterWnd->NextGrid2->RowCount(), 1);
+
+    QStringList warnings;
+    static QStringList* captured = nullptr;
+    captured = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        if (captured) captured->append(m);
+    });
+
+    int looks = 0;
+    int ticks = 0;
+    bool modalInFront = false;
+    int rowsWhileModal = -1;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() != frmRegisterWnd) {
+            // Never modal: close it so that whatever loop runs it ends.
+            if (++ticks > 50) {
+                watch.stop();
+                frmRegisterWnd->reject();
+            }
+            return;
+        }
+        ++looks;
+        if (looks == 1) {
+            modalInFront = frmRegisterWnd->isVisible() && frmRegisterWnd->isModal();
+            rowsWhileModal = frmRegisterWnd->NextGrid2->RowCount();
+            MainFrm->actRegisteration1->trigger(); // asked again: brought forward, no second loop
+            return;
+        }
+        watch.stop();
+        QTest::keyClick(frmRegisterWnd, Qt::Key_Escape);
+    });
+    watch.start();
+    MainFrm->actRegisteration1->trigger();
+
+    qInstallMessageHandler(previous);
+    captured = nullptr;
+    EXPECT_TRUE(modalInFront);
+    EXPECT_EQ(rowsWhileModal, 1);
+    EXPECT_FALSE(frmRegisterWnd->isVisible());
+    EXPECT_FALSE(frmRegisterWnd->isModal()) << "the next start-up check opens it without modality again";
+    EXPECT_FALSE(warnings.join('\n').contains(QLatin1String("Recursive"))) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(folder.read(QStringLiteral("Register/RegisterSlave.txt")).size() > 4);
+    Startup::DestroyForms(); // before the simulated cross goes
 }
 
 } // namespace

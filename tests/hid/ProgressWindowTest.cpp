@@ -5,13 +5,16 @@
 #include "IniCrossConfigStaticClass.h"
 #include "dataTypelib.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -174,18 +177,30 @@ TEST(DataMonitor, LinesAppearInOrderInTheEdit) {
     EXPECT_EQ(monitor.RichEdit1->toPlainText(), "one\ntwo\nthree");
 }
 
-TEST(TipsPlacement, OpensCentredOnTheMainWindow) {
+TEST(TipsPlacement, OpensCentredOnTheMainWindowAndOnTheScreen) {
     SendInProgress = false;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     QWidget main;
-    main.setGeometry(340, 210, 900, 640);
+    main.setGeometry(area.left() + 150, area.top() + 150, 500, 300);
     main.show();
-    for (const QPoint at : {QPoint(340, 210), QPoint(20, 400)}) {
-        main.move(at);
+    // Where it fits, centred on the main window; near the screen's left edge, kept on the screen.
+    struct Case {
+        QPoint at;
+        bool centred;
+    };
+    for (const Case c : {Case{area.topLeft() + QPoint(150, 150), true}, Case{area.topLeft() + QPoint(0, 150), false}}) {
+        main.move(c.at);
         TfrmTipsWnd tips(&main);
         SendInProgress = true;
         tips.BeginSending("Sending");
         ASSERT_TRUE(tips.isVisible());
-        EXPECT_EQ(tips.pos(), main.frameGeometry().center() - QPoint(617 / 2, 203 / 2));
+        const QRect own = tips.frameGeometry();
+        const QPoint offset = own.center() - main.frameGeometry().center();
+        EXPECT_LE(std::abs(offset.y()), 1);
+        if (c.centred)
+            EXPECT_LE(std::abs(offset.x()), 1);
+        else
+            EXPECT_EQ(own.left(), area.left());
         tips.WM_SENDFINISHED();
     }
     SendInProgress = false;
