@@ -8,7 +8,7 @@
 // ---------------------------------------------------------------- HidDevice
 
 HidDevice::HidDevice(const HidDeviceInfo& info, HidController* owner)
-    : QObject(owner), owner_(owner), productName_(info.productString), path_(info.path) {
+    : QObject(owner), productName_(info.productString), path_(info.path), owner_(owner) {
     attributes_.VendorID = info.vendorId;
     attributes_.ProductID = info.productId;
 }
