@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -89,19 +90,26 @@ TEST(CrossFrames, MovingStylesMatchTheWorkedPictures) {
                 EXPECT_GE((perStyle[{style, n}]), 3) << "style " << style << " N " << n;
             }
         }
+    // The temperature's own forms: the split of style 7, its 6-column character windows and the
+    // reveal by 6-column cells.
+    for (const int style : {7, 13, 14, 15}) {
+        EXPECT_TRUE(std::any_of(frames.begin(), frames.end(),
+                                [style](const Frame& f) { return f.kind == "tem" && f.style == style; }))
+            << "temperature style " << style;
+    }
 
     for (const Frame& f : frames) {
         SCOPED_TRACE(testing::Message()
                      << f.kind << " style " << f.style << " N " << f.n << " after " << f.after);
         CrossHarness h;
         CrossItem item;
-        item.Kind = f.kind == "date" ? TProgram::TDate : TProgram::TTime;
+        item.Kind = f.kind == "date" ? TProgram::TDate : f.kind == "tem" ? TProgram::TTem : TProgram::TTime;
         item.Size = f.kind == "date" ? Size::mbbig : Size::mbsmall;
         item.Style = f.style;
         item.N = f.n;
         h.Play(item);
-        // The content width the renderer worked with: "HH:nn" in 24 columns at N = 8, five 8-dot
-        // cells at N = 16, the long date's ten 6-dot cells.
+        // The content width the renderer worked with: "HH:nn" in 24 columns at N = 8, "25*C" in
+        // four 6-dot cells, five 8-dot cells at N = 16, the long date's ten 6-dot cells.
         const int width = f.kind == "date" ? 60 : (f.n == 8 ? 24 : 40);
         FillTestPattern(h.Engine.MyArray, width);
         for (int i = 0; i < f.after; ++i)

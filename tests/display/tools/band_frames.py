@@ -13,20 +13,23 @@ class M:
         s.p=0; s.phase=0; s.L=L0; s.W=W
         s.Sum=0; s.isbool=True; s.loop=False
         s.band=[[0]*(3*N) for _ in range(N)]
-        s.cellw = 5 if N==8 else 8
+        s.cellw = (6 if kind=='tem' else 5) if N==8 else 8
         n16 = N==16
         if style in range(5,13): s.L = 16 if n16 else 8
         if style in (13,14):
             s.L = 16 if n16 else 8
             s.first_window()
-        if style==15: s.L = 8 if n16 else 5
+        if style==15: s.L = 8 if n16 else s.cellw
         if style==17: s.L = 48 if n16 else 24
     def first_window(s):
         if s.N==16: s.wa,s.wb = (0,7) if s.style==13 else (32,39)
+        elif s.kind=='tem': s.wa,s.wb = (0,5) if s.style==13 else (18,23)
         else: s.wa,s.wb = (0,4) if s.style==13 else (19,23)
     def next_window(s):
         if s.N==16:
             d = 8 if s.style==13 else -8; s.wa+=d; s.wb+=d; return
+        if s.kind=='tem':
+            d = 6 if s.style==13 else -6; s.wa+=d; s.wb+=d; return
         if s.style==13:
             df,dt=5,5
             if s.wb==9: dt=4
@@ -92,7 +95,7 @@ class M:
                 block(0,14,0,47,lambda r,c:O(r+1,c))
                 if inn: block(15,15,4,43,lambda r,c:ct(p,c-4))
         elif st==7:
-            X = 11 if n8 else 2*s.cellw+s.cellw//2-1
+            X = (2*s.cellw-1 if s.kind=='tem' else 11) if n8 else 2*s.cellw+s.cellw//2-1
             if n8:
                 block(0,7,1,11,lambda r,c:O(r,c-1)); block(0,7,12,22,lambda r,c:O(r,c+1))
                 if inn:
@@ -177,7 +180,10 @@ class M:
                 elif n8: block(7,7,a,b,lambda r,c:0)
         elif st==15:
             if inn:
-                if n8:
+                if n8 and s.kind=='tem':
+                    k=5-p; cols=[k,k+6,k+12,k+18]
+                    for c in cols: block(0,7,c,c,lambda r,cc:ct(r,cc))
+                elif n8:
                     k=4-p; cols=[k,k+5,k+14,k+19]+([k+10] if p>0 else [])
                     for c in cols: block(0,7,c,c,lambda r,cc:ct(r,cc))
                 else:
@@ -232,7 +238,7 @@ class M:
         kind=s.kind
         if st==3:
             sw = p>L if n8 else p>=L; step=2; hold=24 if n8 else 42
-            holds = (kind=='time') if n8 else True; fin = L+(26 if n8 else 48)
+            holds = (kind in ('time','tem')) if n8 else True; fin = L+(26 if n8 else 48)
         elif st==4:
             sw = p>L; step=2; hold=24 if n8 else 42; holds=True; fin=L+(26 if n8 else 48)
         elif st in (5,6,9,10,11,12):
@@ -252,9 +258,16 @@ class M:
 def pattern(N, W, cols):
     return [[1 if c < W and (c == 0 or c == W-1 or (c + 3*r) % N == 5) else 0 for c in range(cols)] for r in range(N)]
 
+def content_size(N, kind):
+    # The content width and the content matrix's columns: the long date's ten 6-dot cells, the
+    # temperature's four 6-dot cells ("25*C", no separator rule), "HH:nn" in 24 columns at N = 8,
+    # five 8-dot cells at N = 16.
+    if kind == 'date': return 60, 132
+    if kind == 'tem' and N == 8: return 24, 48
+    return (24, 60) if N == 8 else (40, 96)
+
 def run(N, kind, style, ticks):
-    if kind == 'date': W, cols = 60, 132
-    else: W, cols = (24, 60) if N == 8 else (40, 96)
+    W, cols = content_size(N, kind)
     L0 = W  # renderer: 24 at N=8 time; W*L at N=16; 60 long date
     m = M(N, kind, style, pattern(N, W, cols), L0, W)
     out = {}
@@ -264,16 +277,14 @@ def run(N, kind, style, ticks):
     return out
 
 def cycle_length(N, kind, style):
-    if kind == 'date': W, cols = 60, 132
-    else: W, cols = (24, 60) if N == 8 else (40, 96)
+    W, cols = content_size(N, kind)
     m = M(N, kind, style, pattern(N, W, cols), W, W)
     for t in range(1, 2000):
         if m.tick() == 'report': return t
     return None
 
 def enter_count(N, kind, style):
-    if kind == 'date': W, cols = 60, 132
-    else: W, cols = (24, 60) if N == 8 else (40, 96)
+    W, cols = content_size(N, kind)
     m = M(N, kind, style, pattern(N, W, cols), W, W)
     for t in range(1, 400):
         m.tick()
@@ -291,7 +302,16 @@ for N in (8, 16):
         ticks.append(cycle_length(N, 'time', style) + ticks[0])
         cases.append((N, 'time', style, ticks))
 cases.append((8, 'date', 4, [1, 3, 15]))
-print("# Band pictures of moving show styles: a time item (a date for the date form of style 4) whose")
+# The temperature's own forms at N = 8: split column, character windows of 6 and reveal by cells of 6.
+for style in (7, 13, 14, 15):
+    e = enter_count(8, 'tem', style)
+    if style in (13, 14): ticks = [11, 30, 80 + 1 + 13]
+    elif style == 15: ticks = [2, 4, e + 1 + 2]
+    else: ticks = [max(1, e // 2), e + 1 + 3]
+    ticks.append(cycle_length(8, 'tem', style) + ticks[0])
+    cases.append((8, 'tem', style, ticks))
+print("# Band pictures of moving show styles: a time item (a date for the date form of style 4, a")
+print("# temperature for the temperature forms of styles 7, 13, 14 and 15) whose")
 print("# content matrix is the test pattern (first and last content columns lit, and diagonals that")
 print("# light one dot in every column and tell the rows apart), stay time 0, after the given number")
 print("# of steps; the last picture of each style lies in its second cycle. Lit dots are X.")
