@@ -138,6 +138,7 @@ TEST(CrossRender, DatesBySizeAndSeparator) {
         {TProgramFontSizeAAA::mbbig, u'/', 132, 60, 6},  // 16/12/2026
         {TProgramFontSizeAAA::mbsmall, u'-', 50, 24, 5},  // no "/" in the text when sized
         {TProgramFontSizeAAA::mbsmall, u'.', 50, 24, 5},
+        {TProgramFontSizeAAA::mbbig, u'.', 120, 60, 6},  // both separators are the regional one
     };
     for (const Case& c : cases) {
         CrossHarness h;
@@ -160,6 +161,29 @@ TEST(CrossRender, DatesBySizeAndSeparator) {
     item.Style = 1;
     h.Play(item);
     EXPECT_EQ(ArtOf(h.Engine.MyArray, 8, 10, 14), Art({"....", "...X", "...X", "..X.", "..X.", ".X..", ".X..", "X..."}));
+}
+
+TEST(CrossRender, TimeAndDateTextsOnTheTwentyFourHourClock) {
+    struct Case {
+        CrossLocalTime now;
+        const char* time;
+        const char* date;
+        const char* longDate;
+    };
+    const Case cases[] = {
+        {{2026, 1, 2, 0, 0}, "00:00", "02/01", "02/01/2026"},
+        {{2026, 12, 31, 13, 7}, "13:07", "31/12", "31/12/2026"},
+        {{999, 7, 9, 23, 59}, "23:59", "09/07", "09/07/0999"},
+    };
+    for (const Case& c : cases) {
+        CrossHarness h;
+        h.Engine.SetModeWidth(8);
+        h.Clock.Now = c.now;
+        EXPECT_EQ(h.Engine.RenderTime(h.Engine.GetCharCell(TProgram::TTime)), QLatin1String(c.time));
+        EXPECT_EQ(h.Engine.RenderDate(h.Engine.GetCharCell(TProgram::TDate)), QLatin1String(c.date));
+        h.Engine.SetProgramFontSize(TProgramFontSizeAAA::mbbig);
+        EXPECT_EQ(h.Engine.RenderDate(h.Engine.GetCharCell(TProgram::TDate)), QLatin1String(c.longDate));
+    }
 }
 
 TEST(CrossRender, TimeWithOtherSeparatorIsSizedWithoutTheColonRule) {
@@ -322,8 +346,15 @@ TEST(CrossPicture, ConstructionAndModeWidth) {
     EXPECT_EQ(e.GridColumns, 72);
 
     e.SetBackGroundColor(0x123456);
+    e.SetTextColor(clRed);
+    e.SetMiniCrossColor(clRed);
+    e.SetCornerColor(clRed);
     e.SetModeWidth(8);
-    EXPECT_EQ(e.BackGroundColor(), clBlack);  // reset by the width
+    // The width resets all four colours: a form's stored colours before it are overwritten.
+    EXPECT_EQ(e.BackGroundColor(), clBlack);
+    EXPECT_EQ(e.TextColor(), clLime);
+    EXPECT_EQ(e.MiniCrossColor(), clLime);
+    EXPECT_EQ(e.CornerColor(), clWhite);
     EXPECT_EQ(e.Width(), 96);
     EXPECT_EQ(e.PictureWidth(), 288);  // the picture keeps its size
     EXPECT_EQ(e.GridColumns, 24);
