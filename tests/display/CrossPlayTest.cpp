@@ -127,6 +127,24 @@ TEST(CrossPlay, StepIntervalsAndStayTime) {
     EXPECT_EQ(m.TicksToReport(), 12 + 106 + 14);
 }
 
+TEST(CrossPlay, StayTimeHasPassedWhenTheElapsedTimeEqualsIt) {
+    // Style 5 at speed code 2 steps every 20 ms; a stay code of 1 is 2000 ms, reached exactly
+    // at the 100th hold step, which ends the hold. Style 1 at 19 ms a step on a stay of 0 reports at
+    // once, and a style 1 whose clock has not moved at all reports too.
+    CrossHarness h;
+    CrossItem item = Item(TProgram::TTime, 5);
+    item.Speed = 2;
+    item.Delay = 1;
+    h.Play(item);
+    EXPECT_EQ(h.TicksToReport(), 8 + 100 + 17);
+    EXPECT_EQ(h.TicksToReport(), 8 + 100 + 17);
+
+    CrossHarness still;
+    still.Play(Item(TProgram::TTime, 1));
+    still.Engine.StepTimerTick();  // no time has passed since the start
+    EXPECT_EQ(still.Reports, 1);
+}
+
 TEST(CrossPlay, StayTimeCountsAcrossTheTickCountWrap) {
     CrossHarness h;
     h.Clock.Tick = 0xFFFFFFFFu - 500;
@@ -371,6 +389,86 @@ TEST(CrossPlay, HandlerThatStartsAnotherItemFromTheReport) {
     // And the new item plays its own cycle.
     const Cycle next = MeasureCycle(h);
     EXPECT_EQ(next, (Cycle{8, 26}));
+}
+
+// Every start begins from the reset state, whatever the item before it left in the counters: the
+// long date and the other big items, which prepare only their timing, play exactly as on a fresh
+// component. (The character windows of styles 13 and 14 are no part of the reset: a big item in
+// those styles walks whatever windows the last start set.)
+TEST(CrossPlay, AStartAfterAHalfPlayedItemPlaysAsOnAFreshComponent) {
+    struct Case {
+        CrossItem before;
+        int ticks;  // how far the item before has played
+        CrossItem next;
+    };
+    const Case cases[] = {
+        {Item(TProgram::TTime, 3), 7, Item(TProgram::TDate, 3, 8, Size::mbbig)},
+        {Item(TProgram::TTime, 4), 12, Item(TProgram::TDate, 4, 8, Size::mbbig)},  // holding
+        {Item(TProgram::TTime, 12), 9, Item(TProgram::TTime, 3, 8, Size::mbbig)},
+        {Item(TProgram::TTime, 2), 3, Item(TProgram::TTime, 2, 8, Size::mbbig)},
+        {Item(TProgram::TTime, 16), 20, Item(TProgram::TTime, 16, 8, Size::mbbig)},
+        {Item(TProgram::TTime, 15), 7, Item(TProgram::TTime, 15, 8, Size::mbbig)},
+        {Item(TProgram::TTime, 13), 85, Item(TProgram::TTime, 16, 8, Size::mbbig)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "after style " << c.before.Style << ", kind " << int(c.next.Kind)
+                                        << " style " << c.next.Style);
+        CrossHarness used;
+        used.Play(c.before);
+        for (int i = 0; i < c.ticks; ++i) used.Tick();
+        used.Reports = 0;
+        used.Play(c.next);
+        CrossHarness fresh;
+        fresh.Play(c.next);
+        for (int i = 1; i <= 300; ++i) {
+            used.Tick();
+            fresh.Tick();
+            ASSERT_EQ(used.Reports, fresh.Reports) << "tick " << i;
+            ASSERT_TRUE(std::equal(fresh.Engine.Pixels(), fresh.Engine.Pixels() + 288 * 288, used.Engine.Pixels()))
+                << "tick " << i;
+        }
+    }
+}
+
+// A text wider than the band shows its first 3N columns standing still and blinking at N = 8
+// (the width is limited to the band); blinking at N = 16 shows its middle.
+TEST(CrossPlay, TextWiderThanTheBand) {
+    struct Case {
+        int style;
+        int n;
+        int firstColumn;  // the content column shown in band column 0
+    };
+    const Case cases[] = {{1, 8, 0}, {2, 8, 0}, {1, 16, 0}, {2, 16, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << " N " << c.n);
+        CrossHarness h;
+        h.Play(Item(TProgram::TText1, c.style, c.n, Size::mbsmall, "ABCDEFGHIJ"));  // 60 or 80 columns
+        if (c.style == 2) h.Tick();
+        std::vector<std::string> want;
+        for (int r = 0; r < c.n; ++r) {
+            std::string line;
+            for (int col = 0; col < 3 * c.n; ++col) line += h.Engine.MyArray[r][col + c.firstColumn] ? 'X' : '.';
+            want.push_back(line);
+        }
+        EXPECT_EQ(Band(h.Engine), want);
+    }
+}
+
+// A date item takes styles 1 to 4 only, even when its style is changed while it plays: from then
+// on its steps do nothing, the band keeps its picture and no report comes.
+TEST(CrossPlay, DateStyleChangedBeyondFourWhilePlaying) {
+    for (int style = 5; style <= 18; ++style) {
+        CrossHarness h;
+        h.Play(Item(TProgram::TDate, 3, 8, Size::mbbig));
+        for (int i = 0; i < 10; ++i) h.Tick();
+        const auto band = Band(h.Engine);
+        const TMyArray buffer = h.Engine.pingmu;
+        h.Engine.SetProramShowStyle(style);
+        for (int i = 0; i < 300; ++i) h.Tick();
+        EXPECT_EQ(h.Reports, 0) << "style " << style;
+        EXPECT_EQ(Band(h.Engine), band) << "style " << style;
+        EXPECT_EQ(h.Engine.pingmu, buffer) << "style " << style;
+    }
 }
 
 TEST(CrossPlay, EachEngineKeepsItsOwnGridAndWindows) {
