@@ -114,6 +114,21 @@ TEST(CrossPlay, StepIntervalsAndStayTime) {
             EXPECT_EQ(h.Engine.TimeDisplay_StayTime, 6000);
         }
     }
+    // Every kind keeps the stay time in every style it starts: temperature, date and text as time.
+    const CrossItem others[] = {
+        Item(TProgram::TTem, 1),  Item(TProgram::TTem, 2),  Item(TProgram::TTem, 3),
+        Item(TProgram::TTem, 7),  Item(TProgram::TTem, 13), Item(TProgram::TTem, 17),
+        Item(TProgram::TDate, 1), Item(TProgram::TDate, 3, 8, Size::mbbig),
+        Item(TProgram::TTime, 3, 8, Size::mbbig),
+        Item(TProgram::TText1, 1, 8, Size::mbsmall, "A"), Item(TProgram::TText1, 2, 8, Size::mbsmall, "A"),
+        Item(TProgram::TText1, 3, 8, Size::mbsmall, "A"), Item(TProgram::TText1, 4, 8, Size::mbsmall, "A"),
+    };
+    for (CrossItem other : others) {
+        CrossHarness h;
+        other.Delay = 7;
+        h.Play(other);
+        EXPECT_EQ(h.Engine.TimeDisplay_StayTime, 14000) << "kind " << int(other.Kind) << " style " << other.Style;
+    }
     // Style 1 with stay code 1 at 19 ms a step reports at the first tick 2000 ms after the start.
     CrossHarness h;
     CrossItem item = Item(TProgram::TTime, 1);
@@ -427,6 +442,39 @@ TEST(CrossPlay, AStartAfterAHalfPlayedItemPlaysAsOnAFreshComponent) {
             ASSERT_TRUE(std::equal(fresh.Engine.Pixels(), fresh.Engine.Pixels() + 288 * 288, used.Engine.Pixels()))
                 << "tick " << i;
         }
+    }
+}
+
+// A still item stands from the start: "HH:nn", "DD/MM" and "25*C" fill the band from column 0
+// (the 25-column time and date overhang by one blank column, dropped on the right), a short
+// text is centred.
+TEST(CrossPlay, StillItemsStandCentredFromTheStart) {
+    struct Case {
+        CrossItem item;
+        int offset;  // band column of content column 0
+    };
+    const Case cases[] = {
+        {Item(TProgram::TTime, 1), 0},
+        {Item(TProgram::TDate, 1), 0},
+        {Item(TProgram::TTem, 1), 0},
+        {Item(TProgram::TText1, 1, 8, Size::mbsmall, "HI"), 6},
+        {Item(TProgram::TText1, 1, 8, Size::mbsmall, "ABC"), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(c.item.Kind));
+        CrossHarness h;
+        h.Play(c.item);
+        std::vector<std::string> want;
+        for (int r = 0; r < 8; ++r) {
+            std::string line;
+            for (int col = 0; col < 24; ++col) {
+                const int k = col - c.offset;
+                line += k >= 0 && k < static_cast<int>(h.Engine.MyArray[r].size()) && h.Engine.MyArray[r][k] ? 'X' : '.';
+            }
+            want.push_back(line);
+        }
+        EXPECT_EQ(Band(h.Engine), want);
+        EXPECT_NE(want, std::vector<std::string>(8, std::string(24, '.')));
     }
 }
 
