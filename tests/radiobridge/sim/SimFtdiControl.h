@@ -42,7 +42,7 @@ SIMFTDI_API void SimFtdi_SetRadioVersion(unsigned char version);
 SIMFTDI_API void SimFtdi_FailCall(const char* function, unsigned succeedFirst, unsigned failCount);
 /* Reads of RegIrqFlags that still find a transmission busy (~0u: it never finishes). */
 SIMFTDI_API void SimFtdi_SetTxBusyReads(unsigned reads);
-/* How the sampled bytes come back: at most chunk bytes more per status query (0: all),
+/* How the sampled bytes come back: at most chunk bytes more per status query and per read (0: all),
  * after busyQueries status queries that report bytes still waiting to be sent. After a reset:
  * 62 bytes (one USB packet) per query, after one query that finds them still being sent. */
 SIMFTDI_API void SimFtdi_SetReadPacing(unsigned chunk, unsigned busyQueries);
