@@ -575,6 +575,19 @@ TEST_F(RadioLink, PacketWithCrcErrorIsDropped) {
     EXPECT_EQ(data, packet);
 }
 
+TEST_F(RadioLink, PacketStillArrivingIsLeftForALaterPoll) {
+    openListening();
+    ASSERT_EQ(SimFtdi_InjectHeader(), 1);
+    Bytes data;
+    EXPECT_EQ(receive(data), 0);
+    EXPECT_TRUE(data.empty());
+    EXPECT_EQ(writeSizes(), (std::vector<std::size_t>{922})) << "a valid header alone is not a packet";
+    const Bytes packet = pattern(25);
+    ASSERT_EQ(SimFtdi_InjectPacket(packet.data(), 25, 0), 1);
+    EXPECT_EQ(receive(data), 0);
+    EXPECT_EQ(data, packet);
+}
+
 TEST_F(RadioLink, OnlyTheLastOfTwoPacketsIsVisible) {
     openListening();
     const Bytes first = pattern(30, 1), second = pattern(12, 2);

@@ -52,6 +52,9 @@ SIMFTDI_API void SimFtdi_SetWriteFaults(unsigned dropped, unsigned extra);
 
 /* Delivers a packet to the radio. Returns 1 when the radio was in continuous reception and took it. */
 SIMFTDI_API int SimFtdi_InjectPacket(const unsigned char* data, unsigned length, int crcError);
+/* A packet's header arrives and its payload is still on the air (ValidHeader without RxDone).
+ * Returns 1 when the radio was in continuous reception. */
+SIMFTDI_API int SimFtdi_InjectHeader(void);
 /* A register of the radio as its SPI reaches it now: 0x0D-0x3F from the page that RegOpMode
  * selects (LoRa or FSK/OOK). */
 SIMFTDI_API unsigned char SimFtdi_Register(unsigned address);

@@ -333,6 +333,11 @@ int SimFtdi_InjectPacket(const unsigned char* data, unsigned length, int crcErro
     return r && r->receivePacket(data, length, crcError != 0) ? 1 : 0;
 }
 
+int SimFtdi_InjectHeader(void) {
+    SimulatedSx127x* r = sim().radio();
+    return r && r->receiveHeader() ? 1 : 0;
+}
+
 unsigned char SimFtdi_Register(unsigned address) {
     SimulatedSx127x* r = sim().radio();
     return r ? r->reg(address) : 0;
