@@ -125,12 +125,18 @@ class RadioLink : public ::testing::Test {
         SimFtdi_ClearLog();
     }
 
+    // Receives into a 255-byte buffer; the bytes past the count must be left as they were.
     std::uint8_t receive(Bytes& data) {
         data.assign(255, 0xEE);
         std::uint16_t count = 0xBEEF;
         const std::uint8_t result = radio->Wireless_Receive(data.data(), &count);
-        data.resize(count <= 255 ? count : 255);
         EXPECT_LE(count, 255);
+        for (std::size_t i = count; i < data.size(); ++i)
+            if (data[i] != 0xEE) {
+                ADD_FAILURE() << "the buffer was written past the count, at " << i;
+                break;
+            }
+        data.resize(count <= 255 ? count : 255);
         return result;
     }
 
@@ -199,6 +205,11 @@ std::vector<OpenScenario> openScenarios() {
          join({{List}, tryDevice(0, false), {List}, tryDevice(0, true)}), 1},
         {"FT_Write fails during the set-up", [] { SimFtdi_FailCall("FT_Write", 1, 1); }, 0,
          join({{List}, tryDevice(0, false), {List}, tryDevice(0, true)}), 1},
+        {"FT_Write fails at the FIFO position read", [] { SimFtdi_FailCall("FT_Write", 2, 1); }, 0,
+         join({{List}, tryDevice(0, false), {List}, tryDevice(0, true)}), 1},
+        // A read that hands over nothing is tried again; the bytes are still there.
+        {"FT_Read fails once", [] { SimFtdi_FailCall("FT_Read", 0, 1); }, 0, join({{List}, tryDevice(0, true)}),
+         0},
         {"FT_Read fails", [] { SimFtdi_FailCall("FT_Read", 0, ~0u); }, 1,
          repeat(20, join({{List}, tryDevice(0, false)})), 20},
     };
@@ -242,6 +253,17 @@ TEST_F(RadioLink, ReadBackWaitsForPacedBytesAndFailsOnShortOrSurplusOnes) {
     EXPECT_EQ(radio->Wireless_Open(), 1);
     EXPECT_EQ(virtual_clock::pausesOf(200), 20u);
     EXPECT_EQ(virtual_clock::pausesOf(1), 20u * 3u);
+
+    // The surplus arriving only after exactly the bytes written: the read-back looks once more and
+    // finds it, so the poll fails instead of decoding.
+    SimFtdi_Reset();
+    openListening();
+    SimFtdi_SetReadPacing(922, 0); // the status read's bytes in one packet, the surplus in the next
+    SimFtdi_SetWriteFaults(0, 1);
+    Bytes data;
+    EXPECT_EQ(receive(data), 1);
+    EXPECT_EQ(writeSizes(), (std::vector<std::size_t>{922}));
+    radio->Wireless_Close();
 
     // A write that loses bytes: each read-back gives up after 1000 passes.
     SimFtdi_Reset();
@@ -301,17 +323,30 @@ TEST_F(RadioLink, OpenWritesVersionReadSetUpAndFifoPositionRead) {
 }
 
 TEST_F(RadioLink, ReopeningPutsTheChipToSleepFromItsRecordedMode) {
-    openListening(); // records RegOpMode 0x8D
-    radio->Wireless_Close();
-    SimFtdi_ClearLog();
-    ASSERT_EQ(radio->Wireless_Open(), 0);
-    const Bytes setUp = writes().at(1);
-    // First set-up write: RegOpMode := 0x88, the recorded 0x8D with its mode bits cleared.
-    Bytes value(setUp.begin() + 29, setUp.begin() + 53);
-    std::uint8_t decoded = 0;
-    for (int k = 0; k < 8; ++k)
-        decoded = static_cast<std::uint8_t>((decoded << 1) | (value[3 * k] & 1));
-    EXPECT_EQ(decoded, 0x88);
+    // The mode is recorded by the set-up's own writes (0x89) and by every status read (0x89 here).
+    const struct {
+        const char* before;
+        std::function<void()> run;
+    } cases[] = {
+        {"opened", [&] { openRadio(); }},
+        {"opened and polled", [&] { openListening(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        SimFtdi_Reset();
+        c.run();
+        radio->Wireless_Close();
+        SimFtdi_ClearLog();
+        ASSERT_EQ(radio->Wireless_Open(), 0);
+        const Bytes setUp = writes().at(1);
+        // First set-up write: RegOpMode := 0x88, the recorded mode with its mode bits cleared.
+        Bytes value(setUp.begin() + 29, setUp.begin() + 53);
+        std::uint8_t decoded = 0;
+        for (int k = 0; k < 8; ++k)
+            decoded = static_cast<std::uint8_t>((decoded << 1) | (value[3 * k] & 1));
+        EXPECT_EQ(decoded, 0x88);
+        radio->Wireless_Close();
+    }
 }
 
 // --- closing, re-opening, and the lifecycle mends ----------------------------------------------
@@ -390,7 +425,11 @@ struct SendCase {
 };
 
 TEST_F(RadioLink, SendCutsBlocksIntoPacketsOfAtMost250Bytes) {
-    const SendCase cases[] = {{0, {}}, {1, {1}}, {250, {250}}, {251, {250, 1}}, {600, {250, 250, 100}}};
+    // The largest block a 16-bit length can give: 262 full packets and 35 bytes.
+    std::vector<std::size_t> largest(262, 250);
+    largest.push_back(35);
+    const SendCase cases[] = {{0, {}},          {1, {1}}, {250, {250}}, {251, {250, 1}}, {600, {250, 250, 100}},
+                              {65535, largest}};
     for (const SendCase& c : cases) {
         SCOPED_TRACE(std::string("length ") + std::to_string(c.length));
         SimFtdi_Reset();
@@ -436,6 +475,14 @@ TEST_F(RadioLink, SendPollsTxDoneUntilTheRadioFinishes) {
     SimFtdi_SetTxBusyReads(4);
     EXPECT_EQ(radio->send(pattern(250)), 0);
     EXPECT_EQ(writeSizes(), (std::vector<std::size_t>{6368, 56, 56, 56, 56, 56, 280}));
+
+    // Each packet clears the TxDone of the one before, so every packet is waited for in full.
+    SimFtdi_ClearLog();
+    SimFtdi_SetTxBusyReads(2);
+    EXPECT_EQ(radio->send(pattern(600)), 0);
+    EXPECT_EQ(writeSizes(),
+              (std::vector<std::size_t>{6368, 56, 56, 56, 6368, 56, 56, 56, 368 + 24 * 100, 56, 56, 56, 280}));
+    EXPECT_EQ(SimFtdi_PacketCount(), 4u);
 }
 
 TEST_F(RadioLink, TransmitTimeOutStopsTheBlockAndSticksUntilInitialize) {
@@ -528,6 +575,19 @@ TEST_F(RadioLink, PacketWithCrcErrorIsDropped) {
     EXPECT_EQ(data, packet);
 }
 
+TEST_F(RadioLink, PacketStillArrivingIsLeftForALaterPoll) {
+    openListening();
+    ASSERT_EQ(SimFtdi_InjectHeader(), 1);
+    Bytes data;
+    EXPECT_EQ(receive(data), 0);
+    EXPECT_TRUE(data.empty());
+    EXPECT_EQ(writeSizes(), (std::vector<std::size_t>{922})) << "a valid header alone is not a packet";
+    const Bytes packet = pattern(25);
+    ASSERT_EQ(SimFtdi_InjectPacket(packet.data(), 25, 0), 1);
+    EXPECT_EQ(receive(data), 0);
+    EXPECT_EQ(data, packet);
+}
+
 TEST_F(RadioLink, OnlyTheLastOfTwoPacketsIsVisible) {
     openListening();
     const Bytes first = pattern(30, 1), second = pattern(12, 2);
@@ -583,6 +643,26 @@ TEST_F(RadioLink, ReceptionGoesOnAfterTheLastByteTheRadioWrote) {
     EXPECT_EQ(SimFtdi_Register(0x10), 50);
     EXPECT_EQ(receive(data), 0);
     EXPECT_EQ(data, third);
+}
+
+TEST_F(RadioLink, SendStraightAfterOpeningResumesReceptionWhereTheRadioLeftOff) {
+    openListening();
+    // A packet arrives after the last poll and is never read; the radio's receive position moves on.
+    const Bytes unread = pattern(40, 1), next = pattern(9, 2);
+    ASSERT_EQ(SimFtdi_InjectPacket(unread.data(), 40, 0), 1);
+    radio->Wireless_Close();
+    ASSERT_EQ(radio->Wireless_Open(), 0);
+    // No poll in between: the return to reception takes the position the set-up read (40).
+    SimFtdi_ClearLog();
+    EXPECT_EQ(radio->send(pattern(5)), 0);
+    const Lines w = radioWrites();
+    ASSERT_GE(w.size(), 5u);
+    EXPECT_EQ(Lines(w.end() - 5, w.end()), (Lines{"12=FF LoRa", "01=89", "0D=28 LoRa", "0F=00 LoRa", "01=8D"}));
+    ASSERT_EQ(SimFtdi_InjectPacket(next.data(), 9, 0), 1);
+    EXPECT_EQ(SimFtdi_Register(0x10), 40);
+    Bytes data;
+    EXPECT_EQ(receive(data), 0);
+    EXPECT_EQ(data, next);
 }
 
 // --- a read-back failing in each phase -------------------------------------------------------------

@@ -42,7 +42,7 @@ SIMFTDI_API void SimFtdi_SetRadioVersion(unsigned char version);
 SIMFTDI_API void SimFtdi_FailCall(const char* function, unsigned succeedFirst, unsigned failCount);
 /* Reads of RegIrqFlags that still find a transmission busy (~0u: it never finishes). */
 SIMFTDI_API void SimFtdi_SetTxBusyReads(unsigned reads);
-/* How the sampled bytes come back: at most chunk bytes more per status query (0: all),
+/* How the sampled bytes come back: at most chunk bytes more per status query and per read (0: all),
  * after busyQueries status queries that report bytes still waiting to be sent. After a reset:
  * 62 bytes (one USB packet) per query, after one query that finds them still being sent. */
 SIMFTDI_API void SimFtdi_SetReadPacing(unsigned chunk, unsigned busyQueries);
@@ -52,6 +52,9 @@ SIMFTDI_API void SimFtdi_SetWriteFaults(unsigned dropped, unsigned extra);
 
 /* Delivers a packet to the radio. Returns 1 when the radio was in continuous reception and took it. */
 SIMFTDI_API int SimFtdi_InjectPacket(const unsigned char* data, unsigned length, int crcError);
+/* A packet's header arrives and its payload is still on the air (ValidHeader without RxDone).
+ * Returns 1 when the radio was in continuous reception. */
+SIMFTDI_API int SimFtdi_InjectHeader(void);
 /* A register of the radio as its SPI reaches it now: 0x0D-0x3F from the page that RegOpMode
  * selects (LoRa or FSK/OOK). */
 SIMFTDI_API unsigned char SimFtdi_Register(unsigned address);

@@ -120,6 +120,12 @@ bool failsNow(const char* function) {
     return true;
 }
 
+// One more USB packet of sampled bytes becomes readable.
+void revealNextChunk(Device& d) {
+    const std::size_t chunk = sim().readChunk ? sim().readChunk : d.sampled.size();
+    d.visible = std::min(d.sampled.size(), d.visible + chunk);
+}
+
 std::string hex(unsigned v) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%X", v);
@@ -218,8 +224,7 @@ ftdi::Status SimFtdiDriver_GetStatus(ftdi::Handle handle, ftdi::Count* receiveQu
         *receiveQueue = static_cast<ftdi::Count>(d->visible);
         *transmitQueue = static_cast<ftdi::Count>(d->sampled.size() - d->visible);
     } else {
-        const std::size_t chunk = sim().readChunk ? sim().readChunk : d->sampled.size();
-        d->visible = std::min(d->sampled.size(), d->visible + chunk);
+        revealNextChunk(*d);
         *receiveQueue = static_cast<ftdi::Count>(d->visible);
         *transmitQueue = 0;
     }
@@ -235,6 +240,9 @@ ftdi::Status SimFtdiDriver_Read(ftdi::Handle handle, void* buffer, ftdi::Count b
     *bytesReturned = 0;
     if (failsNow("FT_Read")) return IoError;
     if (!d) return InvalidHandle;
+    // The bytes go on arriving after the status query (a caller pauses in between), so a read that
+    // asks for more than the query reported may get more.
+    if (d->busyQueriesLeft == 0) revealNextChunk(*d);
     const std::size_t n = std::min<std::size_t>(bytesToRead, d->visible);
     auto* out = static_cast<std::uint8_t*>(buffer);
     for (std::size_t i = 0; i < n; ++i) {
@@ -323,6 +331,11 @@ void SimFtdi_SetWriteFaults(unsigned dropped, unsigned extra) {
 int SimFtdi_InjectPacket(const unsigned char* data, unsigned length, int crcError) {
     SimulatedSx127x* r = sim().radio();
     return r && r->receivePacket(data, length, crcError != 0) ? 1 : 0;
+}
+
+int SimFtdi_InjectHeader(void) {
+    SimulatedSx127x* r = sim().radio();
+    return r && r->receiveHeader() ? 1 : 0;
 }
 
 unsigned char SimFtdi_Register(unsigned address) {

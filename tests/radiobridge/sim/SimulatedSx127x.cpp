@@ -233,6 +233,12 @@ void SimulatedSx127x::setOpMode(std::uint8_t value) {
     }
 }
 
+bool SimulatedSx127x::receiveHeader() {
+    if (!loraMode() || mode() != ModeRxContinuous) return false;
+    loraPage[RegIrqFlags] |= IrqValidHeader;
+    return true;
+}
+
 bool SimulatedSx127x::receivePacket(const std::uint8_t* data, unsigned length, bool crcError) {
     if (!loraMode() || mode() != ModeRxContinuous || length > 255) return false;
     const std::uint8_t start = rxWritePointer;

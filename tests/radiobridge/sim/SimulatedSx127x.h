@@ -28,6 +28,8 @@ class SimulatedSx127x {
 
     // A packet arriving over the air; taken only in LoRa continuous reception.
     bool receivePacket(const std::uint8_t* data, unsigned length, bool crcError);
+    // A packet's header received while its payload is still on the air: only ValidHeader is raised.
+    bool receiveHeader();
     // A register as the SPI reaches it now (the page that RegOpMode selects), without side effects.
     std::uint8_t reg(unsigned address) const;
 
