@@ -166,6 +166,37 @@ TEST_F(Payloads, DaysWithOpeningHoursSendTheirFourTimes) {
     EXPECT_EQ(bytes(Cmd::TCmd_Nor_WorkingHour).left(8), hex("09 00 12 00 14 00 18 00"));
 }
 
+// Each day's times go out in their own place, Monday first; any flag other than "0" is a day open
+// without a break.
+TEST_F(Payloads, EachDaySendsItsOwnOpeningHoursInWeekOrder) {
+    s.setNor_WorkingHourMonValue("01:00,01:10,01:20,01:30");
+    s.setNor_WorkingHourTueValue("02:00,02:10,02:20,02:30");
+    s.setNor_WorkingHourWedValue("03:00,03:10,03:20,03:30");
+    s.setNor_WorkingHourThuValue("04:00,04:10,04:20,04:30");
+    s.setNor_WorkingHourFriValue("05:00,05:10,05:20,05:30");
+    s.setNor_WorkingHourSatValue("06:00,06:10,06:20,06:30");
+    s.setNor_WorkingHourSunValue("07:00,07:10,07:20,07:30");
+    const char* const days[7] = {"01 00 01 10 01 20 01 30", "02 00 02 10 02 20 02 30", "03 00 03 10 03 20 03 30",
+                                 "04 00 04 10 04 20 04 30", "05 00 05 10 05 20 05 30", "06 00 06 10 06 20 06 30",
+                                 "07 00 07 10 07 20 07 30"};
+    const char* const nonStop = "00 00 23 59 23 59 00 00";
+    const struct {
+        const char* flags;
+        const char* open; // per day: 'h' its hours, 'n' open without a break
+    } rows[] = {
+        {"0,0,0,0,0,0,0", "hhhhhhh"},
+        {"0,2,0,1,0,x,0", "hnhnhnh"},
+        {"1,0,1,0,1,0,1", "nhnhnhn"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.flags);
+        s.setNor_WorkingHourNonStopCheckedValue(r.flags);
+        QByteArray expected;
+        for (int d = 0; d < 7; ++d) expected += hex(r.open[d] == 'h' ? days[d] : nonStop);
+        EXPECT_EQ(toHex(bytes(Cmd::TCmd_Nor_WorkingHour)), toHex(expected));
+    }
+}
+
 TEST_F(Payloads, WorkingHoursThatWouldGiveWrongBytesAreRefused) {
     const struct { const char* flags; const char* monday; } rows[] = {
         {"1,1,1", "09:00,12:00,14:00,18:00"},             // too few flags
@@ -231,6 +262,17 @@ TEST_F(Payloads, SpecialWorkingHours) {
     expectRefused(Cmd::TCmd_Spe_WorkingHour);
 }
 
+// The three special periods go out in their order, each as its start and its end.
+TEST_F(Payloads, SpecialPeriodsInTheirOrder) {
+    s.setSpe_WorkingHourNonStopCheckedValue("1,1,1,1,1,1,0");
+    s.setSpe_WorkingHourTimeValue1("01-02-2021 03:04,05-06-2022 07:08");
+    s.setSpe_WorkingHourTimeValue2("11-12-2023 13:14,15-01-2024 17:18");
+    s.setSpe_WorkingHourTimeValue3("21-03-2025 23:24,25-04-2026 00:01");
+    EXPECT_EQ(toHex(bytes(Cmd::TCmd_Spe_WorkingHour)),
+              toHex(hex("00 00 00 00 00 00 01") + hex("01 02 21 03 04 05 06 22 07 08") +
+                    hex("11 12 23 13 14 15 01 24 17 18") + hex("21 03 25 23 24 25 04 26 00 01")));
+}
+
 TEST_F(Payloads, TimeItem) {
     const QByteArray p = bytes(Cmd::TCmd_Program, 1, item(TProgram::TTime, 1));
     EXPECT_EQ(toHex(p), toHex(hex("01 00 01 01 00 00 03 05 02 01 F3 01 00") + repeat("00", 15) + hex("00 00")));
@@ -254,6 +296,39 @@ TEST_F(Payloads, TextItem) {
     const QByteArray p = bytes(Cmd::TCmd_Program, 255, t);
     EXPECT_EQ(toHex(p.left(12)), "FF 01 FE FE 00 01 03 05 01 02 F5 02");
     EXPECT_EQ(toHex(p.mid(28)), "00 02 E9 AC");
+}
+
+// Text size, mini cross and text colour each come from their own member.
+TEST_F(Payloads, SizeMiniCrossAndTextColourBytes) {
+    const struct {
+        TProgramFontSizeAAA size;
+        bool miniVisible;
+        TColor miniColour, textColour;
+        const char* offsets8to11; // size, mini cross, kind, text colour
+    } rows[] = {
+        {TProgramFontSizeAAA::mbsmall, true, clWhite, clLime, "01 02 F5 01"},
+        {TProgramFontSizeAAA::mbmid, true, clLime, clWhite, "02 01 F5 02"},
+        {TProgramFontSizeAAA::mbbig, true, clRed, clRed, "03 01 F5 01"},
+        {TProgramFontSizeAAA::mbbig, false, clWhite, clWhite, "03 00 F5 02"},
+    };
+    for (const auto& r : rows) {
+        TCrossProgramData t = item(TProgram::TText1, 1);
+        t.ProgramContent = "A";
+        t.ProgramFontSize = r.size;
+        t.MiniCrossVisible = r.miniVisible;
+        t.MiniCrossColor = r.miniColour;
+        t.TextColor = r.textColour;
+        EXPECT_EQ(toHex(bytes(Cmd::TCmd_Program, 1, t).mid(8, 4)), r.offsets8to11) << r.offsets8to11;
+    }
+}
+
+// A text of more than 255 characters (the editor takes up to 900) gives its length in both bytes.
+TEST_F(Payloads, LongTextCarriesItsLengthInTwoBytes) {
+    TCrossProgramData t = item(TProgram::TText1, 1);
+    t.ProgramContent = QString(300, QLatin1Char('A'));
+    const QByteArray p = bytes(Cmd::TCmd_Program, 1, t);
+    EXPECT_EQ(toHex(p.mid(28, 2)), "01 2C");
+    EXPECT_EQ(p.mid(30), QByteArray(300, 'A'));
 }
 
 TEST_F(Payloads, DateItemStyleByte) {

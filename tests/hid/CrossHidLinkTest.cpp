@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 using Cmd = TProgramSendCmd;
 using Reply = SimulatedCross::Reply;
 
@@ -353,6 +356,11 @@ TEST_F(LinkTest, ReplyCasesAnswerOnlyTheFrameInFlight) {
     // The host's own frame echoed back: direction 01, everything else right.
     const QByteArray echo =
         Protocol::Decode(hex("00"), Cmd::TCmd_Nor_WorkingHour, TProgramSendDirection::TPC2Device, serial);
+    // A sound check sum over a length field that claims two payload bytes where there is one.
+    const QByteArray body = QByteArray(1, '\x02') + serial + hex("C4 00 02 00");
+    const std::uint16_t bodyCrc = Protocol::FrameCrc(body);
+    const QByteArray wrongLength =
+        Protocol::Escape(hex("7E") + body + char(bodyCrc >> 8) + char(bodyCrc & 0xFF) + hex("7E"));
     struct Case {
         const char* name;
         QByteArray to;        // the frame in flight: TCmd_Nor_WorkingHour to this address
@@ -368,6 +376,8 @@ TEST_F(LinkTest, ReplyCasesAnswerOnlyTheFrameInFlight) {
          SimulatedCross::replyFrame(serial, 0xD3, hex("00 01 00 07")), false},
         {"a broken check sum", serial, brokenSum, false},
         {"the other direction", serial, echo, false},
+        {"a reply without its status byte", serial, SimulatedCross::replyFrame(serial, 0xC4, {}), false},
+        {"a length field that does not match the frame", serial, wrongLength, false},
         {"a frame to every cross answered by one of them", broadcast, reply(serial, 0xC4), true},
         {"a frame to every cross answered to another command", broadcast, reply(serial, 0xC2), false},
     };
@@ -393,6 +403,70 @@ TEST_F(LinkTest, ReplyCasesAnswerOnlyTheFrameInFlight) {
         tips.WM_SENDFINISHED();
         tips.hide();
     }
+}
+
+// Only status 00 acknowledges: any other status byte is a refusal, and the frame is tried again.
+TEST_F(LinkTest, EveryStatusButZeroIsARefusal) {
+    for (const std::uint8_t status : {0x01, 0x02, 0x7E, 0x80, 0xFF, 0x00}) {
+        SCOPED_TRACE(int(status));
+        const bool acknowledged = status == 0x00;
+        sim.clearRecords();
+        for (int i = 0; i < (acknowledged ? 1 : 5); ++i) sim.queueReplies({Reply::None});
+        clock.at(clock.elapsed() + 100, [&] {
+            sim.injectReport(sim.crossPath(), SimulatedCross::replyFrame("AB123-4567", 0xC2, QByteArray(1, char(status))));
+        });
+        EXPECT_EQ(send(Cmd::TCmd_Nor_Bright, hex("03")), acknowledged);
+        EXPECT_EQ(sim.commands().size(), acknowledged ? 1u : 5u);
+        tips.WM_SENDFINISHED();
+    }
+}
+
+// A version reply too short to hold its four bytes gives no version and no acknowledgement: what
+// lies after its status byte is the check sum, not a version.
+TEST_F(LinkTest, VersionReplyWithoutItsFourBytesIsIgnored) {
+    for (const char* payload : {"00", "FF", "FF 00 00", "00 01 00"}) {
+        SCOPED_TRACE(payload);
+        HardVersion = -1;
+        sim.clearRecords();
+        const int linesBefore = int(monitor.Lines().size());
+        sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
+        clock.at(clock.elapsed() + 100, [&] {
+            sim.injectReport(sim.crossPath(), SimulatedCross::replyFrame("AB123-4567", 0xD3, hex(payload)));
+        });
+        EXPECT_FALSE(send(Cmd::TCmd_ShowHardVersion, hex("00")));
+        EXPECT_DOUBLE_EQ(HardVersion, -1);
+        EXPECT_EQ(sim.commands().size(), 5u);
+        const QStringList lines = monitor.Lines().mid(linesBefore);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [](const QString& l) { return l.startsWith(QLatin1String("Ignored: ")); }));
+        tips.WM_SENDFINISHED();
+    }
+}
+
+// Each block sender clears the acknowledgement left by the block before (a stale one must not
+// answer this block) and marks the send, so the progress window stays open until the upgrade ends.
+TEST_F(LinkTest, BlockSendersClearTheLastAcknowledgementAndMarkTheSend) {
+    FileFrames.assign(2, FileFrameRecord{});
+    TransferFileSize = 2 * 251;
+    const std::pair<const char*, std::function<bool()>> senders[] = {
+        {"firmware block", [this] { return link.SendTransferFileFrame(1, 0, "AB123-4567"); }},
+        {"animation block", [this] { return link.SendTransferaAnmiFrame("AB123-4567", 1, 7, 2, 1); }},
+    };
+    for (const auto& [name, sendBlock] : senders) {
+        SCOPED_TRACE(name);
+        sim.clearRecords();
+        AckReceived = true; // the block before was acknowledged
+        SendInProgress = false;
+        sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
+        EXPECT_FALSE(sendBlock());
+        EXPECT_EQ(sim.commands().size(), 5u);
+        EXPECT_TRUE(SendInProgress);
+        EXPECT_EQ(tips.Label1->text(), AnswerError);
+        tips.WM_SENDFINISHED();
+        EXPECT_FALSE(SendInProgress);
+    }
+    FileFrames.clear();
+    TransferFileSize = 0;
 }
 
 // A reply that comes after its frame's window lands in the next frame's wait, and must not count for it.
