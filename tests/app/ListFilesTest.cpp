@@ -141,6 +141,9 @@ TEST(ReadInteger, AsThePlatformReadsThem) {
         {"2147483648", false, 0}, {"-2147483648", true, -2147483647 - 1},
         {"", false, 0},        {" ", false, 0},        {"1 ", false, 0},        {"1.0", false, 0},
         {"-", false, 0},       {"0x", false, 0},
+        // Beyond 32 bits is no number, in hexadecimal too: it must not wrap to a small one.
+        {"$100000000", false, 0}, {"0x1000000FF", false, 0}, {"$FFFFFFFF", true, -1},
+        {"99999999999999999999", false, 0},
     };
     for (const Case& c : cases) {
         std::int32_t value = 0;

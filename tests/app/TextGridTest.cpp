@@ -68,6 +68,17 @@ TEST(TextGridFormat, ReadingRules) {
         EXPECT_EQ(TextGridFormat::Decode(c.bytes, u',', u'|', c.skip), c.rows) << c.name;
 }
 
+// What the grid writes reads back as it was: cells with the separator, double quotes and line
+// breaks together, the substitute inside quoting included.
+TEST(TextGridFormat, WrittenRowsReadBackUnchanged) {
+    const QList<QStringList> rows = {
+        {"1", "a,b\r\nc", "say \"hi\"\r\n", ""},
+        {"2", "\r\n", "\"", ",", "\u20AC \u00E9"},
+        {""},
+    };
+    EXPECT_EQ(TextGridFormat::Decode(TextGridFormat::Encode(rows)), rows);
+}
+
 class TextGridTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -144,6 +155,18 @@ TEST_F(TextGridTest, DeletingRenumbersAndSearchFindsByColumn) {
     EXPECT_EQ(grid.SelectedRow(), 1);
     grid.DeleteRow(5); // no such row: nothing happens
     EXPECT_EQ(grid.RowCount(), 2);
+}
+
+// The numbers the user sees in the increment column follow every deletion, not only the numbers
+// the cells give as text.
+TEST_F(TextGridTest, ShownRowNumbersFollowDeletion) {
+    for (int i = 0; i < 4; ++i) addRow(QStringLiteral("QX207-000%1").arg(i), 0, false);
+    grid.DeleteRow(1);
+    grid.DeleteRow(0);
+    ASSERT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(grid.item(0, 0)->text(), "1");
+    EXPECT_EQ(grid.item(1, 0)->text(), "2");
+    EXPECT_EQ(grid.item(1, 1)->text(), "QX207-0003");
 }
 
 TEST_F(TextGridTest, ChangeIsRaisedByTheUsersToggleOnly) {

@@ -77,6 +77,64 @@ TEST(CrossConfig, SaveReplacesValuesInPlaceAndKeepsForeignLines) {
     EXPECT_EQ(back.TempeCorrectValue(), -5);
 }
 
+// Every key holds a value of its own, none of them a default: a key read into the wrong field, a
+// value bent on the way in, or a field written under another key shows here. A fresh save of
+// what was read gives the same file byte for byte.
+TEST(CrossConfig, EveryKeyIsReadIntoItsFieldAndWrittenBackUnderItsKey) {
+    TempProgramFolder folder;
+    const QByteArray file = "[Nor_Brightness]\r\nValue=5\r\n"
+                            "[Spe_Brightness]\r\nValue=2\r\n"
+                            "[Nor_WorkingHour]\r\n"
+                            "SunValue=07:00,11:00,13:00,17:00\r\n"
+                            "MonValue=07:01,11:01,13:01,17:01\r\n"
+                            "TueValue=07:02,11:02,13:02,17:02\r\n"
+                            "WedValue=07:03,11:03,13:03,17:03\r\n"
+                            "ThuValue=07:04,11:04,13:04,17:04\r\n"
+                            "FriValue=07:05,11:05,13:05,17:05\r\n"
+                            "SatValue=07:06,11:06,13:06,17:06\r\n"
+                            "NonStopCheckedValue=0,1,0,1,0,1,0\r\n"
+                            "PowerCheckedValue=0\r\n"
+                            "PowerOnTimeValue=06:45\r\n"
+                            "PowerOFFTimeValue=22:30\r\n"
+                            "[Spe_WorkingHour]\r\n"
+                            "NonStopCheckedValue=0,0,1,1,0,0,1\r\n"
+                            "TimeValue1=01-03-2024 10:00,01-03-2024 12:00\r\n"
+                            "TimeValue2=02-04-2025 11:00,02-04-2025 13:00\r\n"
+                            "TimeValue3=03-05-2026 12:00,03-05-2026 14:00\r\n"
+                            "[MasterCross]\r\nValue=AB123-4567\r\nEnable=0\r\n"
+                            "[TempeCorrect]\r\nValue=7\r\n"
+                            "[Language]\r\nValue=NEDERLANDS\r\n"
+                            "[Contour]\r\nValue=2\r\n";
+    folder.write("CrossConfig.ini", file);
+    TIniCrossConfigOptions o;
+    o.LoadFromFile(CrossConfigFileName());
+    EXPECT_EQ(o.Nor_BrightnessValue(), 5);
+    EXPECT_EQ(o.Spe_BrightnessValue(), 2);
+    EXPECT_EQ(o.Nor_WorkingHourSunValue(), "07:00,11:00,13:00,17:00");
+    EXPECT_EQ(o.Nor_WorkingHourMonValue(), "07:01,11:01,13:01,17:01");
+    EXPECT_EQ(o.Nor_WorkingHourTueValue(), "07:02,11:02,13:02,17:02");
+    EXPECT_EQ(o.Nor_WorkingHourWedValue(), "07:03,11:03,13:03,17:03");
+    EXPECT_EQ(o.Nor_WorkingHourThuValue(), "07:04,11:04,13:04,17:04");
+    EXPECT_EQ(o.Nor_WorkingHourFriValue(), "07:05,11:05,13:05,17:05");
+    EXPECT_EQ(o.Nor_WorkingHourSatValue(), "07:06,11:06,13:06,17:06");
+    EXPECT_EQ(o.Nor_WorkingHourNonStopCheckedValue(), "0,1,0,1,0,1,0");
+    EXPECT_FALSE(o.Nor_WorkingHourPowerCheckedValue());
+    EXPECT_EQ(o.Nor_WorkingHourPowerOnTimeValue(), "06:45");
+    EXPECT_EQ(o.Nor_WorkingHourPowerOFFTimeValue(), "22:30");
+    EXPECT_EQ(o.Spe_WorkingHourNonStopCheckedValue(), "0,0,1,1,0,0,1");
+    EXPECT_EQ(o.Spe_WorkingHourTimeValue1(), "01-03-2024 10:00,01-03-2024 12:00");
+    EXPECT_EQ(o.Spe_WorkingHourTimeValue2(), "02-04-2025 11:00,02-04-2025 13:00");
+    EXPECT_EQ(o.Spe_WorkingHourTimeValue3(), "03-05-2026 12:00,03-05-2026 14:00");
+    EXPECT_EQ(o.MasterCrossValue(), "AB123-4567");
+    EXPECT_FALSE(o.MasterCrossEnable());
+    EXPECT_EQ(o.TempeCorrectValue(), 7);
+    EXPECT_EQ(o.LanguageValue(), "NEDERLANDS");
+    EXPECT_EQ(o.ContourValue(), 2);
+
+    ASSERT_TRUE(o.SaveToFile(folder.file("fresh.ini")));
+    EXPECT_EQ(folder.read("fresh.ini"), file);
+}
+
 TEST(CrossConfig, ReadsNumbersAndBooleansAsWindowsDoes) {
     TempProgramFolder folder;
     folder.write("CrossConfig.ini", "[Nor_Brightness]\r\nValue=0x10\r\n[Nor_WorkingHour]\r\nPowerCheckedValue=True\r\n"

@@ -6,7 +6,10 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +163,33 @@ TEST(IniFile, FileThatCouldNotBeReadIsNeverReplaced) {
     EXPECT_TRUE(fresh.updateFile());
 }
 
+// A read that fails after the first bytes (an I/O error) is no shorter file: what came before the
+// error must not be saved as the whole file.
+TEST(IniFile, FileWhoseReadFailsMidwayIsNeverReplaced) {
+    TempProgramFolder folder;
+    const QByteArray old = "[A]\r\nx=1\r\n[Mine]\r\nkeep=1\r\n";
+    folder.write("f.ini", old);
+    {
+        FileLayer::Operations ops;
+        int calls = 0;
+        ops.read = [&calls](int, char* data, std::size_t size, std::size_t* done) {
+            if (calls++ > 0) return EIO;
+            *done = std::min<std::size_t>(size, 10); // "[A]\r\nx=1\r\n"
+            std::memcpy(data, "[A]\r\nx=1\r\n", *done);
+            return 0;
+        };
+        FileLayer::ScopedOperations failing(ops);
+        IniFile ini(folder.file("f.ini"));
+        EXPECT_FALSE(ini.readError().isEmpty());
+        ini.writeString("A", "x", "2");
+        QString error;
+        EXPECT_FALSE(ini.updateFile(&error));
+        EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EIO)))) << error.toStdString();
+        EXPECT_TRUE(error.contains("not replaced")) << error.toStdString();
+    }
+    EXPECT_EQ(folder.read("f.ini"), old);
+}
+
 // A line break inside a value would end its line: the rest would become a key or a section of
 // its own. Such a write is refused, and the save that follows fails with the reason.
 TEST(IniFile, ValuesWithLineBreaksAreRefusedAndTheSaveFails) {
@@ -222,6 +252,26 @@ TEST(IniFile, SaveKeepsTheFilesPermissions) {
     ASSERT_TRUE(ini.updateFile());
     EXPECT_EQ(QFile::permissions(folder.file("f.ini")), before);
     EXPECT_EQ(folder.read("f.ini"), QByteArray("[A]\r\nx=2\r\n"));
+}
+
+// The modes a user may have given the file, also those the process's mask would not give a new file.
+TEST(IniFile, SaveKeepsAnyModeTheFileHad) {
+    const QFile::Permissions modes[] = {
+        QFile::ReadOwner | QFile::WriteOwner,
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther,
+    };
+    for (const QFile::Permissions mode : modes) {
+        SCOPED_TRACE(int(mode));
+        TempProgramFolder folder;
+        folder.write("f.ini", "[A]\r\nx=1\r\n");
+        ASSERT_TRUE(QFile::setPermissions(folder.file("f.ini"), mode));
+        const QFile::Permissions before = QFile::permissions(folder.file("f.ini"));
+        IniFile ini(folder.file("f.ini"));
+        ini.writeString("A", "x", "2");
+        ASSERT_TRUE(ini.updateFile());
+        EXPECT_EQ(QFile::permissions(folder.file("f.ini")), before);
+        EXPECT_EQ(folder.read("f.ini"), QByteArray("[A]\r\nx=2\r\n"));
+    }
 }
 
 TEST(IniFile, SaveThroughALinkReplacesTheFileItPointsTo) {

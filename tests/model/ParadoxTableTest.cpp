@@ -131,6 +131,36 @@ TEST(ParadoxTable, WeReadWhatPxlibWrites) {
     }
 }
 
+// The same table in the header layout of an older Paradox version: 3.x tables have no second
+// header part (the field list follows at 0x58, the encryption word is the first one), and every
+// version before 7 keeps 79 bytes for the table name.
+QByteArray asOlderVersion(const QByteArray& v7, int version) {
+    const int headerSize = qFromLittleEndian<std::uint16_t>(v7.constData() + 0x02);
+    const int fields = qFromLittleEndian<std::uint16_t>(v7.constData() + 0x21);
+    const int nameAt = 0x78 + 2 * fields + 4 + 4 * fields;
+    const bool secondPart = version >= 5;
+    QByteArray header = v7.left(secondPart ? 0x78 : 0x58);
+    header[0x39] = static_cast<char>(version);
+    if (!secondPart) qToLittleEndian<std::uint32_t>(0, header.data() + 0x25);
+    header += v7.mid(0x78, nameAt - 0x78);
+    header += v7.mid(nameAt, 78) + QByteArray(1, '\0');
+    header += v7.mid(nameAt + 261, headerSize - nameAt - 261);
+    header.append(QByteArray(headerSize - header.size(), '\0'));
+    return header + v7.mid(headerSize);
+}
+
+TEST(ParadoxTable, ReadsTheHeaderLayoutsOfOlderVersions) {
+    const Table table = mixedTable(12);
+    const QByteArray v7 = *Paradox::Write(table);
+    for (int version : {3, 4, 5, 9, 10, 11}) {
+        QString error;
+        const std::optional<Table> back = Paradox::Read(asOlderVersion(v7, version), &error);
+        ASSERT_TRUE(back) << version << ": " << error.toStdString();
+        EXPECT_EQ(back->Name, "mixed.db") << version;
+        expectSameTable(*back, table);
+    }
+}
+
 TEST(ParadoxTable, TextIsWindows1252) {
     // Every byte decodes to one character that encodes back to the same byte.
     QByteArray all;
@@ -166,6 +196,14 @@ TEST(ParadoxTable, WriterRefusesWhatATableCannotHold) {
         {"long of 2 bytes", [](Table& t) { t.Fields[1].Size = 2; }},
         {"number type", [](Table& t) { t.Fields[1] = {QStringLiteral("N"), FieldType::Number, 8}; }},
         {"smallest integer (reads as null)", [](Table& t) { t.Rows[0][1] = std::numeric_limits<std::int32_t>::min(); }},
+        {"smallest short (reads as null)", [](Table& t) {
+             t.Fields[1] = {QStringLiteral("N"), FieldType::Short, 2};
+             t.Rows[0][1] = std::int32_t{std::numeric_limits<std::int16_t>::min()};
+         }},
+        {"short beyond 16 bits", [](Table& t) {
+             t.Fields[1] = {QStringLiteral("N"), FieldType::Short, 2};
+             t.Rows[0][1] = std::int32_t{32768};
+         }},
         {"text into a long", [](Table& t) { t.Rows[0][1] = QStringLiteral("8"); }},
         {"integer into a logical", [](Table& t) { t.Rows[0][2] = std::int32_t{1}; }},
         {"short row", [](Table& t) { t.Rows[1].pop_back(); }},
@@ -231,6 +269,11 @@ TEST(ParadoxTable, DamagedFilesAreRefused) {
         {"record offset not a record", [&](QByteArray& b) { set16(b, 0x804, 5); }},
         {"more records than a block holds", [&](QByteArray& b) { set16(b, 0x804, 10 * 208); }},
         {"header counts fewer rows", [](QByteArray& b) { b[0x06] = 3; }},
+        // The first block, full, claims a tenth record and the header counts it too (15 rows, not
+        // 14): that record would be read out of the next block's bytes.
+        {"one record past a full block", [&](QByteArray& b) { set16(b, 0x804, 9 * 208), b[0x06] = 15; }},
+        // An empty block that points to itself: no row ever ends the walk.
+        {"empty block in a circle", [&](QByteArray& b) { set16(b, 0x800, 1), set16(b, 0x804, 0xFFFF - 207); }},
         {"header counts more rows", [](QByteArray& b) { b[0x06] = 30; }},
     };
     for (const Case& c : cases) {

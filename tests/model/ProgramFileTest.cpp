@@ -568,6 +568,13 @@ TEST(ProgramFile, ItemsAFileCannotHoldAsTheyAre) {
     EXPECT_EQ(problems[2].Index, 3);
     EXPECT_TRUE(problems[2].ContentTooLong);
     EXPECT_TRUE(problems[2].Characters.isEmpty());
+
+    // The name is stored in the same code page as the text, so its characters count too.
+    TCrossProgramData named = textItem(QStringLiteral("fine"));
+    named.ProgramName = QStringLiteral("Text.\u0142");
+    const std::vector<ProgramFile::StorageProblem> nameProblems = ProgramFile::StorageProblems({named});
+    ASSERT_EQ(nameProblems.size(), 1u);
+    EXPECT_EQ(nameProblems[0].Characters, QStringLiteral("\u0142"));
 }
 
 } // namespace
