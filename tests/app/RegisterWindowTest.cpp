@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -317,6 +318,28 @@ TEST_F(RegisterWindowTest, EntryBoxesFilterKeysAndMoveTheFocus) {
     EXPECT_EQ(wnd.Edit4->text(), "");
     wnd.Edit4->insert("ab");
     EXPECT_EQ(wnd.Edit4->text(), "AB");
+}
+
+TEST_F(RegisterWindowTest, ASerialTypedInOneGoIsSplitOverTheBoxesAndRegistered) {
+    // Each key goes where the focus is, as the user's keyboard does: the boxes move it on.
+    wnd.show();
+    QApplication::setActiveWindow(&wnd);
+    wnd.Edit4->setFocus();
+    for (const QChar c : QStringLiteral("qx2070001")) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(focused, &press);
+    }
+    EXPECT_EQ(wnd.Edit4->text(), "QX");
+    EXPECT_EQ(wnd.Edit5->text(), "207");
+    EXPECT_EQ(wnd.Edit6->text(), "0001");
+
+    QTest::mouseClick(wnd.Button2, Qt::LeftButton);
+    EXPECT_EQ(rows(wnd.NextGrid2), QStringList{"1,QX207-0001,0,1,0,1"});
+    ASSERT_FALSE(sent().empty());
+    for (const Sent& s : sent())
+        EXPECT_EQ(s.address, "QX207-0001");
 }
 
 TEST_F(RegisterWindowTest, ClosingWritesBothListsAndShowingReadsThem) {

@@ -127,6 +127,11 @@ TEST(WorkingHourBoxes, SwitchMenusKeepTheSwitchTimesAfterClosingAndInOrder) {
     b.ChooseOffHour(18);
     b.ChooseOffMinutes(30); // Saturday closes at 18:45
     EXPECT_EQ(offTime(b), "18:45");
+    // Only a day that closes within the switch-off hour raises its minutes; one closing in a
+    // later hour (a switch-off typed or read from a file) does not.
+    b.edt[1] = QStringLiteral("17");
+    b.ChooseOffMinutes(10);
+    EXPECT_EQ(offTime(b), "17:10");
 
     b = week(kDefaultDay); // switch-off 21:00
     b.ChooseOnHour(22);

@@ -6,10 +6,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -82,6 +85,41 @@ TEST_F(WorkingHourTest, ShowingLoadsTheSettingsIntoTheBoxes) {
     EXPECT_EQ(wnd.FindBox(QStringLiteral("EDIT33")), wnd.Edit[33]);
     EXPECT_EQ(wnd.FindBox(QStringLiteral("Edt4")), wnd.edt4);
     EXPECT_EQ(wnd.FindBox(QStringLiteral("Edit57")), nullptr);
+}
+
+TEST_F(WorkingHourTest, EachDayRowShowsItsOwnTimesAndNonStopBox) {
+    // What the user reads across a day's row, left to right, is the box that day's value goes
+    // to: a box placed in another row or column would take a time for the wrong day or field.
+    wnd.show();
+    int previousRow = -1;
+    for (int d = 1; d <= 7; ++d) {
+        SCOPED_TRACE(d);
+        const auto* label = wnd.GroupBox1->findChild<QLabel*>(QStringLiteral("Label%1").arg(d));
+        ASSERT_NE(label, nullptr);
+        const int rowY = label->geometry().center().y();
+        EXPECT_GT(rowY, previousRow); // Monday at the top, Sunday at the bottom
+        previousRow = rowY;
+
+        std::vector<QLineEdit*> across;
+        for (QLineEdit* box : wnd.GroupBox1->findChildren<QLineEdit*>())
+            if (box->geometry().top() <= rowY && rowY <= box->geometry().bottom()) across.push_back(box);
+        std::sort(across.begin(), across.end(),
+                  [](const QLineEdit* a, const QLineEdit* b) { return a->x() < b->x(); });
+        std::vector<QLineEdit*> expected;
+        for (int k = 0; k < 4; ++k) {
+            const int hour = TWorkingHourBoxes::HourBox(d, k);
+            expected.push_back(wnd.Edit[static_cast<size_t>(hour)]);
+            expected.push_back(wnd.Edit[static_cast<size_t>(hour + 1)]);
+        }
+        EXPECT_EQ(across, expected);
+
+        const int windowRowY = label->mapTo(&wnd, QPoint(0, label->height() / 2)).y();
+        std::vector<QCheckBox*> beside;
+        for (QCheckBox* box : wnd.findChildren<QCheckBox*>())
+            if (box != wnd.chk1 && box->geometry().top() <= windowRowY && windowRowY <= box->geometry().bottom())
+                beside.push_back(box);
+        EXPECT_EQ(beside, std::vector<QCheckBox*>{wnd.CheckBox[static_cast<size_t>(d)]});
+    }
 }
 
 TEST_F(WorkingHourTest, TheMenusOfTheBoxesKeepTheTimesInOrder) {

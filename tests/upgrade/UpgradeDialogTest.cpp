@@ -429,6 +429,25 @@ TEST_F(UpgradeDialogTest, PackageWithoutAnimationsClosesTwiceAndSoftwareOnlySkip
     EXPECT_TRUE(MainFrm->RestartProgram);
 }
 
+TEST_F(UpgradeDialogTest, SoftwareOnlyInstallsTheAnimationsOnThePcButSendsNoAnimationData) {
+    registerSlaves({"AB123-4567"});
+    writeLists();
+    open();
+    unpack({{"bin/AB1.bin", FirmwareImage(100, 0, 0, 1, 12)},
+            {"AnimData/7/AB1/7.txtbin", QByteArray(476, 'a')},
+            {"AnimData/7/flash/FlashInfo.ini", "[Config]\r\nLine=2\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\n"},
+            {"AnimData/7/flash/7_Green.swf", "SWF-green"}});
+    dlg->NextGrid1->SetCellAsString(2, 0, "1");
+    dlg->OnlyUpSoft = true;
+    dlg->btn3Click();
+    const QByteArray sn = "AB123-4567";
+    EXPECT_EQ(sent(), (std::vector<Sent>{{sn, kFirmwareBlock}, {sn, kUpgrade}, {sn, kOver}, {sn, kOver}}));
+    EXPECT_EQ(folder.read("videos/Animation/Green/7.swf"), "SWF-green");
+    EXPECT_EQ(folder.read("language/ENGLISH/Animation.txt"),
+              "\xEF\xBB\xBF" "ENGLISH,1,1,8,1\r\nStar,7,1,30,1\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
+    EXPECT_TRUE(MainFrm->RestartProgram);
+}
+
 TEST_F(UpgradeDialogTest, ChangedPathWithoutTheModelsImageSendsNoOtherModelsFirmware) {
     registerSlaves({"AB123-4567", "CD234-5678"});
     open();
