@@ -61,6 +61,14 @@ protected:
         SendInProgress = true;
         return link.WriteToLed(frame, static_cast<std::uint16_t>(frame.size()));
     }
+    // The cross stays silent through all five tries of the next frame; only these reports, 100 ms
+    // into its first try, can answer it.
+    void onlyReports(const std::vector<QByteArray>& reports) {
+        sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
+        clock.at(clock.elapsed() + 100, [this, reports] {
+            for (const QByteArray& r : reports) sim.injectReport(sim.crossPath(), r);
+        });
+    }
     std::vector<std::uint8_t> sentCommands() const {
         std::vector<std::uint8_t> c;
         for (const auto& cmd : sim.commands()) c.push_back(cmd.command);
@@ -449,10 +457,7 @@ TEST_F(LinkTest, LateReplyToTheBrightnessFrameDoesNotAnswerTheOpeningHours) {
 // A version reply answers only a version query, to the address it went to (or from any cross for "FFFFFFFFFF").
 TEST_F(LinkTest, VersionReplyIsMatchedLikeAnyOther) {
     HardVersion = -1;
-    sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
-    clock.at(clock.elapsed() + 100, [this] {
-        sim.injectReport(sim.crossPath(), SimulatedCross::replyFrame("CD890-1234", 0xD3, hex("00 01 00 07")));
-    });
+    onlyReports({SimulatedCross::replyFrame("CD890-1234", 0xD3, hex("00 01 00 07"))});
     EXPECT_FALSE(send(Cmd::TCmd_ShowHardVersion, hex("00")));
     EXPECT_DOUBLE_EQ(HardVersion, -1);
     tips.WM_SENDFINISHED();
@@ -467,10 +472,7 @@ TEST_F(LinkTest, VersionReplyIsMatchedLikeAnyOther) {
 
     // A version reply with three bytes instead of four answers nothing.
     HardVersion = -1;
-    sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
-    clock.at(clock.elapsed() + 100, [this] {
-        sim.injectReport(sim.crossPath(), SimulatedCross::replyFrame("AB123-4567", 0xD3, hex("00 01 00")));
-    });
+    onlyReports({SimulatedCross::replyFrame("AB123-4567", 0xD3, hex("00 01 00"))});
     EXPECT_FALSE(send(Cmd::TCmd_ShowHardVersion, hex("00")));
     EXPECT_DOUBLE_EQ(HardVersion, -1);
 }
@@ -480,10 +482,7 @@ TEST_F(LinkTest, EveryStatusButZeroIsARefusal) {
     for (const char* status : {"01", "02", "80", "FF"}) {
         SCOPED_TRACE(status);
         sim.clearRecords();
-        sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
-        clock.at(clock.elapsed() + 100, [&] {
-            sim.injectReport(sim.crossPath(), SimulatedCross::replyFrame("AB123-4567", 0xD7, hex(status)));
-        });
+        onlyReports({SimulatedCross::replyFrame("AB123-4567", 0xD7, hex(status))});
         EXPECT_FALSE(send(Cmd::TCmd_Over));
         EXPECT_EQ(sim.commands().size(), 5u);
         tips.WM_SENDFINISHED();
@@ -492,11 +491,8 @@ TEST_F(LinkTest, EveryStatusButZeroIsARefusal) {
 
 // The last word counts: an acknowledgement followed at once by a refusal leaves the frame unanswered.
 TEST_F(LinkTest, RefusalRightAfterAnAcknowledgementWithdrawsIt) {
-    sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
-    clock.at(clock.elapsed() + 100, [this] {
-        sim.injectReport(sim.crossPath(), SimulatedCross::replyFrame("AB123-4567", 0xD7, hex("00")));
-        sim.injectReport(sim.crossPath(), SimulatedCross::replyFrame("AB123-4567", 0xD7, hex("01")));
-    });
+    onlyReports({SimulatedCross::replyFrame("AB123-4567", 0xD7, hex("00")),
+                 SimulatedCross::replyFrame("AB123-4567", 0xD7, hex("01"))});
     EXPECT_FALSE(send(Cmd::TCmd_Over));
     EXPECT_EQ(sim.commands().size(), 5u);
     EXPECT_EQ(tips.Label1->text(), AnswerError);
