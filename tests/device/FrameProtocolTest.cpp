@@ -118,3 +118,14 @@ TEST(Direction, DeviceToPcCarriesTwo) {
     const QByteArray f = Decode({}, Cmd::TCmd_Over, TProgramSendDirection::TDevice2PC, QByteArray("AB123-4567"));
     EXPECT_EQ(f[1], char(2));
 }
+
+TEST(Stuffing, LengthFieldIsStuffedLikeAnyOtherByte) {
+    // 165 payload bytes: the length 00 A5 goes out as 00 7D E6.
+    const QByteArray payload(0xA5, '\x01');
+    const QByteArray wire =
+        Decode(payload, Cmd::TCmd_Program, TProgramSendDirection::TPC2Device, QByteArray("AB123-4567"));
+    EXPECT_EQ(toHex(wire.mid(LengthOffset, 3)), "00 7D E6");
+    const QByteArray plain = Escape_Anti(wire);
+    EXPECT_EQ(toHex(plain.mid(LengthOffset, 2)), "00 A5");
+    EXPECT_EQ(plain.size(), FrameOverhead + payload.size());
+}

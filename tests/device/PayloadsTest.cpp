@@ -88,6 +88,8 @@ TEST_F(Payloads, OneByteSettings) {
     EXPECT_EQ(toHex(bytes(Cmd::TCom_Contour, 2)), "03");
     EXPECT_EQ(toHex(bytes(Cmd::TCmd_ShowHardVersion, 0)), "00");
     EXPECT_EQ(toHex(bytes(Cmd::TCmd_UpgradeFirmware, 0)), "00");
+    EXPECT_EQ(toHex(bytes(Cmd::TCmd_ShowHardVersion, 7)), "07");
+    EXPECT_EQ(toHex(bytes(Cmd::TCmd_UpgradeFirmware, 255)), "FF");
     expectRefused(Cmd::TCmd_ShowHardVersion, 256);
 }
 
@@ -161,9 +163,14 @@ TEST_F(Payloads, DaysWithOpeningHoursSendTheirFourTimes) {
     s.setNor_WorkingHourTueValue("garbage that is never read");
     EXPECT_EQ(bytes(Cmd::TCmd_Nor_WorkingHour),
               hex("09 00 12 00 14 00 18 00") + repeat("00 00 23 59 23 59 00 00", 5) + hex("07 30 11 45 13 00 23 59"));
-    // Blanks separate flags as commas do.
+    // Blanks separate flags as commas do, and a blank before the first flag is no flag.
     s.setNor_WorkingHourNonStopCheckedValue("0 1 1 1 1 1 1");
     EXPECT_EQ(bytes(Cmd::TCmd_Nor_WorkingHour).left(8), hex("09 00 12 00 14 00 18 00"));
+    s.setNor_WorkingHourNonStopCheckedValue(" 0,1,1,1,1,1,1");
+    EXPECT_EQ(bytes(Cmd::TCmd_Nor_WorkingHour).left(8), hex("09 00 12 00 14 00 18 00"));
+    // Any flag other than "0" is a day open without a break, not only "1".
+    s.setNor_WorkingHourNonStopCheckedValue("1,2,x,1,1,1,1");
+    EXPECT_EQ(bytes(Cmd::TCmd_Nor_WorkingHour), repeat("00 00 23 59 23 59 00 00", 7));
 }
 
 // Each day's times go out in their own place, Monday first; any flag other than "0" is a day open
@@ -201,6 +208,7 @@ TEST_F(Payloads, WorkingHoursThatWouldGiveWrongBytesAreRefused) {
     const struct { const char* flags; const char* monday; } rows[] = {
         {"1,1,1", "09:00,12:00,14:00,18:00"},             // too few flags
         {"1,1,1,1,1,1,1,1", "09:00,12:00,14:00,18:00"},   // too many
+        {"1,1,1,1,1,1,1,", "09:00,12:00,14:00,18:00"},    // a trailing comma leaves an eighth, empty flag
         {"", "09:00,12:00,14:00,18:00"},
         {"0,1,1,1,1,1,1", "09:00,12:00"},                 // two times instead of four
         {"0,1,1,1,1,1,1", "09:00,12:00,14:00,18:00,19:00"},
@@ -271,6 +279,27 @@ TEST_F(Payloads, SpecialPeriodsInTheirOrder) {
     EXPECT_EQ(toHex(bytes(Cmd::TCmd_Spe_WorkingHour)),
               toHex(hex("00 00 00 00 00 00 01") + hex("01 02 21 03 04 05 06 22 07 08") +
                     hex("11 12 23 13 14 15 01 24 17 18") + hex("21 03 25 23 24 25 04 26 00 01")));
+}
+
+TEST_F(Payloads, SpecialHoursThatWouldGiveWrongBytesAreRefused) {
+    const char* const periods[] = {
+        "00-02-2013 14:00,21-02-2013 18:00",                  // day 00
+        "32-02-2013 14:00,21-02-2013 18:00",                  // day 32
+        "21-00-2013 14:00,21-02-2013 18:00",                  // month 00
+        "21/02-2013 14:00,21-02-2013 18:00",                  // not DD-MM-YYYY
+        "21-02/2013 14:00,21-02-2013 18:00",
+        "21-02-2013T14:00,21-02-2013 18:00",                  // no blank before the time
+        "21-02-2013 14:00 ,21-02-2013 18:00",                 // one character too many
+        "21-02-2013 14:00,21-02-2013 18:00,21-02-2013 19:00", // three times instead of two
+    };
+    for (const char* p : periods) {
+        SCOPED_TRACE(p);
+        s.setSpe_WorkingHourTimeValue1(p);
+        expectRefused(Cmd::TCmd_Spe_WorkingHour);
+    }
+    s.setSpe_WorkingHourTimeValue1("21-02-2013 14:00,21-02-2013 18:00");
+    s.setSpe_WorkingHourNonStopCheckedValue("1,1,1,1,1,1,1,1");
+    expectRefused(Cmd::TCmd_Spe_WorkingHour);
 }
 
 TEST_F(Payloads, TimeItem) {
@@ -359,6 +388,18 @@ TEST_F(Payloads, AnimationItems) {
     EXPECT_EQ(uchar(r[5]), 0x00);
     EXPECT_EQ(uchar(r[12]), 0x00);
     EXPECT_EQ(toHex(r.mid(28)), "00 02 00 14");
+
+    // The position is a decimal number: "12" is the twelfth offered animation.
+    for (std::uint8_t i = 4; i <= 12; ++i) {
+        AnimNumbers.push_back(i * 10);
+        AnimParams.push_back(i * 0x11);
+    }
+    a.ProgramName = "12";
+    a.ProgramReversed = false;
+    const QByteArray twelfth = bytes(Cmd::TCmd_Program, 4, a);
+    ASSERT_EQ(twelfth.size(), 32);
+    EXPECT_EQ(uchar(twelfth[12]), 0xCC);
+    EXPECT_EQ(toHex(twelfth.mid(28)), "00 02 00 78");
 }
 
 TEST_F(Payloads, AnimationsThatAreNotOfferedAreRefused) {
@@ -409,6 +450,11 @@ TEST(FileBlocks, FirmwareBlocksOf251Bytes) {
 
     const auto three = fileOf(503, FirmwareBlockSize);
     ASSERT_EQ(three.size(), 3u);
+    // Only the last block is short; the one before it is full.
+    const PayloadResult middle = FirmwareBlockPayload(three, 503, 1, 0x5A);
+    ASSERT_TRUE(middle.ok());
+    EXPECT_EQ(middle.Payload.size(), 256);
+    EXPECT_EQ(toHex(middle.Payload.left(5)), "5A 00 00 00 FB");
     const PayloadResult last = FirmwareBlockPayload(three, 503, 2, 0x5A);
     ASSERT_TRUE(last.ok());
     EXPECT_EQ(toHex(last.Payload), toHex(hex("5A 00 00 01 F6") + QByteArray(1, char(502 * 7 + 1))));
@@ -435,6 +481,9 @@ TEST(FileBlocks, BlocksOutsideTheFileAreRefused) {
     EXPECT_FALSE(FirmwareBlockPayload(two, 502, -1, 0).ok());
     EXPECT_FALSE(AnimationBlockPayload(two, 502, 5, 1, 0, 0).ok());
     EXPECT_FALSE(FirmwareBlockPayload({}, 0, 0, 0).ok());
+    // Blocks left over without a file size: nothing to send.
+    EXPECT_FALSE(FirmwareBlockPayload(two, 0, 0, 0).ok());
+    EXPECT_FALSE(AnimationBlockPayload(two, 0, 0, 1, 0, 0).ok());
 }
 
 TEST(FileBlocks, SharedFileFramesAreTheDefaultSource) {

@@ -259,6 +259,20 @@ TEST_F(ContourTest, FirstCrossNotAnsweringLeavesTheSecondAlone) {
     EXPECT_TRUE(sequenceFinished());
 }
 
+// A stored mode with no entry (-1) confirmed as it is: its byte cannot be sent, the user is told why,
+// nothing goes out and the dialog stays open.
+TEST_F(ContourTest, ModeThatCannotBeSentIsReportedAndKeepsTheDialogOpen) {
+    IniCrossConfigOptions.setContourValue(-1);
+    wnd.show();
+    wnd.Button1->click();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QLatin1String("-1"))) << errors[0].toStdString();
+    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(wnd.isVisible());
+    EXPECT_NE(wnd.result(), QDialog::Accepted);
+    EXPECT_FALSE(tips.isVisible());
+}
+
 class CorrectionTest : public DialogTest {
 protected:
     void SetUp() override {

@@ -64,6 +64,14 @@ protected:
         SendInProgress = true;
         return link.WriteToLed(frame, static_cast<std::uint16_t>(frame.size()));
     }
+    // The cross stays silent through all five tries of the next frame; only these reports, 100 ms
+    // into its first try, can answer it.
+    void onlyReports(const std::vector<QByteArray>& reports) {
+        sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
+        clock.at(clock.elapsed() + 100, [this, reports] {
+            for (const QByteArray& r : reports) sim.injectReport(sim.crossPath(), r);
+        });
+    }
     std::vector<std::uint8_t> sentCommands() const {
         std::vector<std::uint8_t> c;
         for (const auto& cmd : sim.commands()) c.push_back(cmd.command);
@@ -181,6 +189,10 @@ TEST_F(LinkTest, AllZeroReportAmongRepliesDoesNotAcknowledge) {
     sim.queueReplies({Reply::ZeroReport, Reply::None, Reply::None, Reply::None, Reply::None});
     EXPECT_FALSE(send(Cmd::TCmd_Over));
     EXPECT_FALSE(AckReceived);
+    // Padding is no frame at all: logged as received, without an "Ignored" line.
+    const QString zeros = CrossHidLink::FormatHexBytes(QByteArray(64, '\0'));
+    for (const QString& line : monitor.Lines())
+        EXPECT_TRUE(line.startsWith(QLatin1String("Send->>>>")) || line == zeros) << line.toStdString();
 }
 
 TEST_F(LinkTest, HardwareVersionBytesGiveHardVersionInAnyLocale) {
@@ -280,19 +292,31 @@ TEST_F(LinkTest, SecondSignTakesOverWhenTheHeldOneIsRemoved) {
     EXPECT_EQ(sim.commands().back().devicePath, second);
 }
 
+TEST_F(LinkTest, DecoyDoesNotTakeOverWhenTheHeldSignIsRemoved) {
+    const QString decoy = sim.addDecoy();
+    link.HidCtl().poll();
+    sim.unplug(sim.crossPath());
+    link.HidCtl().poll();
+    EXPECT_EQ(link.CrossHidDevice(), nullptr);
+    EXPECT_FALSE(sim.isOpen(decoy));
+}
+
 TEST(LinkDecoy, DeviceWithTheSignsIdsButAnotherNameIsNeverHeldAndItsReportsIgnored) {
     CreateAckMutex();
     SimulatedCross sim;
     sim.unplug(sim.crossPath());
     const QString decoy = sim.addDecoy("KESTRANE ");
     const QString lower = sim.addDecoy("kestrane");
+    // The sign's product string with another vendor id, or another product id.
+    const QString vendor = sim.addOtherDevice(0x0484, 0x5750, "KESTRANE");
+    const QString product = sim.addOtherDevice(0x0483, 0x5751, "KESTRANE");
     TfrmTipsWnd tips;
     TfrmDataMonitorWnd monitor;
     CrossHidLink link(sim, &tips, &monitor);
     link.HidCtl().poll();
     EXPECT_EQ(link.CrossHidDevice(), nullptr);
-    EXPECT_FALSE(sim.isOpen(decoy));
-    EXPECT_FALSE(sim.isOpen(lower));
+    for (const QString& path : {decoy, lower, vendor, product})
+        EXPECT_FALSE(sim.isOpen(path)) << path.toStdString();
 
     // With the sign plugged in after the decoys, the sign itself is opened, not a decoy.
     sim.plug(sim.crossPath());
@@ -320,15 +344,31 @@ TEST_F(LinkTest, BlockSendersFrameEachBlockOfTheSharedFileToTheSerial) {
     for (int b = 0; b < 3; ++b)
         for (int i = 0; i < 251; ++i) FileFrames[b].FFArray[i] = static_cast<std::uint8_t>(b * 251 + i);
     TransferFileSize = 503;
-    for (int block = 0; block < 3; ++block) EXPECT_TRUE(link.SendTransferFileFrame(block, 0, "AB123-4567"));
+    // While a block waits for its reply the send is under way: the progress window cannot be closed.
+    sim.setReplyDelay(100);
+    std::vector<bool> closable;
+    const auto tryToClose = [&] {
+        tips.close();
+        closable.push_back(!tips.isVisible());
+    };
+    for (int block = 0; block < 3; ++block) {
+        SendInProgress = false;
+        clock.at(clock.elapsed() + 50, tryToClose);
+        EXPECT_TRUE(link.SendTransferFileFrame(block, block == 1 ? 0x01 : 0x00, "AB123-4567"));
+    }
+    SendInProgress = false;
+    clock.at(clock.elapsed() + 50, tryToClose);
     EXPECT_TRUE(link.SendTransferaAnmiFrame("AU123-4567", 1, 7, 2, 1));
+    EXPECT_EQ(closable, std::vector<bool>(4, false));
     const auto commands = sim.commands();
     ASSERT_EQ(commands.size(), 4u);
     for (int block = 0; block < 3; ++block) {
         EXPECT_EQ(commands[block].command, 0xD4);
         EXPECT_TRUE(commands[block].crcOk);
-        EXPECT_EQ(commands[block].payload, Protocol::FirmwareBlockPayload(block, 0).Payload);
+        EXPECT_EQ(commands[block].payload,
+                  Protocol::FirmwareBlockPayload(block, block == 1 ? 0x01 : 0x00).Payload);
     }
+    EXPECT_EQ(commands[1].payload.left(5), hex("01 00 00 00 FB"));
     EXPECT_EQ(commands[2].payload, hex("00 00 00 01 F6") + QByteArray(1, char(502 & 0xFF)));
     EXPECT_EQ(commands[3].command, 0xE7);
     EXPECT_EQ(commands[3].address, QByteArray("AU123-4567"));
@@ -353,6 +393,10 @@ TEST_F(LinkTest, ReplyCasesAnswerOnlyTheFrameInFlight) {
     };
     QByteArray brokenSum = reply(serial, 0xC4);
     brokenSum[brokenSum.size() - 2] = char(brokenSum[brokenSum.size() - 2] ^ 0x01);
+    // A reply whose length field says one byte while two follow, its check sum over what was sent.
+    QByteArray misfit = QByteArray(1, '\x02') + serial + char(0xC4) + hex("00 01 00 00");
+    const std::uint16_t misfitSum = Protocol::FrameCrc(misfit);
+    misfit = Protocol::Escape('\x7E' + misfit + char(misfitSum >> 8) + char(misfitSum & 0xFF) + '\x7E');
     // The host's own frame echoed back: direction 01, everything else right.
     const QByteArray echo =
         Protocol::Decode(hex("00"), Cmd::TCmd_Nor_WorkingHour, TProgramSendDirection::TPC2Device, serial);
@@ -375,8 +419,9 @@ TEST_F(LinkTest, ReplyCasesAnswerOnlyTheFrameInFlight) {
         {"a version reply while a setting waits", serial,
          SimulatedCross::replyFrame(serial, 0xD3, hex("00 01 00 07")), false},
         {"a broken check sum", serial, brokenSum, false},
-        {"the other direction", serial, echo, false},
         {"a reply without its status byte", serial, SimulatedCross::replyFrame(serial, 0xC4, {}), false},
+        {"a length field that does not fit the frame", serial, misfit, false},
+        {"the other direction", serial, echo, false},
         {"a length field that does not match the frame", serial, wrongLength, false},
         {"a frame to every cross answered by one of them", broadcast, reply(serial, 0xC4), true},
         {"a frame to every cross answered to another command", broadcast, reply(serial, 0xC2), false},
@@ -485,10 +530,7 @@ TEST_F(LinkTest, LateReplyToTheBrightnessFrameDoesNotAnswerTheOpeningHours) {
 // A version reply answers only a version query, to the address it went to (or from any cross for "FFFFFFFFFF").
 TEST_F(LinkTest, VersionReplyIsMatchedLikeAnyOther) {
     HardVersion = -1;
-    sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
-    clock.at(clock.elapsed() + 100, [this] {
-        sim.injectReport(sim.crossPath(), SimulatedCross::replyFrame("CD890-1234", 0xD3, hex("00 01 00 07")));
-    });
+    onlyReports({SimulatedCross::replyFrame("CD890-1234", 0xD3, hex("00 01 00 07"))});
     EXPECT_FALSE(send(Cmd::TCmd_ShowHardVersion, hex("00")));
     EXPECT_DOUBLE_EQ(HardVersion, -1);
     tips.WM_SENDFINISHED();
@@ -499,6 +541,15 @@ TEST_F(LinkTest, VersionReplyIsMatchedLikeAnyOther) {
     });
     EXPECT_TRUE(send(Cmd::TCmd_ShowHardVersion, hex("00"), "FFFFFFFFFF"));
     EXPECT_DOUBLE_EQ(HardVersion, 100.7);
+}
+
+// The last word counts: an acknowledgement followed at once by a refusal leaves the frame unanswered.
+TEST_F(LinkTest, RefusalRightAfterAnAcknowledgementWithdrawsIt) {
+    onlyReports({SimulatedCross::replyFrame("AB123-4567", 0xD7, hex("00")),
+                 SimulatedCross::replyFrame("AB123-4567", 0xD7, hex("01"))});
+    EXPECT_FALSE(send(Cmd::TCmd_Over));
+    EXPECT_EQ(sim.commands().size(), 5u);
+    EXPECT_EQ(tips.Label1->text(), AnswerError);
 }
 
 // A sender that starts while a frame waits for its reply is refused: nothing written, and the waiting

@@ -59,6 +59,15 @@ TEST_F(ControllerTest, PollReportsArrivalsRemovalsAndChangesOnlyWhenTheListChang
     EXPECT_EQ(events, (QStringList{"-" + keyboard, "+" + decoy, "change"}));
 }
 
+TEST_F(ControllerTest, FirstEnumerationReportsADeviceChangeEvenWithNothingPluggedIn) {
+    sim.unplug(sim.crossPath());
+    ctl.poll();
+    EXPECT_EQ(events, QStringList{"change"});
+    events.clear();
+    ctl.poll();
+    EXPECT_TRUE(events.isEmpty()) << events.join(' ').toStdString();
+}
+
 TEST_F(ControllerTest, FirstPollRunsFromTheEventLoopAfterStartPolling) {
     ctl.startPolling(1000);
     EXPECT_TRUE(events.isEmpty());
@@ -108,6 +117,23 @@ TEST_F(ControllerTest, ReadThreadHandsReportsOverOnTheGuiThreadInOrder) {
     EXPECT_TRUE(onGuiThread);
     for (int i = 0; i < 200; ++i) ASSERT_EQ(seen[i], i);
     EXPECT_EQ(dev->DeliveredReports(), 200u);
+}
+
+TEST_F(ControllerTest, ReadsThatTimeOutHandNothingOver) {
+    ctl.poll();
+    HidDevice* dev = find(sim.crossPath());
+    ASSERT_TRUE(ctl.CheckOut(dev));
+    int handled = 0;
+    dev->SetOnData([&](HidDevice*, std::uint8_t, const QByteArray&, std::uint16_t) { ++handled; });
+    // Several reads run to their time limit meanwhile.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 4 * HidDevice::ReadTimeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    EXPECT_EQ(handled, 0);
+    EXPECT_EQ(dev->DeliveredReports(), 0u);
 }
 
 TEST_F(ControllerTest, CheckingInFromInsideTheHandlerWhileReportsAreQueuedDoesNotDeadlock) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <utility>
 
 namespace {
 constexpr int InputReportSize = 64;
@@ -99,6 +100,7 @@ QString SimulatedCross::addDecoy(const QString& productString) {
     auto d = std::make_shared<Device>();
     d->info = {QStringLiteral("sim/decoy%1").arg(nextId_++), SignVendorId, SignProductId, productString};
     devices_[d->info.path] = d;
+    listChanged_ = true;
     return d->info.path;
 }
 
@@ -108,6 +110,7 @@ QString SimulatedCross::addOtherDevice(std::uint16_t vendorId, std::uint16_t pro
     d->info = {QStringLiteral("sim/other%1").arg(nextId_++), vendorId, productId, productString};
     d->answers = false;
     devices_[d->info.path] = d;
+    listChanged_ = true;
     return d->info.path;
 }
 
@@ -116,6 +119,7 @@ QString SimulatedCross::addCross() {
     auto d = std::make_shared<Device>();
     d->info = {QStringLiteral("sim/cross%1").arg(nextId_++), SignVendorId, SignProductId, SignProductString};
     devices_[d->info.path] = d;
+    listChanged_ = true;
     return d->info.path;
 }
 
@@ -125,6 +129,7 @@ void SimulatedCross::unplug(const QString& path) {
         it->second->plugged = false;
         it->second->input.clear();
         it->second->inFrame = false;
+        listChanged_ = true;
     }
     wake_.notify_all();
 }
@@ -140,7 +145,10 @@ void SimulatedCross::breakHandles(const QString& path, bool writesOnly) {
 
 void SimulatedCross::plug(const QString& path) {
     std::lock_guard lock(mutex_);
-    if (auto it = devices_.find(path); it != devices_.end()) it->second->plugged = true;
+    if (auto it = devices_.find(path); it != devices_.end()) {
+        it->second->plugged = true;
+        listChanged_ = true;
+    }
 }
 
 bool SimulatedCross::isOpen(const QString& path) const {
@@ -250,6 +258,11 @@ std::vector<HidDeviceInfo> SimulatedCross::enumerate() {
     for (const auto& [path, d] : devices_)
         if (d->plugged) list.push_back(d->info);
     return list;
+}
+
+bool SimulatedCross::mayHaveChanged() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(listChanged_, false);
 }
 
 std::unique_ptr<HidDeviceHandle> SimulatedCross::open(const QString& path) {

@@ -108,6 +108,8 @@ public:
 
     // ------------------------------------------------------------ HidTransport
     std::vector<HidDeviceInfo> enumerate() override;
+    // Like hidraw's nodes: false when nothing was plugged, unplugged or added since the last call.
+    bool mayHaveChanged() override;
     std::unique_ptr<HidDeviceHandle> open(const QString& path) override;
 
 private:
@@ -133,5 +135,6 @@ private:
     std::vector<Command> commands_;
     std::vector<QByteArray> outputReports_;
     std::uint64_t taken_ = 0;
+    bool listChanged_ = true;
     std::atomic<std::uint64_t> writeCpuNs_{0};
 };
