@@ -12,6 +12,13 @@ TProgramSender::TProgramSender(FrameWriter writer, TfrmTipsWnd* progressWindow, 
     if (!now_) now_ = [] { return QDateTime::currentDateTime(); };
 }
 
+TProgramSender::Result TProgramSender::BusyResult() {
+    Result result;
+    result.Ok = false;
+    result.Busy = true;
+    return result;
+}
+
 QList<QByteArray> TProgramSender::Crosses(const QByteArray& selectedSNList) {
     QList<QByteArray> crosses;
     for (qsizetype from = 0; from + SerialLength <= selectedSNList.size(); from += SerialLength)
@@ -55,12 +62,8 @@ TProgramSender::Result TProgramSender::SendProgram(const QByteArray& selectedSNL
     Result result;
     // Also when a frame fails or a payload is refused, the progress window becomes closable.
     TSendFinishedGuard finished(progressWindow_.data());
-    if (!finished.Started()) {
-        // Another sequence runs: it keeps the cross's replies and its progress window to itself.
-        result.Ok = false;
-        result.Busy = true;
-        return result;
-    }
+    // Another sequence runs: it keeps the cross's replies and its progress window to itself.
+    if (!finished.Started()) return BusyResult();
 
     // Every payload, checked before the first frame goes out: the same for each cross.
     std::vector<Step> steps;
@@ -103,11 +106,7 @@ TProgramSender::Result TProgramSender::SendProgram(const QByteArray& selectedSNL
 TProgramSender::Result TProgramSender::SendClock(const QByteArray& serial) {
     Result result;
     TSendFinishedGuard finished(progressWindow_.data());
-    if (!finished.Started()) {
-        result.Ok = false;
-        result.Busy = true;
-        return result;
-    }
+    if (!finished.Started()) return BusyResult();
     std::vector<Step> steps;
     result.Ok = build(steps, Cmd::TCmd_SyncTime, {}, 0, result.Error) && sendFrame(steps.front(), serial);
     result.Stopped = TSendSequence::StopRequested();

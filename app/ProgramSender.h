@@ -65,6 +65,9 @@ public:
     static inline const QByteArray NoMasterSerial = QByteArrayLiteral("00000-0000");
 
 private:
+    // What a send that found another sequence running reports: nothing sent.
+    static Result BusyResult();
+
     // One frame of a sequence with its payload built and checked beforehand.
     struct Step {
         TProgramSendCmd Cmd;

@@ -241,22 +241,10 @@ TEST(IniFile, TemporaryFilesOfAnInterruptedSaveAreRemoved) {
     EXPECT_EQ(folder.read("f.ini"), QByteArray("[A]\r\nx=2\r\n"));
 }
 
-TEST(IniFile, SaveKeepsTheFilesPermissions) {
-    TempProgramFolder folder;
-    folder.write("f.ini", "[A]\r\nx=1\r\n");
-    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-    QFile::setPermissions(folder.file("f.ini"), mode);
-    const QFile::Permissions before = QFile::permissions(folder.file("f.ini"));
-    IniFile ini(folder.file("f.ini"));
-    ini.writeString("A", "x", "2");
-    ASSERT_TRUE(ini.updateFile());
-    EXPECT_EQ(QFile::permissions(folder.file("f.ini")), before);
-    EXPECT_EQ(folder.read("f.ini"), QByteArray("[A]\r\nx=2\r\n"));
-}
-
 // The modes a user may have given the file, also those the process's mask would not give a new file.
 TEST(IniFile, SaveKeepsAnyModeTheFileHad) {
     const QFile::Permissions modes[] = {
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther,
         QFile::ReadOwner | QFile::WriteOwner,
         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther,
     };
