@@ -7,13 +7,15 @@
 
 namespace {
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
 
 TEST(SimulatedCross, ReadsAndAnswersFramesByteForByte) {
     using Reply = SimulatedCross::Reply;
     struct Case {
         const char* about;
-        const char* host;  // the frame the program writes
+        const char* host; // the frame the program writes
         Reply reply;
         const char* address;
         int command;
@@ -21,11 +23,11 @@ TEST(SimulatedCross, ReadsAndAnswersFramesByteForByte) {
         const char* answer; // the reply frame the cross sends back
     };
     const Case cases[] = {
-        {"closing frame, acknowledged", "7E 01 41 42 31 32 33 2D 34 35 36 37 D7 00 00 B7 40 7E", Reply::Ack, "AB123-4567",
-         0xD7, "", "7E 02 41 42 31 32 33 2D 34 35 36 37 D7 00 01 00 47 28 7E"},
+        {"closing frame, acknowledged", "7E 01 41 42 31 32 33 2D 34 35 36 37 D7 00 00 B7 40 7E", Reply::Ack,
+         "AB123-4567", 0xD7, "", "7E 02 41 42 31 32 33 2D 34 35 36 37 D7 00 01 00 47 28 7E"},
         {"U in the address stuffed both ways, refused",
-         "7E 01 41 7D E3 31 32 33 2D 34 35 36 37 C2 00 01 03 EF 30 7E", Reply::Refuse, "AU123-4567", 0xC2, "03",
-         "7E 02 41 7D E3 31 32 33 2D 34 35 36 37 C2 00 01 01 2C 57 7E"},
+         "7E 01 41 7D E3 31 32 33 2D 34 35 36 37 C2 00 01 03 EF 30 7E", Reply::Refuse, "AU123-4567", 0xC2,
+         "03", "7E 02 41 7D E3 31 32 33 2D 34 35 36 37 C2 00 01 01 2C 57 7E"},
         {"version query to the broadcast address", "7E 01 46 46 46 46 46 46 46 46 46 46 D3 00 01 00 0D 14 7E",
          Reply::Ack, "FFFFFFFFFF", 0xD3, "00",
          "7E 02 46 46 46 46 46 46 46 46 46 46 D3 00 04 01 02 03 04 A3 C0 7E"},

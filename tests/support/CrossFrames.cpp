@@ -23,7 +23,9 @@ constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 7> kStuffed = {{
 constexpr int kHeader = 1 + 10 + 1 + 2;
 constexpr int kOverhead = 1 + kHeader + 2 + 1;
 
-std::uint8_t at(const QByteArray& bytes, qsizetype i) { return static_cast<std::uint8_t>(bytes[i]); }
+std::uint8_t at(const QByteArray& bytes, qsizetype i) {
+    return static_cast<std::uint8_t>(bytes[i]);
+}
 
 } // namespace
 
@@ -32,7 +34,8 @@ std::uint16_t Crc16(const QByteArray& bytes) {
     for (const char c : bytes) {
         crc ^= static_cast<std::uint16_t>(static_cast<std::uint8_t>(c) << 8);
         for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 0x8000) ? static_cast<std::uint16_t>((crc << 1) ^ 0x1021) : static_cast<std::uint16_t>(crc << 1);
+            crc = (crc & 0x8000) ? static_cast<std::uint16_t>((crc << 1) ^ 0x1021)
+                                 : static_cast<std::uint16_t>(crc << 1);
     }
     return crc;
 }
@@ -81,7 +84,8 @@ QByteArray Unstuff(const QByteArray& frame) {
     return out;
 }
 
-QByteArray Encode(std::uint8_t direction, const QByteArray& address, std::uint8_t command, const QByteArray& payload) {
+QByteArray Encode(std::uint8_t direction, const QByteArray& address, std::uint8_t command,
+                  const QByteArray& payload) {
     QByteArray body;
     body.append(char(direction));
     body.append(address);
@@ -105,7 +109,8 @@ Frame Decode(const QByteArray& wire) {
     const int length = (at(u, 13) << 8) | at(u, 14);
     if (u.size() != kOverhead + length) return f;
     f.payload = u.mid(1 + kHeader, length);
-    const std::uint16_t sent = static_cast<std::uint16_t>((at(u, 1 + kHeader + length) << 8) | at(u, 2 + kHeader + length));
+    const std::uint16_t sent =
+        static_cast<std::uint16_t>((at(u, 1 + kHeader + length) << 8) | at(u, 2 + kHeader + length));
     f.sound = Crc16(u.mid(1, kHeader + length)) == sent;
     return f;
 }

@@ -26,7 +26,8 @@ QByteArray Stuff(const QByteArray& frame);
 QByteArray Unstuff(const QByteArray& frame);
 
 // The stuffed frame for a payload.
-QByteArray Encode(std::uint8_t direction, const QByteArray& address, std::uint8_t command, const QByteArray& payload);
+QByteArray Encode(std::uint8_t direction, const QByteArray& address, std::uint8_t command,
+                  const QByteArray& payload);
 
 // A frame as the cross reads it.
 struct Frame {
