@@ -1,4 +1,5 @@
-// TFLCrossImage: plays an animation preview, a GIF picture named like its ".swf" original.
+// TFLCrossImage: plays an animation preview. Callers name the preview with the extension "swf";
+// the GIF picture of the same name with "gif" in its place is what is played.
 #pragma once
 
 #include <QLabel>

@@ -1,5 +1,7 @@
 // Device replies: unstuffing any bytes answers, stuffing undoes it, and a frame built for any
-// payload unstuffs to the bytes it was built from with a matching check sum.
+// payload unstuffs to the bytes it was built from with a matching check sum. Both directions agree
+// byte for byte with the test support's own frame codec, written apart from the program's.
+#include "CrossFrames.h"
 #include "FrameProtocol.h"
 #include "FuzzSupport.h"
 
@@ -17,11 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Stuffing and unstuffing are inverse on whole frames.
     const QByteArray frame = QByteArray(1, char(Protocol::FrameDelimiter)) + raw + char(Protocol::FrameDelimiter);
     if (Protocol::Escape_Anti(Protocol::Escape(frame)) != frame) Fuzz::Fail("unstuffing does not undo stuffing");
+    if (Protocol::Escape(frame) != CrossFrames::Stuff(frame)) Fuzz::Fail("stuffing differs from the cross's");
+    if (unstuffed != CrossFrames::Unstuff(raw)) Fuzz::Fail("unstuffing differs from the cross's");
 
     // A frame built for a payload carries it, its length and its check sum.
     const QByteArray payload = raw.left(1000);
     const auto cmd = static_cast<TProgramSendCmd>(command % (int(TProgramSendCmd::TCmd_TransportAnmiFrame) + 1));
     const QByteArray built = Protocol::Decode(payload, cmd, TProgramSendDirection::TPC2Device, "AB123-4567");
+    if (built != CrossFrames::Encode(CrossFrames::FromHost, "AB123-4567", Protocol::GetCmd2Byte(cmd), payload))
+        Fuzz::Fail("a built frame differs from the cross's encoding");
     const QByteArray u = Protocol::Escape_Anti(built);
     if (u.size() != payload.size() + Protocol::FrameOverhead) Fuzz::Fail("a built frame of the wrong length");
     if (u.mid(Protocol::PayloadOffset, payload.size()) != payload) Fuzz::Fail("a built frame lost its payload");

@@ -6,14 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${ORVELLE_FUZZ_BUILD:-build-fuzz}
 scale=${ORVELLE_FUZZ_SCALE:-1} # more runs for a longer look: ORVELLE_FUZZ_SCALE=100
-shared=$(cd .. && pwd)/shared/testdata
+testdata=tests/testdata
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVELLE_BUILD_FUZZ=ON \
-    -DORVELLE_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target orvelle_fuzz_all
-
-# target: runs, longest input, and the folders of its seeds (besides fuzz/seeds/<name> and
-# fuzz/regressions/<name>). Targets that write and reread files get fewer runs, to keep the pass short.
+# target: runs, longest input, and the folders of its seeds and regression files. Every folder
+# named here must be in the repository and hold files: a missing one fails the pass rather than
+# leaving a target to run without the inputs it is meant to start from.
+# Targets that write and reread files get fewer runs, to keep the pass short.
 declare -A runs=(
     [ini]=600 [payloads]=1500 [program_file]=6000 [reply]=20000
     [list_files]=600 [registration]=5000 [upgrade]=600 [radio]=400 [reply_link]=1500
@@ -23,16 +21,42 @@ declare -A maxlen=(
     [list_files]=4096 [registration]=4096 [upgrade]=65536 [radio]=1024 [reply_link]=65
 )
 declare -A seeds=(
-    [ini]="$shared/ini/fixtures data/language"
-    [payloads]="$shared/ini/fixtures $shared/ini/expected"
-    [program_file]=""
-    [reply]=""
-    [list_files]="data/language"
-    [registration]=""
-    [upgrade]=""
-    [radio]=""
-    [reply_link]=""
+    [ini]="$testdata/ini/fixtures data/language"
+    [payloads]="$testdata/ini/fixtures $testdata/ini/expected fuzz/regressions/payloads"
+    [program_file]="fuzz/seeds/program_file fuzz/regressions/program_file"
+    [reply]="fuzz/seeds/reply fuzz/regressions/reply"
+    [list_files]="data/language fuzz/regressions/list_files"
+    [registration]="fuzz/seeds/registration fuzz/regressions/registration"
+    [upgrade]="fuzz/seeds/upgrade fuzz/regressions/upgrade"
+    [radio]="fuzz/seeds/radio"
+    [reply_link]="fuzz/seeds/reply_link fuzz/regressions/reply_link"
 )
+missing=0
+for name in "${!seeds[@]}"; do
+    for d in ${seeds[$name]}; do
+        if [ ! -d "$d" ] || [ -z "$(find "$d" -type f -print -quit)" ]; then
+            echo "fuzz_$name: its seed folder $d is missing or empty" >&2
+            missing=$((missing + 1))
+        fi
+    done
+done
+# A folder of seeds or regressions beside the fuzz targets that no target reads is a mistake too.
+for d in fuzz/seeds/* fuzz/regressions/*; do
+    [ -d "$d" ] || continue
+    name=$(basename "$d")
+    case " ${seeds[$name]:-} " in
+    *" $d "*) ;;
+    *)
+        echo "$d is read by no fuzz target" >&2
+        missing=$((missing + 1))
+        ;;
+    esac
+done
+[ "$missing" -eq 0 ] || exit 1
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVELLE_BUILD_FUZZ=ON \
+    -DORVELLE_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target orvelle_fuzz_all
 
 out="$build/fuzz/runs"
 rm -rf "$out"
@@ -45,10 +69,7 @@ export LD_LIBRARY_PATH="$PWD/$build/tests/radiobridge/driver${LD_LIBRARY_PATH:+:
 pids=()
 names=()
 for name in "${!seeds[@]}"; do
-    dirs=()
-    for d in ${seeds[$name]} "fuzz/seeds/$name" "fuzz/regressions/$name"; do
-        [ -d "$d" ] && dirs+=("$d")
-    done
+    read -r -a dirs <<<"${seeds[$name]}"
     mkdir -p "$out/$name/corpus"
     # The first folder receives what the run finds; the seeds and regressions are only read.
     "$build/fuzz/fuzz_$name" -runs=$((runs[$name] * scale)) -max_len="${maxlen[$name]}" -seed=1 -rss_limit_mb=4096 -timeout=60 \

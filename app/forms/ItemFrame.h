@@ -147,7 +147,8 @@ protected:
     int makeStyleList(int top, int height, const QString& listFile);
     bool LoadLists(const QString& Lang, QString* error) override;
 
-    // Step 5 of ShowVCl: which bars and rows the show style offers.
+    // Called by ShowVCl once the common rows show the item: enables or shows the speed and stay
+    // bars and the rows that the item's show style offers.
     virtual void ShowRows() = 0;
     // Whether the live preview also takes the item's text.
     virtual bool PreviewTakesContent() const { return false; }

@@ -58,7 +58,7 @@ class TNextGrid : public QTableWidget {
         Increment, // the row number from 1; writing it does nothing
         Text,      // any text
         Number,    // a number kept as text
-        Progress,  // a whole number (a bar in the original grid; here text)
+        Progress,  // a whole number, 0 in a new row, shown and saved as its text
         Image,     // a picture index into the column's icon list; its text is the index
         CheckBox,  // checked or not; text "True"/"False", read as checked from "1" or "true"
     };
@@ -83,7 +83,7 @@ class TNextGrid : public QTableWidget {
     int SelectedRow() const;
     void SetSelectedRow(int row);
 
-    // --- cells (column first, as the original grid addresses them) ---
+    // --- cells (addressed column first, then row) ---
     QString CellAsString(int col, int row) const;
     void SetCellAsString(int col, int row, const QString& text);
     int CellAsInteger(int col, int row) const;

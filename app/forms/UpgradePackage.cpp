@@ -3,6 +3,7 @@
 #include "UpgradePackage.h"
 
 #include "AppPaths.h"
+#include "FileLayer.h"
 #include "IniFile.h"
 #include "LanguageFiles.h"
 
@@ -63,7 +64,9 @@ public:
         rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
         QStringList parts = rel.split(QLatin1Char('/'), Qt::SkipEmptyParts);
         parts.removeAll(QStringLiteral("."));
-        if (parts.size() > maxDepth) {
+        // The folders in the name: all its parts for a folder, all but the file's own name for a file.
+        const qsizetype folders = item.folder ? parts.size() : parts.size() - 1;
+        if (folders > maxDepth) {
             *why = QStringLiteral("\"%1\" is nested deeper than %2 folders").arg(item.name).arg(maxDepth);
             return false;
         }
@@ -160,18 +163,18 @@ QString unusedNameBeside(const QString& path, const QString& suffix) {
 // Puts the staging folder in place of folder; what was there is removed only once the staging
 // folder has taken its place.
 bool replaceFolder(const QString& staging, const QString& folder, QString* error) {
-    QDir dir;
     QString previous;
+    QString why;
     if (QFileInfo::exists(folder)) {
         previous = unusedNameBeside(folder, QStringLiteral(".previous-"));
-        if (!dir.rename(folder, previous)) {
-            if (error) *error = QStringLiteral("Cannot replace the folder \"%1\".").arg(native(folder));
+        if (!FileLayer::Rename(folder, previous, &why)) {
+            if (error) *error = QStringLiteral("Cannot replace the folder \"%1\": %2").arg(native(folder), why);
             return false;
         }
     }
-    if (!dir.rename(staging, folder)) {
-        if (!previous.isEmpty()) dir.rename(previous, folder);
-        if (error) *error = QStringLiteral("Cannot replace the folder \"%1\".").arg(native(folder));
+    if (!FileLayer::Rename(staging, folder, &why)) {
+        if (!previous.isEmpty()) FileLayer::Rename(previous, folder);
+        if (error) *error = QStringLiteral("Cannot replace the folder \"%1\": %2").arg(native(folder), why);
         return false;
     }
     if (!previous.isEmpty()) {

@@ -73,7 +73,7 @@ protected:
 
     // The settings file as the first save writes it with the defaults, with lines replaced.
     static QByteArray freshSettings(const std::vector<std::pair<QByteArray, QByteArray>>& replaced = {}) {
-        QFile f(QStringLiteral(ORVELLE_SHARED_TESTDATA "/ini/expected/write-settings-fresh.ini"));
+        QFile f(QStringLiteral(ORVELLE_TESTDATA "/ini/expected/write-settings-fresh.ini"));
         QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing reference)");
         for (const auto& [from, to] : replaced) {
             const qsizetype at = bytes.indexOf(from);

@@ -2,6 +2,7 @@
 // non-stop days, OK with its settings file and its three frames to the master cross.
 #include "DialogTestSupport.h"
 #include "FrmWorkingHour.h"
+#include "IniFile.h"
 #include "VclControls.h"
 
 #include <QAction>
@@ -120,6 +121,57 @@ TEST_F(WorkingHourTest, EachDayRowShowsItsOwnTimesAndNonStopBox) {
                 beside.push_back(box);
         EXPECT_EQ(beside, std::vector<QCheckBox*>{wnd.CheckBox[static_cast<size_t>(d)]});
     }
+}
+
+// A week of seven different days goes from the settings file into the rows the user reads, and
+// back out through OK into the same seven keys and into the C4 payload, Monday first: a day that
+// changes place anywhere on the way shows up as another day's times.
+TEST_F(WorkingHourTest, SevenDifferentDaysKeepTheirPlacesFromFileToRowsToFileAndSign) {
+    struct Day {
+        const char* key;
+        const char* times;
+    };
+    const Day week[] = {
+        {"MonValue", "06:05,11:10,13:15,17:20"}, {"TueValue", "06:25,11:30,13:35,17:40"},
+        {"WedValue", "07:05,11:45,14:05,18:10"}, {"ThuValue", "07:15,11:50,14:15,18:20"},
+        {"FriValue", "07:25,11:55,14:25,18:30"}, {"SatValue", "08:35,12:05,15:35,19:40"},
+        {"SunValue", "09:45,12:15,16:45,20:50"},
+    };
+    QByteArray stored = "[Nor_WorkingHour]\r\n";
+    for (const Day& d : week) stored += QByteArray(d.key) + '=' + d.times + "\r\n";
+    stored += "NonStopCheckedValue=0,0,0,0,0,0,0\r\nPowerCheckedValue=1\r\nPowerOnTimeValue=06:00\r\n"
+              "PowerOFFTimeValue=21:00\r\n[MasterCross]\r\nValue=MA111-0001\r\n";
+    folder.write("CrossConfig.ini", stored);
+    LoadCrossConfigOptions();
+    wnd.show();
+
+    // What the user reads across each row, left to right, found by where the boxes sit.
+    for (int d = 1; d <= 7; ++d) {
+        SCOPED_TRACE(week[d - 1].key);
+        const auto* label = wnd.GroupBox1->findChild<QLabel*>(QStringLiteral("Label%1").arg(d));
+        ASSERT_NE(label, nullptr);
+        const int rowY = label->geometry().center().y();
+        std::vector<QLineEdit*> across;
+        for (QLineEdit* box : wnd.GroupBox1->findChildren<QLineEdit*>())
+            if (box->geometry().top() <= rowY && rowY <= box->geometry().bottom()) across.push_back(box);
+        std::sort(across.begin(), across.end(), [](const QLineEdit* a, const QLineEdit* b) { return a->x() < b->x(); });
+        ASSERT_EQ(across.size(), 8u);
+        QStringList shown;
+        for (std::size_t k = 0; k < 8; k += 2) shown.append(across[k]->text() + ':' + across[k + 1]->text());
+        EXPECT_EQ(shown.join(','), week[d - 1].times);
+    }
+
+    QTest::mouseClick(wnd.btnOK, Qt::LeftButton);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    IniFile saved(folder.file("CrossConfig.ini"));
+    QByteArray payload;
+    for (const Day& d : week) {
+        EXPECT_EQ(saved.readString(QStringLiteral("Nor_WorkingHour"), QLatin1String(d.key), QString()), d.times) << d.key;
+        payload += QByteArray::fromHex(QByteArray(d.times).replace(':', "").replace(',', ""));
+    }
+    ASSERT_FALSE(sent().empty());
+    EXPECT_EQ(sent()[0].command, 0xC4);
+    EXPECT_EQ(sent()[0].payload.toHex(' ').toStdString(), payload.toHex(' ').toStdString());
 }
 
 TEST_F(WorkingHourTest, TheMenusOfTheBoxesKeepTheTimesInOrder) {

@@ -16,7 +16,7 @@
 namespace {
 
 QByteArray reference(const char* name) {
-    QFile f(QStringLiteral(ORVELLE_SHARED_TESTDATA "/ini/") + QLatin1String(name));
+    QFile f(QStringLiteral(ORVELLE_TESTDATA "/ini/") + QLatin1String(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing reference)");
 }
 

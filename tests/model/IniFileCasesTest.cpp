@@ -1,5 +1,5 @@
 // Every reference case of the INI layer: the answers and the written bytes of the Windows
-// private-profile functions on byte-level fixtures (see testdata/ini/README.md).
+// private-profile functions on byte-level fixtures (see tests/testdata/ini/README.md).
 #include "IniFile.h"
 
 #include <QDir>
@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kCaseFolder = QStringLiteral(ORVELLE_SHARED_TESTDATA "/ini/");
+const QString kCaseFolder = QStringLiteral(ORVELLE_TESTDATA "/ini/");
 
 struct IniCase {
     QJsonObject json;
@@ -123,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Reference, IniReferenceCase, ::testing::ValuesIn(loadCa
 TEST(IniReferenceCases, AreAllPresent) {
     // Every case of the reference file is run: a missing folder, a line the loader drops or a
     // line it cannot parse would otherwise shrink the suite without a word.
+    ASSERT_TRUE(QFile::exists(kCaseFolder + QStringLiteral("cases.jsonl"))) << "missing: " << kCaseFolder.toStdString();
     const std::vector<IniCase> cases = loadCases();
     EXPECT_EQ(cases.size(), 89u);
     std::set<std::string> ids;

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-TEST(DataClass, FreshItemHasTheDocumentedDefaults) {
+TEST(DataClass, FreshItemIsACheckedLimeItemOfNoKind) {
     TDataClass item;
     EXPECT_EQ(item.MiniCrossColor(), 0x00FF00u);
     EXPECT_EQ(item.TextColor(), 0x00FF00u);

@@ -115,6 +115,38 @@ TEST(ParadoxTable, PxlibReadsWhatWeWrite) {
     }
 }
 
+// pxlib would follow a block chain that runs in a circle for ever; such a file (a writer fault can
+// make one) ends the comparison with a failure instead.
+TEST(ParadoxTable, PxlibComparisonEndsOnABlockChainThatRunsInACircle) {
+    QTemporaryDir dir;
+    const struct {
+        const char* about;
+        std::uint16_t firstNext;  // the next-block word of block 1
+        std::uint16_t secondNext; // and of block 2
+        const char* said;
+    } cases[] = {
+        {"a block that points to itself", 1, 0, "circle"},
+        {"two blocks that point to each other", 2, 1, "circle"},
+        {"a block beyond the file", 7, 0, "block 7 of 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.about);
+        QByteArray bytes = *Paradox::Write(mixedTable(12));
+        ASSERT_EQ(bytes.size(), 0x800 + 2 * 2048);
+        qToLittleEndian(c.firstNext, bytes.data() + 0x800);
+        qToLittleEndian(c.secondNext, bytes.data() + 0x800 + 2048);
+        const QString path = dir.filePath(QStringLiteral("circle.db"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+
+        const Pxlib::Result px = Pxlib::Read(path);
+        EXPECT_FALSE(px.ok);
+        EXPECT_TRUE(px.errors.join(QLatin1Char('\n')).contains(QLatin1String(c.said))) << px.errors.join('\n').toStdString();
+    }
+}
+
 TEST(ParadoxTable, WeReadWhatPxlibWrites) {
     QTemporaryDir dir;
     for (int rows : {0, 1, 10, 11, 40}) {

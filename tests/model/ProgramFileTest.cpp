@@ -552,6 +552,43 @@ TEST(ProgramFile, SettingsThatSendingRefusesOrThatBreakLinesAreRefused) {
     }
 }
 
+// The edges of the settings check that opening runs: the last value a field may hold is taken, the
+// first past it refused with the field named, and a refused value never comes out of the file.
+TEST(ProgramFile, SettingsCheckStopsRightPastTheLastValidValue) {
+    struct Case {
+        const char* what;
+        std::function<void(ProgramSettings&)> change;
+        const char* field; // named in the refusal; nullptr: taken
+    };
+    const Case cases[] = {
+        {"brightness 255", [](ProgramSettings& s) { s.Nor_BrightnessValue = 255; }, nullptr},
+        {"brightness 256", [](ProgramSettings& s) { s.Nor_BrightnessValue = 256; }, "Nor_BrightnessValue"},
+        {"switch-off at midnight", [](ProgramSettings& s) { s.Nor_WorkingHourPowerOFFTimeValue = QStringLiteral("24:00"); }, nullptr},
+        {"switch-off 25:00", [](ProgramSettings& s) { s.Nor_WorkingHourPowerOFFTimeValue = QStringLiteral("25:00"); }, "PowerOFFTimeValue"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramSettings settings = someSettings();
+        c.change(settings);
+        QString error;
+        EXPECT_EQ(ProgramFile::CheckSettings(settings, &error), c.field == nullptr) << error.toStdString();
+        if (c.field) {
+            EXPECT_TRUE(error.contains(QLatin1String(c.field))) << error.toStdString();
+        }
+
+        const QString path = dir.filePath(QStringLiteral("edge.db"));
+        ASSERT_TRUE(ProgramFile::Save(path, {textItem(QStringLiteral("a"))}, settings, &error)) << error.toStdString();
+        const std::optional<ProgramFile::ProgramFileContent> opened = ProgramFile::Load(path, &error);
+        if (c.field) {
+            EXPECT_FALSE(opened && opened->Settings == settings);
+        } else {
+            ASSERT_TRUE(opened) << error.toStdString();
+            EXPECT_EQ(opened->Settings, settings);
+        }
+    }
+}
+
 TEST(ProgramFile, ItemsAFileCannotHoldAsTheyAre) {
     std::vector<TCrossProgramData> items = {textItem(QStringLiteral("\u00C4\u20AC\u0160 fine")), textItem(QStringLiteral("\u0133s")),
                                             animationItem(), textItem(QString(1401, QLatin1Char('t'))),

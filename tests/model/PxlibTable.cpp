@@ -6,9 +6,12 @@ extern "C" {
 #include <paradox.h>
 }
 
+#include <QtEndian>
+
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <set>
 
 namespace Pxlib {
 
@@ -33,10 +36,54 @@ struct Doc {
     bool open = false;
 };
 
+// pxlib follows a table's chain of data blocks from block to block without remembering where it
+// has been: a chain that runs in a circle (a damaged file, or a writer fault) keeps it reading for
+// ever. The chain is walked here first, from the header's first block along each block's "next"
+// word, and a table whose chain does not end within the file's blocks is not handed to pxlib.
+bool chainEnds(const QByteArray& bytes, QString* why) {
+    if (bytes.size() < 0x10) {
+        *why = QStringLiteral("the file is too short for a table header");
+        return false;
+    }
+    const auto word = [&](qsizetype at) { return qFromLittleEndian<std::uint16_t>(bytes.constData() + at); };
+    const qsizetype headerSize = word(0x02);
+    const qsizetype blockSize = qsizetype(static_cast<unsigned char>(bytes[0x05])) * 1024;
+    if (blockSize == 0 || headerSize > bytes.size()) {
+        *why = QStringLiteral("the header's block size or header size does not fit the file");
+        return false;
+    }
+    const qsizetype blocks = (bytes.size() - headerSize) / blockSize;
+    std::set<int> seen;
+    for (int block = word(0x0E); block != 0;) {
+        if (block > blocks) {
+            *why = QStringLiteral("the block chain leads to block %1 of %2").arg(block).arg(blocks);
+            return false;
+        }
+        if (!seen.insert(block).second) {
+            *why = QStringLiteral("the block chain runs in a circle through block %1").arg(block);
+            return false;
+        }
+        block = word(headerSize + (block - 1) * blockSize);
+    }
+    return true;
+}
+
 } // namespace
 
 Result Read(const QString& path) {
     Result r;
+    {
+        QFile file(path);
+        QString why;
+        if (!file.open(QIODevice::ReadOnly)) {
+            r.errors.append(file.errorString());
+            return r;
+        }
+        if (!chainEnds(file.readAll(), &why)) {
+            r.errors.append(QStringLiteral("Not handed to pxlib: ") + why);
+            return r;
+        }
+    }
     Doc d(&r.errors);
     const QByteArray name = QFile::encodeName(path);
     if (PX_open_file(d.doc, name.constData()) < 0) return r;

@@ -19,7 +19,8 @@ struct Result {
     int codePage = 0;
 };
 
-// Reads every record with pxlib's own decoding of each field type.
+// Reads every record with pxlib's own decoding of each field type. A table whose block chain does
+// not end within the file is refused before pxlib sees it (pxlib would follow a circle for ever).
 Result Read(const QString& path);
 
 // Creates a non-keyed table with pxlib and inserts the rows in order.

@@ -113,3 +113,23 @@ inline QStringList LeftoverFiles(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("*") + QLatin1String(FileLayer::TemporarySuffix) + QStringLiteral("*")},
                                   QDir::Files | QDir::Hidden);
 }
+
+// Makes every rename whose source path holds `part` fail with `error` while it lives (a folder that
+// another program holds open, a file system that refuses the move); other renames go through.
+class FailingRename {
+public:
+    explicit FailingRename(const QString& part, int error = EACCES) : error_(error) {
+        FileLayer::Operations ops;
+        const QByteArray needle = QFile::encodeName(part);
+        const FileLayer::Operations system = FileLayer::SystemOperations();
+        ops.rename = [needle, error, system](const QByteArray& from, const QByteArray& to) {
+            return from.contains(needle) ? error : system.rename(from, to);
+        };
+        layer_ = std::make_unique<FileLayer::ScopedOperations>(ops);
+    }
+    QString reason() const { return QString::fromLocal8Bit(std::strerror(error_)); }
+
+private:
+    int error_;
+    std::unique_ptr<FileLayer::ScopedOperations> layer_;
+};

@@ -1,6 +1,6 @@
 #include "SimulatedCross.h"
 
-#include "FrameProtocol.h"
+#include "CrossFrames.h"
 
 #include <algorithm>
 #include <chrono>
@@ -238,18 +238,7 @@ std::int64_t SimulatedCross::nextDue() const {
 }
 
 QByteArray SimulatedCross::replyFrame(const QByteArray& address, std::uint8_t command, const QByteArray& payload) {
-    // Built like the host's frames, with the direction byte of a reply (02).
-    QByteArray body;
-    body.append(char(static_cast<std::uint8_t>(TProgramSendDirection::TDevice2PC) + 1));
-    body.append(address);
-    body.append(char(command));
-    body.append(char((payload.size() >> 8) & 0xFF));
-    body.append(char(payload.size() & 0xFF));
-    body.append(payload);
-    const std::uint16_t crc = Protocol::FrameCrc(body);
-    body.append(char(crc >> 8));
-    body.append(char(crc & 0xFF));
-    return Protocol::Escape(char(Protocol::FrameDelimiter) + body + char(Protocol::FrameDelimiter));
+    return CrossFrames::Encode(CrossFrames::FromCross, address, command, payload);
 }
 
 std::vector<HidDeviceInfo> SimulatedCross::enumerate() {
@@ -284,14 +273,14 @@ void SimulatedCross::receiveOutputReport(Device& dev, const QByteArray& report) 
     for (qsizetype i = 1; i < report.size(); ++i) {
         const char b = report[i];
         if (!dev.inFrame) {
-            if (static_cast<std::uint8_t>(b) != Protocol::FrameDelimiter) continue;
+            if (static_cast<std::uint8_t>(b) != CrossFrames::Delimiter) continue;
             dev.inFrame = true;
             dev.frameStartedFresh = (i == 1);
             dev.frame = QByteArray(1, b);
             continue;
         }
         dev.frame.append(b);
-        if (static_cast<std::uint8_t>(b) == Protocol::FrameDelimiter) {
+        if (static_cast<std::uint8_t>(b) == CrossFrames::Delimiter) {
             dev.inFrame = false;
             handleFrame(dev, dev.frame, dev.frameStartedFresh);
         }
@@ -303,20 +292,12 @@ void SimulatedCross::handleFrame(Device& dev, const QByteArray& wire, bool fresh
     c.devicePath = dev.info.path;
     c.wire = wire;
     c.startedInFreshReport = fresh;
-    const QByteArray u = Protocol::Escape_Anti(wire);
-    if (u.size() >= Protocol::FrameOverhead) {
-        c.direction = static_cast<std::uint8_t>(u[1]);
-        c.address = u.mid(2, 10);
-        c.command = static_cast<std::uint8_t>(u[Protocol::CommandOffset]);
-        const int n = (static_cast<std::uint8_t>(u[13]) << 8) | static_cast<std::uint8_t>(u[14]);
-        if (u.size() == Protocol::FrameOverhead + n) {
-            c.payload = u.mid(Protocol::PayloadOffset, n);
-            const std::uint16_t crc = Protocol::FrameCrc(u.mid(1, 14 + n));
-            const std::uint16_t sent = static_cast<std::uint16_t>((static_cast<std::uint8_t>(u[15 + n]) << 8) |
-                                                                  static_cast<std::uint8_t>(u[16 + n]));
-            c.crcOk = (crc == sent);
-        }
-    }
+    const CrossFrames::Frame f = CrossFrames::Decode(wire);
+    c.direction = f.direction;
+    c.address = f.address;
+    c.command = f.command;
+    c.payload = f.payload;
+    c.crcOk = f.sound;
     commands_.push_back(c);
     if (!dev.answers || !c.crcOk) return;
 

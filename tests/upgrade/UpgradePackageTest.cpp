@@ -1,6 +1,7 @@
 // Upgrade package files: unpacking (and refusing names that leave the folder), transfer blocks,
 // firmware versions, image choice, and the in-place rewrite of one animation list line.
 #include "AppPaths.h"
+#include "SaveFailures.h"
 #include "TempFolder.h"
 #include "UpgradePackage.h"
 #include "UpgradeTestSupport.h"
@@ -341,4 +342,98 @@ TEST_F(PackageTest, ListLineRewriteKeepsEncodingAndOtherLines) {
     QString error;
     EXPECT_FALSE(ReplaceListLine(folder.file("missing.txt"), 1, star, &error));
     EXPECT_TRUE(error.contains("missing.txt"));
+}
+
+// A file as deep as the limit's words allow is unpacked; one folder more is refused, and the
+// message says where the line is.
+TEST_F(PackageTest, FilesUpToSixteenFoldersDeepAreUnpacked) {
+    const struct {
+        int folders;
+        bool unpacked;
+    } cases[] = {{15, true}, {16, true}, {17, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folders);
+        folder.write("UpGrade/Deep/bin/AB1.bin", "the earlier image");
+        QString name;
+        for (int i = 0; i < c.folders; ++i) name += QStringLiteral("d%1/").arg(i);
+        name += QStringLiteral("x.txt");
+        const QString archive = folder.file("Deep.cross");
+        ASSERT_TRUE(MakeZip(archive, {{name, "deep"}}));
+
+        QString error;
+        EXPECT_EQ(ExtractZipFile(archive, PackageFolderFor(archive), &error), c.unpacked) << error.toStdString();
+        if (c.unpacked) {
+            EXPECT_EQ(folder.read("UpGrade/Deep/" + name), "deep");
+        } else {
+            EXPECT_TRUE(error.contains("nested deeper than 16 folders")) << error.toStdString();
+            EXPECT_EQ(folder.read("UpGrade/Deep/bin/AB1.bin"), "the earlier image");
+        }
+        QFile::remove(archive);
+        QDir(folder.file("UpGrade")).removeRecursively();
+    }
+}
+
+// The firmware limit holds for an image whatever the letter case of its extension: with the
+// general limit of 16 MiB a "BIN" image would otherwise pass at eight times the size.
+TEST_F(PackageTest, AnImageOfTwoMiBIsTheLargestWhateverTheCaseOfItsName) {
+    const qint64 limit = 2 * 1024 * 1024;
+    ASSERT_EQ(UnpackLimits{}.maxFirmwareSize, limit);
+    const struct {
+        const char* name;
+        qint64 size;
+        bool unpacked;
+    } cases[] = {{"bin/AB1.BIN", limit, true}, {"bin/AB1.BIN", limit + 1, false}, {"bin/AB1.Bin", limit + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(c.size));
+        const QString archive = folder.file("Big.cross");
+        ASSERT_TRUE(MakeZip(archive, {{c.name, QByteArray(c.size, '\x5A')}}));
+        QString error;
+        EXPECT_EQ(ExtractZipFile(archive, PackageFolderFor(archive), &error), c.unpacked) << error.toStdString();
+        if (c.unpacked) {
+            EXPECT_EQ(QFileInfo(folder.file(QStringLiteral("UpGrade/Big/") + c.name)).size(), c.size);
+        } else {
+            EXPECT_TRUE(error.contains(QStringLiteral("\"%1\" of 2097153 bytes, more than the 2097152 bytes").arg(c.name)))
+                << error.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(folder.file("UpGrade/Big")));
+        }
+        QFile::remove(archive);
+        QDir(folder.file("UpGrade")).removeRecursively();
+    }
+}
+
+// When the new package folder cannot take the place of the earlier one, the earlier package stays,
+// or is put back, whole, and nothing of the new one or of the move is left beside it.
+TEST_F(PackageTest, APackageThatCannotBePutInPlaceLeavesTheEarlierOneWhole) {
+    const struct {
+        const char* about;
+        const char* failingRename; // a part of the path that the failing rename moves away
+    } cases[] = {
+        {"the earlier package cannot be moved aside", "UpGrade/Pack"},
+        {"the new package cannot be moved in", ".unpacking-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.about);
+        QDir(folder.file("UpGrade")).removeRecursively();
+        folder.write("UpGrade/Pack/bin/AB1.bin", "the earlier image");
+        folder.write("UpGrade/Pack/AnimData/3/AB1/3.txtbin", "the earlier animation");
+        folder.write("UpGrade/Pack/AnimData/3/flash/FlashInfo.ini", "[Config]\r\nLine=3\r\n");
+        const QString archive = folder.file("Pack.cross");
+        ASSERT_TRUE(MakeZip(archive, {{"bin/AB1.bin", FirmwareImage(600, 0, 0, 1, 12)},
+                                      {"AnimData/7/AB1/7.txtbin", QByteArray(300, 'n')}}));
+        const QStringList before = allFiles();
+
+        QString error;
+        {
+            FailingRename failing(QString::fromUtf8(c.failingRename));
+            EXPECT_FALSE(ExtractZipFile(archive, PackageFolderFor(archive), &error));
+            EXPECT_TRUE(error.contains("Cannot replace the folder")) << error.toStdString();
+            EXPECT_TRUE(error.contains(failing.reason())) << error.toStdString();
+        }
+        EXPECT_EQ(allFiles(), before);
+        EXPECT_EQ(folder.read("UpGrade/Pack/bin/AB1.bin"), "the earlier image");
+        EXPECT_EQ(folder.read("UpGrade/Pack/AnimData/3/AB1/3.txtbin"), "the earlier animation");
+        EXPECT_EQ(folder.read("UpGrade/Pack/AnimData/3/flash/FlashInfo.ini"), "[Config]\r\nLine=3\r\n");
+        EXPECT_EQ(QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"Pack"});
+    }
 }
