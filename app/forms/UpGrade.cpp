@@ -33,6 +33,7 @@
 #include <cmath>
 #include <exception>
 #include <new>
+#include <utility>
 
 TfrmUpgrade* frmUpgrade = nullptr;
 
@@ -328,7 +329,13 @@ void TfrmUpgrade::ReadAnimationFile(const QString& FileName) {
         TransferFileSize = static_cast<std::int32_t>(QFileInfo(FileName).size());
 }
 
-void TfrmUpgrade::btn3Click() { runReported(&TfrmUpgrade::runLoad); }
+void TfrmUpgrade::btn3Click() {
+    runReported(&TfrmUpgrade::runLoad);
+    // The end is asked for only once LOAD has let go of the dialog: while it runs the dialog
+    // refuses to close, and the application, which closes its windows before it ends, would
+    // stay open at 100 %.
+    if (std::exchange(FEndAfterRun, false) && Terminate) Terminate();
+}
 
 void TfrmUpgrade::runLoad() {
     const RunGuard run(this);
@@ -368,7 +375,7 @@ void TfrmUpgrade::runLoad() {
         message(CompleteText);
         message(TurnOffText);
         if (RequestRestart) RequestRestart();
-        if (Terminate) Terminate();
+        FEndAfterRun = true;
         return;
     }
 }

@@ -145,6 +145,8 @@ private:
     // The registration lines read at the last opening, used when the file is gone.
     QStringList FRegisterLines;
     bool FBusy = false;
+    // A completed LOAD ends the program once the dialog is no longer busy.
+    bool FEndAfterRun = false;
     // UPGRADE MY VERSION is offered (after a cross answered CHECK).
     bool FUnpackOffered = false;
     // Animation list lines of the package that were not written, told after LOAD.
