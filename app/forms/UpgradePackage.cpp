@@ -3,6 +3,7 @@
 #include "UpgradePackage.h"
 
 #include "AppPaths.h"
+#include "FileLayer.h"
 #include "IniFile.h"
 #include "LanguageFiles.h"
 
@@ -431,6 +432,30 @@ bool ReplaceListLine(const QString& path, int line, const QString& text, QString
     QSaveFile save(path);
     if (!save.open(QIODevice::WriteOnly) || save.write(out) != out.size() || !save.commit()) {
         if (error) *error = QStringLiteral("Cannot write file \"%1\". %2").arg(native(path), save.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool InstallFile(const QString& source, const QString& target, QString* reason) {
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        if (reason) *reason = QStringLiteral("the folder \"%1\" cannot be created").arg(native(folder));
+        return false;
+    }
+    QByteArray bytes;
+    QString why;
+    switch (FileLayer::ReadWhole(source, &bytes, &why)) {
+    case FileLayer::ReadResult::Read: break;
+    case FileLayer::ReadResult::Missing:
+        if (reason) *reason = QStringLiteral("\"%1\" is gone").arg(native(source));
+        return false;
+    case FileLayer::ReadResult::Failed:
+        if (reason) *reason = QStringLiteral("\"%1\" cannot be read: %2").arg(native(source), why);
+        return false;
+    }
+    if (!FileLayer::WriteAtomically(target, bytes, &why)) {
+        if (reason) *reason = why;
         return false;
     }
     return true;

@@ -84,6 +84,12 @@ bool IsValidAnimationListLine(const QString& text, QString* why = nullptr);
 // is written back with its lines unchanged. False with a message when it cannot be read or written.
 bool ReplaceListLine(const QString& path, int line, const QString& text, QString* error = nullptr);
 
+// Installs a copy of source as target: written beside it under a temporary name and renamed over
+// it, so that target is either the old file or the whole new one. The folder of target is created
+// when missing. False with the reason (as the system gives it) in *reason when source cannot be
+// read or target cannot be written; target is then as it was.
+bool InstallFile(const QString& source, const QString& target, QString* reason = nullptr);
+
 // Versions as the grid shows them, in the user's locale: the cross's in the shortest general form
 // ("1.5", "2"), the package's with three decimals ("1.120").
 QString CrossVersionText(double version);
