@@ -171,4 +171,12 @@ bool WriteAtomically(const QString& requested, const QByteArray& bytes, QString*
     return true;
 }
 
+bool Rename(const QString& from, const QString& to, QString* reason) {
+    if (const int error = current().rename(QFile::encodeName(from), QFile::encodeName(to))) {
+        if (reason) *reason = reasonOf(error);
+        return false;
+    }
+    return true;
+}
+
 } // namespace FileLayer

@@ -56,6 +56,10 @@ ReadResult ReadWhole(const QString& path, QByteArray* bytes, QString* reason = n
 // the same file left behind are removed first.
 bool WriteAtomically(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 
+// Renames a file or a folder within one file system, through the layer (a file at `to` is
+// replaced). False with the reason in *reason.
+bool Rename(const QString& from, const QString& to, QString* reason = nullptr);
+
 // The name pattern of those temporary files: the file's name followed by this and six characters.
 inline constexpr const char* TemporarySuffix = ".saving-";
 

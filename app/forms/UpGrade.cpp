@@ -194,6 +194,8 @@ void TfrmUpgrade::FormShow() {
     FUnpackOffered = false;
     updateControls();
     NextGrid1->ClearRows();
+    // An unpacking that the end of the program cut short leaves nothing behind.
+    UpgradePackage::RecoverInterruptedUnpacking(UpgradePackage::UpgradeFolder());
 
     // Without the file the crosses of the previous opening are offered again.
     const QString path = AppPaths::resolve(QStringLiteral("Register\\RegisterSlave.txt"));

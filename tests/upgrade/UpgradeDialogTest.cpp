@@ -879,7 +879,9 @@ TEST_F(UpgradeDialogTest, APreviewThatCannotBeInstalledIsToldAndTheOldOneStays) 
                     messages[0].contains("was not installed"))
             << messages[0].toStdString() << " / " << reason.toStdString();
         EXPECT_NE(messages.last(), TfrmUpgrade::CompleteText); // never complete without a word
-        if (QFileInfo(target).isFile()) EXPECT_EQ(folder.read("videos/Animation/Green/7.swf"), "OLD-green");
+        if (QFileInfo(target).isFile()) {
+            EXPECT_EQ(folder.read("videos/Animation/Green/7.swf"), "OLD-green");
+        }
         EXPECT_TRUE(LeftoverFiles(folder.file("videos/Animation/Green")).isEmpty());
         QDir(target).removeRecursively();
     }
@@ -904,4 +906,16 @@ TEST_F(UpgradeDialogTest, NotesAreToldOnceInABoxOfAFewLines) {
     EXPECT_TRUE(lines[0].contains("animation 10") && lines[0].contains("no FlashInfo.ini")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].contains("animation 11")) << lines[1].toStdString();
     EXPECT_EQ(messages.mid(1), (QStringList{TfrmUpgrade::CompleteText, TfrmUpgrade::TurnOffText}));
+}
+
+TEST_F(UpgradeDialogTest, OpeningCleansUpAfterAnUnpackingThatWasCutShort) {
+    folder.write("UpGrade/.Pack.unpacking-Ab12Cd/bin/AB1.bin", "half");
+    folder.write("UpGrade/.Pack.previous-0/bin/AB1.bin", "the earlier image");
+    folder.write("UpGrade/.Other.previous-3/bin/CD2.bin", "replaced");
+    folder.write("UpGrade/Other/bin/CD2.bin", "the new image");
+    dlg->FormShow();
+    EXPECT_EQ(QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"Other", "Pack"}));
+    EXPECT_EQ(folder.read("UpGrade/Pack/bin/AB1.bin"), "the earlier image");
+    EXPECT_EQ(folder.read("UpGrade/Other/bin/CD2.bin"), "the new image");
 }
