@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QLocale>
 #include <QProgressBar>
 #include <QShowEvent>
@@ -918,4 +919,37 @@ TEST_F(UpgradeDialogTest, OpeningCleansUpAfterAnUnpackingThatWasCutShort) {
               (QStringList{"Other", "Pack"}));
     EXPECT_EQ(folder.read("UpGrade/Pack/bin/AB1.bin"), "the earlier image");
     EXPECT_EQ(folder.read("UpGrade/Other/bin/CD2.bin"), "the new image");
+}
+
+TEST(BoundedListText, EachLineOnceAndTheRestCounted) {
+    struct Case {
+        const char* about;
+        QStringList lines;
+        QString text;
+    };
+    const Case cases[] = {
+        {"none", {}, ""},
+        {"repeats told once, in first order", {"b", "a", "b", "a", "c"}, "b\na\nc"},
+        {"one beyond the bound is shown, not counted", {"1", "2", "3", "4"}, "1\n2\n3\n4"},
+        {"more beyond it are counted", {"1", "2", "3", "4", "5", "2"}, "1\n2\n3\nand 2 more"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BoundedList::Text(c.lines, 3), c.text) << c.about;
+    EXPECT_EQ(BoundedList::Excerpt(QString(90, 'x') + "\r\n", 80), QString(80, 'x') + "...");
+    EXPECT_EQ(BoundedList::Excerpt("a\r\nb"), "a\\r\\nb");
+}
+
+TEST_F(UpgradeDialogTest, EightHundredSkippedSerialsAreToldInABoxThatFitsTheScreen) {
+    QStringList serials{"AB123-4567"};
+    for (int i = 0; i < 800; ++i) serials << QStringLiteral("AB%1-12").arg(i, 3, 10, QLatin1Char('0'));
+    registerSlaves(serials);
+    messages.clear();
+    dlg->FormShow();
+    EXPECT_EQ(dlg->NextGrid1->RowCount(), 1);
+    ASSERT_EQ(messages.size(), 1);
+    const QStringList lines = messages[0].split('\n');
+    ASSERT_EQ(lines.size(), BoundedList::ShownLines + 2) << messages[0].toStdString();
+    EXPECT_EQ(lines[1], "\"AB000-12\"");
+    EXPECT_EQ(lines.last(), "and 790 more");
+    QMessageBox box(QMessageBox::Information, dlg->windowTitle(), messages[0], QMessageBox::Ok);
+    EXPECT_LT(box.sizeHint().height(), 600);
 }
