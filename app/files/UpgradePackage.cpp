@@ -5,18 +5,14 @@
 #include "AppPaths.h"
 #include "BoundedList.h"
 #include "FileLayer.h"
-#include "IniFile.h"
-#include "LanguageFiles.h"
+#include "ListFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSet>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <zip.h>
@@ -214,8 +210,6 @@ bool replaceFolder(const QString& staging, const QString& folder, QString* error
     }
     return true;
 }
-
-enum class TextEncoding { Windows1252, Utf8Bom, Utf16Le, Utf16Be };
 
 } // namespace
 
@@ -458,72 +452,11 @@ int AnimationNumber(const QString& folderName) {
 }
 
 bool ReplaceListLine(const QString& path, int line, const QString& text, QString* error) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("Cannot open file \"%1\". %2").arg(native(path), in.errorString());
-        return false;
-    }
-    const QByteArray bytes = in.readAll();
-    in.close();
-
-    TextEncoding encoding = TextEncoding::Windows1252;
-    QString content;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        encoding = TextEncoding::Utf8Bom;
-        QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-        content = decode(bytes.mid(3));
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        encoding = TextEncoding::Utf16Le;
-        QStringDecoder decode(QStringDecoder::Utf16LE, QStringDecoder::Flag::ConvertInitialBom);
-        content = decode(bytes.mid(2));
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        encoding = TextEncoding::Utf16Be;
-        QStringDecoder decode(QStringDecoder::Utf16BE, QStringDecoder::Flag::ConvertInitialBom);
-        content = decode(bytes.mid(2));
-    } else {
-        content = IniFile::fromWindows1252(bytes);
-    }
-
-    // Lines as the list readers split them: CR LF, LF or CR ends a line; a break after the last
-    // line adds no line.
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = content.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = content.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
-        lines.append(content.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < n && content.at(i + 1) == QLatin1Char('\n')) ++i;
-        start = i + 1;
-    }
-    const bool endsWithBreak = start == n && n > 0;
-    if (start < n) lines.append(content.mid(start));
-
-    if (line >= 1 && line <= lines.size()) lines[line - 1] = text;
-
-    QString joined = lines.join(QStringLiteral("\r\n"));
-    if (endsWithBreak) joined += QStringLiteral("\r\n");
-    QByteArray out;
-    switch (encoding) {
-    case TextEncoding::Windows1252: out = IniFile::toWindows1252(joined); break;
-    case TextEncoding::Utf8Bom: out = QByteArray("\xEF\xBB\xBF") + joined.toUtf8(); break;
-    case TextEncoding::Utf16Le: {
-        QStringEncoder encode(QStringEncoder::Utf16LE);
-        out = QByteArray("\xFF\xFE") + QByteArray(encode(joined));
-        break;
-    }
-    case TextEncoding::Utf16Be: {
-        QStringEncoder encode(QStringEncoder::Utf16BE);
-        out = QByteArray("\xFE\xFF") + QByteArray(encode(joined));
-        break;
-    }
-    }
-    QSaveFile save(path);
-    if (!save.open(QIODevice::WriteOnly) || save.write(out) != out.size() || !save.commit()) {
-        if (error) *error = QStringLiteral("Cannot write file \"%1\". %2").arg(native(path), save.errorString());
-        return false;
-    }
-    return true;
+    // Read and written by the one list reader and writer: what is written is what the reader takes.
+    Language::ListFile file;
+    if (!Language::ReadListFile(path, &file, error)) return false;
+    if (line >= 1 && line <= file.lines.size()) file.lines[line - 1] = text;
+    return Language::WriteListFile(path, file, error);
 }
 
 bool InstallFile(const QString& source, const QString& target, QString* reason) {
