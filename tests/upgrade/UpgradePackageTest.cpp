@@ -2,6 +2,7 @@
 // firmware versions, image choice, and the in-place rewrite of one animation list line.
 #include "AppPaths.h"
 #include "FileLayer.h"
+#include "SaveFailures.h"
 #include "TempFolder.h"
 #include "UpgradePackage.h"
 #include "UpgradeTestSupport.h"
@@ -451,5 +452,24 @@ TEST_F(PackageTest, AnUnpackingCutShortIsCleanedUpByTheNextOne) {
         EXPECT_EQ(QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   (QStringList{"Other", "Pack"}));
         EXPECT_EQ(folder.read("UpGrade/Pack/bin/AB1.bin"), c.image);
+    }
+}
+
+// A list the upgrade cannot write back is told with the system's reason, and stays as it was.
+TEST_F(PackageTest, ListThatCannotBeWrittenStaysAsItWas) {
+    const QByteArray before = "\xEF\xBB\xBFHeart,1,1,8,1\r\nSpare,25,1,48,0\r\n";
+    for (const SaveFailureCase& c : AllSaveFailures) {
+        if (c.failure == SaveFailure::FolderInPlace) continue; // then there is no list to read
+        SCOPED_TRACE(c.about);
+        folder.write("language/ENGLISH/Animation.txt", before);
+        const QString list = folder.file("language/ENGLISH/Animation.txt");
+        QString error;
+        {
+            ArmedSaveFailure armed(c.failure, folder.file("language/ENGLISH"), list);
+            EXPECT_FALSE(ReplaceListLine(list, 2, "Star,7,1,30,1", &error));
+            EXPECT_TRUE(error.contains("Animation.txt") && error.contains(armed.reason())) << error.toStdString();
+        }
+        EXPECT_EQ(folder.read("language/ENGLISH/Animation.txt"), before);
+        EXPECT_TRUE(LeftoverFiles(folder.file("language/ENGLISH")).isEmpty());
     }
 }
