@@ -3,8 +3,8 @@
 // quit ends the loop. Only the start of the new process is replaced.
 #include "AppPaths.h"
 #include "CrossHidLink.h"
-#include "VclControls.h"
 #include "HidController.h"
+#include "IniCrossConfigStaticClass.h"
 #include "MainForm.h"
 #include "SimulatedCross.h"
 #include "SimulatedCrossClock.h"
@@ -13,8 +13,8 @@
 #include "TextGrid.h"
 #include "UpGrade.h"
 #include "UpgradeTestSupport.h"
+#include "VclControls.h"
 #include "dataTypelib.h"
-#include "IniCrossConfigStaticClass.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,7 +34,8 @@ TEST(UpgradeRestart, AfterCompleteTheProgramEndsAndStartsItselfAgain) {
     TempProgramFolder folder;
     folder.write("CrossConfig.ini", "[MasterCross]\r\nValue=AB123-4567\r\n");
     folder.write("language/ENGLISH/Animation.txt", "Heart,12,x,3,1\r\n");
-    folder.write("Register/RegisterSlave.txt", TextGridFormat::Encode({{"1", "AB123-4567", "0", "1", "0", "1"}}));
+    folder.write("Register/RegisterSlave.txt",
+                 TextGridFormat::Encode({{"1", "AB123-4567", "0", "1", "0", "1"}}));
     const QString package = folder.file("Pack.cross");
     ASSERT_TRUE(MakeZip(package, {{"bin/AB1.bin", FirmwareImage(300, 0, 0, 1, 12)}}));
 
@@ -58,14 +59,14 @@ TEST(UpgradeRestart, AfterCompleteTheProgramEndsAndStartsItselfAgain) {
         frmUpgrade->ChoosePackage = [&] { return package; };
 
         // The user reads each message and presses OK (Enter).
-        QTimer boxes_reader;
-        QObject::connect(&boxes_reader, &QTimer::timeout, [&] {
+        QTimer boxReader;
+        QObject::connect(&boxReader, &QTimer::timeout, [&] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 boxes << box->text();
                 QTest::keyClick(box, Qt::Key_Enter);
             }
         });
-        boxes_reader.start(1);
+        boxReader.start(1);
         // Only when the end never comes: the loop is left by force, and the test fails.
         QTimer failsafe;
         failsafe.setSingleShot(true);
@@ -87,13 +88,14 @@ TEST(UpgradeRestart, AfterCompleteTheProgramEndsAndStartsItselfAgain) {
         });
         const int result = QApplication::exec();
         failsafe.stop();
-        boxes_reader.stop();
+        boxReader.stop();
         return result;
     };
     const int result = Startup::Run(seams);
     IniCrossConfigOptions = savedSettings;
 
-    EXPECT_FALSE(stuck) << "the program stayed open after the upgrade; messages: " << boxes.join('|').toStdString();
+    EXPECT_FALSE(stuck) << "the program stayed open after the upgrade; messages: "
+                        << boxes.join('|').toStdString();
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(dialogClosedBeforeTheEnd);
     EXPECT_EQ(boxes, (QStringList{TfrmUpgrade::CompleteText, TfrmUpgrade::TurnOffText}));
