@@ -2,7 +2,7 @@
 // integer reader answer; rewriting one line of a list keeps every other line as it reads.
 #include "FuzzSupport.h"
 #include "IniFile.h"
-#include "LanguageFiles.h"
+#include "ListFiles.h"
 #include "UpgradePackage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,7 @@
 #include "FrmCrossSnList.h"
 
 #include "AppPaths.h"
+#include "BoundedList.h"
 #include "FrmRegister.h"
 #include "IniCrossConfigStaticClass.h"
 #include "TextGrid.h"
@@ -150,11 +151,12 @@ void TFrmCrossSnListWnd::reject() {
 namespace {
 QString notOffered(const QStringList& serials, const QString& file) {
     QStringList quoted;
-    for (const QString& s : serials) quoted << u'"' + s + u'"';
-    return QStringLiteral("%1: %2 %3 not 10 characters long and cannot address a cross; %4 not offered.")
-        .arg(QDir::toNativeSeparators(file), quoted.join(QStringLiteral(", ")),
-             serials.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
-             serials.size() == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
+    for (const QString& s : serials) quoted << u'"' + BoundedList::Excerpt(s, 40) + u'"';
+    return BoundedList::Message(
+        QStringLiteral("%1: these serial numbers are not 10 characters long and cannot address a cross; they are not "
+                       "offered:")
+            .arg(QDir::toNativeSeparators(file)),
+        quoted);
 }
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "uFLCrossImage.h"
 
 #include <QFileInfo>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMovie>
@@ -191,7 +192,17 @@ void TfrmPlayProgram::crsld1ReceiveState(QObject*, bool State) {
 
 void TfrmPlayProgram::CloseByClick() {
     close();
+    SelectFirstItem();
+}
+
+void TfrmPlayProgram::SelectFirstItem() {
     if (Program && Program->ProgramCount() > 0) Program->SelectProgramItem(0);
+}
+
+void TfrmPlayProgram::closeEvent(QCloseEvent* event) {
+    QDialog::closeEvent(event);
+    // The window system's close would only hide the window and leave the live preview blank.
+    if (event->spontaneous() && event->isAccepted()) SelectFirstItem();
 }
 
 void TfrmPlayProgram::FormMouseUp() { CloseByClick(); }

@@ -67,11 +67,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     // Escape closes the window as a click does.
     void keyPressEvent(QKeyEvent* event) override;
+    // So does closing it from the window system (its menu, Alt+F4).
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TfrmPlayProgram(QWidget* parent, CrossClock* clock);
     void CloseByClick();
+    // Entry 0 of the main window's list is selected again, which brings back its live preview.
+    void SelectFirstItem();
 
     // A copy, not the list's record: the list may delete its entry while the preview plays.
     TCrossProgramData FCurrentItem;

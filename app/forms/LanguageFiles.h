@@ -25,6 +25,8 @@
 // labelled edits).
 #pragma once
 
+#include "ListFiles.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -60,26 +62,6 @@ void TranslateFrame(const QString& Lang, QWidget* frame);
 
 // --- list files ---
 
-// Reads a list file whole: a byte-order mark selects UTF-8 or UTF-16 (LE or BE), anything else
-// is read as Windows-1252. Lines end with CR LF, LF or CR; a line break after the last line adds
-// no entry, an empty line between others is an entry. On failure returns false with the reason
-// in *error and leaves *lines untouched.
-bool LoadListFile(const QString& path, QStringList* lines, QString* error);
-
-// The offered animations of an Animation.txt, in file order.
-struct AnimationList {
-    QStringList lines;                 // every line of the file, offered or not
-    QStringList names;                 // field 0 of each offered line
-    std::vector<std::uint8_t> numbers; // field 1 of each offered line (low byte)
-    std::vector<std::uint8_t> params;  // field 3 of each offered line (low byte)
-};
-
-// Parses the lines of an Animation.txt. Each line needs five comma-separated fields with an
-// integer in field 4; an offered line (field 4 equal to 1) also needs integers in fields 1 and 3.
-// On a bad line returns false, *out untouched, with the line number (from 1) in *badLine and the
-// reason in *why.
-bool ParseAnimationList(const QStringList& lines, AnimationList* out, int* badLine, QString* why);
-
 // Reads language\<Lang>\Animation.txt. On failure (unreadable file, bad line) returns false with
 // a message naming the file (and the line) in *error, and *out untouched.
 bool ReadAnimationList(const QString& Lang, AnimationList* out, QString* error);
@@ -88,9 +70,5 @@ bool ReadAnimationList(const QString& Lang, AnimationList* out, QString* error);
 // tables AnimNumbers and AnimParams with its offered entries. *lines gets the file's lines
 // whenever the file could be read (also when a line is bad).
 bool LoadAnimationTables(const QString& Lang, QStringList* lines, QString* error);
-
-// An integer as the platform reads one: blanks before it, an optional sign, decimal digits, or
-// hexadecimal after "$" or "0x"; nothing after it; 32-bit range.
-bool ReadInteger(const QString& text, std::int32_t* value);
 
 } // namespace Language

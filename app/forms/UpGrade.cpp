@@ -4,6 +4,8 @@
 
 #include "AnimaIni.h"
 #include "AppPaths.h"
+#include "BoundedList.h"
+#include "IniFile.h"
 #include "FrameProtocol.h"
 #include "FrmTips.h"
 #include "IniUpdataAnimation.h"
@@ -33,6 +35,7 @@
 #include <cmath>
 #include <exception>
 #include <new>
+#include <utility>
 
 TfrmUpgrade* frmUpgrade = nullptr;
 
@@ -191,6 +194,8 @@ void TfrmUpgrade::FormShow() {
     FUnpackOffered = false;
     updateControls();
     NextGrid1->ClearRows();
+    // An unpacking that the end of the program cut short leaves nothing behind.
+    UpgradePackage::RecoverInterruptedUnpacking(UpgradePackage::UpgradeFolder());
 
     // Without the file the crosses of the previous opening are offered again.
     const QString path = AppPaths::resolve(QStringLiteral("Register\\RegisterSlave.txt"));
@@ -204,11 +209,12 @@ void TfrmUpgrade::FormShow() {
             for (const QStringList& fields : rows) {
                 const QString serial = fields.value(1);
                 if (CrossSelection::IsAddress(serial)) FRegisterLines << serial;
-                else skipped << serial;
+                else skipped << u'"' + BoundedList::Excerpt(serial, 40) + u'"';
             }
             if (!skipped.isEmpty())
-                message(QStringLiteral("THE SERIAL NUMBERS \"%1\" IN THE REGISTRATION LIST ARE NOT 10 CHARACTERS LONG "
-                                       "AND ARE LEFT OUT.").arg(skipped.join(QStringLiteral("\", \""))));
+                message(BoundedList::Message(
+                    QStringLiteral("THESE SERIAL NUMBERS IN THE REGISTRATION LIST ARE NOT 10 CHARACTERS LONG AND ARE LEFT OUT:"),
+                    skipped));
         } else {
             message(error);
         }
@@ -328,7 +334,13 @@ void TfrmUpgrade::ReadAnimationFile(const QString& FileName) {
         TransferFileSize = static_cast<std::int32_t>(QFileInfo(FileName).size());
 }
 
-void TfrmUpgrade::btn3Click() { runReported(&TfrmUpgrade::runLoad); }
+void TfrmUpgrade::btn3Click() {
+    runReported(&TfrmUpgrade::runLoad);
+    // The end is asked for only once LOAD has let go of the dialog: while it runs the dialog
+    // refuses to close, and the application, which closes its windows before it ends, would
+    // stay open at 100 %.
+    if (std::exchange(FEndAfterRun, false) && Terminate) Terminate();
+}
 
 void TfrmUpgrade::runLoad() {
     const RunGuard run(this);
@@ -346,7 +358,7 @@ void TfrmUpgrade::runLoad() {
         outcome = load(&error);
     }
     // List lines of the package that were refused are told whatever the outcome.
-    if (!FListNotes.isEmpty()) message(FListNotes.join(QLatin1Char('\n')));
+    if (!FListNotes.isEmpty()) message(BoundedList::Text(FListNotes));
     switch (outcome) {
     case LoadOutcome::FirmwareFailed:
         message(UpgradeFailedText);
@@ -368,7 +380,7 @@ void TfrmUpgrade::runLoad() {
         message(CompleteText);
         message(TurnOffText);
         if (RequestRestart) RequestRestart();
-        if (Terminate) Terminate();
+        FEndAfterRun = true;
         return;
     }
 }
@@ -440,9 +452,13 @@ bool TfrmUpgrade::installAnimation(const QString& folder, const QString& name, c
         if (!QFileInfo(source).isFile()) continue;
         const QString target =
             AppPaths::resolve(QStringLiteral("videos\\Animation\\") + colour + QLatin1Char('\\') + name + QStringLiteral(".swf"));
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::remove(target);
-        QFile::copy(source, target);
+        // The old preview stays until the new one is whole on the disk; a preview that could not
+        // be installed is told with the list lines that were not written.
+        QString why;
+        if (!UpgradePackage::InstallFile(source, target, &why))
+            addNote(QStringLiteral("The %1 preview of the animation %2 was not installed as \"%3\": %4. The preview "
+                                   "there before, if any, is unchanged.")
+                        .arg(colour.toLower(), name, QDir::toNativeSeparators(target), why));
     }
 
     if (!installListLines(folder, name, error)) {
@@ -479,36 +495,76 @@ bool TfrmUpgrade::installAnimation(const QString& folder, const QString& name, c
 }
 
 bool TfrmUpgrade::installListLines(const QString& folder, const QString& name, QString* error) {
-    const QString flashInfo =
-        AppPaths::resolveIn(folder, QStringLiteral("AnimData\\") + name + QStringLiteral("\\flash\\FlashInfo.ini"));
+    const QString relative = QStringLiteral("AnimData\\") + name + QStringLiteral("\\flash\\FlashInfo.ini");
+    const QString flashInfo = AppPaths::resolveIn(folder, relative);
+    const QString notAdded = QStringLiteral("The animation %1 was not added to the animation lists, which are unchanged: ").arg(name);
+    // Without the file the package asks for no line: a made-up one is not written in its name.
+    if (!QFileInfo(flashInfo).isFile()) {
+        IniOptionsUpAnmi->LoadFromFile(flashInfo); // the defaults, as for any file that is missing
+        addNote(notAdded + QStringLiteral("the package has no FlashInfo.ini for it (%1).").arg(relative));
+        return true;
+    }
     QString refused;
-    if (!IniOptionsUpAnmi->LoadFromFile(flashInfo, &refused)) {
-        FListNotes.append(
-            QStringLiteral("The animation %1 was not added to the animation lists, which are unchanged: %2").arg(name, refused));
+    if (!AnimationIni::CheckFileSize(flashInfo, &refused)) {
+        IniOptionsUpAnmi->LoadFromFile(QString());
+        addNote(notAdded + refused);
+        return true;
+    }
+    const IniFile ini(flashInfo);
+    IniOptionsUpAnmi->LoadSettings(&ini);
+
+    // A Line the reader cannot take would otherwise silently become line 25.
+    const QString config = QStringLiteral("Config");
+    const QString lineKey = QStringLiteral("Line");
+    const bool lineGiven = ini.valueExists(config, lineKey);
+    if (lineGiven && ini.readInteger(config, lineKey, 0) != ini.readInteger(config, lineKey, 1)) {
+        addNote(notAdded + QStringLiteral("its FlashInfo.ini gives the line \"%1\", which is no line number.")
+                               .arg(BoundedList::Excerpt(ini.readString(config, lineKey, QString()))));
         return true;
     }
     const int line = IniOptionsUpAnmi->FConfigLine;
+    const QString asked = lineGiven ? QStringLiteral("the package asks for its line %1").arg(line)
+                                    : QStringLiteral("the package gives no line, so line %1 was meant").arg(line);
+    QStringList notGiven;
     for (const char* lang : kLanguages) {
         const QString language = QLatin1String(lang);
         const QString list = AppPaths::resolve(QStringLiteral("Language\\") + language + QStringLiteral("\\Animation.txt"));
+        const QString shownList = QDir::toNativeSeparators(list);
         QStringList lines;
         if (!Language::LoadListFile(list, &lines, error)) return false;
+        if (line < 1 || line > lines.size()) {
+            addNote(QStringLiteral("The animation %1 was not added to the list \"%2\", which is unchanged: %3, and the list "
+                                   "holds %4 lines.")
+                        .arg(name, shownList, asked)
+                        .arg(lines.size()));
+            // Written back as it was read, as after any other upgrade.
+            if (!UpgradePackage::ReplaceListLine(list, 0, QString(), error)) return false;
+            continue;
+        }
+        if (!ini.valueExists(QStringLiteral("Country"), language)) {
+            notGiven << language;
+            continue;
+        }
         // A line the list reader refuses would leave the whole list unreadable after the restart
         // (and the chooser empty): such a line is not written, and the list stays as it is.
         const QString text = IniOptionsUpAnmi->CountryLine(language);
         QString why;
-        if (line >= 1 && line <= lines.size() && !UpgradePackage::IsValidAnimationListLine(text, &why)) {
-            if (!QFileInfo::exists(flashInfo)) why += QStringLiteral("; the package has no FlashInfo.ini for this animation");
-            QString shown = text;
-            shown.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
-            FListNotes.append(QStringLiteral("The animation %1 was not added to the list \"%2\", which is unchanged: its line %3 "
-                                             "\"%4\" is not a valid list line (%5).")
-                                  .arg(name, QDir::toNativeSeparators(list))
-                                  .arg(line)
-                                  .arg(shown, why));
+        if (!UpgradePackage::IsValidAnimationListLine(text, &why)) {
+            addNote(QStringLiteral("The animation %1 was not added to the list \"%2\", which is unchanged: %3 to read \"%4\", "
+                                   "which is no valid list line (%5).")
+                        .arg(name, shownList, asked, BoundedList::Excerpt(text), why));
             continue;
         }
         if (!UpgradePackage::ReplaceListLine(list, line, text, error)) return false;
     }
+    if (!notGiven.isEmpty())
+        addNote(QStringLiteral("The animation %1 was not added to the lists of %2, which are unchanged: its FlashInfo.ini "
+                               "gives no line for %3.")
+                    .arg(name, notGiven.join(QStringLiteral(", ")),
+                         notGiven.size() == 1 ? QStringLiteral("that language") : QStringLiteral("these languages")));
     return true;
+}
+
+void TfrmUpgrade::addNote(const QString& note) {
+    if (!FListNotes.contains(note)) FListNotes.append(note);
 }

@@ -141,13 +141,17 @@ private:
                           const QString& SN, LoadOutcome* failure, QString* error);
     bool installListLines(const QString& packageFolder, const QString& folderName, QString* error);
     void message(const QString& text);
+    // Keeps a note for the end of LOAD; the same note twice (one per cross) is kept once.
+    void addNote(const QString& note);
 
     // The registration lines read at the last opening, used when the file is gone.
     QStringList FRegisterLines;
     bool FBusy = false;
+    // A completed LOAD ends the program once the dialog is no longer busy.
+    bool FEndAfterRun = false;
     // UPGRADE MY VERSION is offered (after a cross answered CHECK).
     bool FUnpackOffered = false;
-    // Animation list lines of the package that were not written, told after LOAD.
+    // What of the package could not be installed on this PC (list lines, previews), told after LOAD.
     QStringList FListNotes;
 };
 

@@ -19,6 +19,9 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QSpontaneKeyEvent>
+#include <QWindow>
+#include <QCloseEvent>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -355,29 +358,46 @@ TEST_F(ProgramKeepingTest, AnimationNumbersOutsideTheListOpenLikeOtherInvalidOne
     }
 }
 
-TEST_F(ProgramKeepingTest, EscapeClosesThePreviewAsAClickDoes) {
-    TMainFrm* w = open();
-    FakeCrossClock clock;
-    TfrmPlayProgram preview(nullptr, clock);
-    preview.Program = new TMainFormListHost(*w);
-    w->PlayProgramWnd = [&preview]() -> QWidget* { return &preview; };
-    TCrossProgramData time = entryData(TProgram::TTime, QStringLiteral("Time"), QStringLiteral("Time"));
-    TCrossProgramData temperature = entryData(TProgram::TTem, QStringLiteral("Temperature"), QStringLiteral("Temperature"));
-    w->OpenData_AddToList(&time);
-    w->OpenData_AddToList(&temperature);
+TEST_F(ProgramKeepingTest, EscapeAndTheWindowSystemCloseThePreviewAsAClickDoes) {
+    struct Gesture {
+        const char* about;
+        std::function<void(QWidget*)> close;
+    };
+    const Gesture gestures[] = {
+        {"Escape", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }},
+        // Alt+F4 or the window menu: the window system asks the window to close.
+        {"the window system", [](QWidget* w) {
+             QCloseEvent close;
+             QSpontaneKeyEvent::setSpontaneous(&close);
+             QCoreApplication::sendEvent(w->windowHandle(), &close);
+         }},
+    };
+    for (const Gesture& g : gestures) {
+        SCOPED_TRACE(g.about);
+        TMainFrm* w = open();
+        FakeCrossClock clock;
+        TfrmPlayProgram preview(nullptr, clock);
+        preview.Program = new TMainFormListHost(*w);
+        w->PlayProgramWnd = [&preview]() -> QWidget* { return &preview; };
+        TCrossProgramData time = entryData(TProgram::TTime, QStringLiteral("Time"), QStringLiteral("Time"));
+        TCrossProgramData temperature = entryData(TProgram::TTem, QStringLiteral("Temperature"), QStringLiteral("Temperature"));
+        w->OpenData_AddToList(&time);
+        w->OpenData_AddToList(&temperature);
 
-    QTest::mouseClick(w->btnlist5, Qt::LeftButton);
-    ASSERT_TRUE(preview.isVisible());
-    EXPECT_TRUE(w->crsld1->isHidden());
-    preview.Timer1Timer();
+        QTest::mouseClick(w->btnlist5, Qt::LeftButton);
+        ASSERT_TRUE(preview.isVisible());
+        EXPECT_TRUE(w->crsld1->isHidden());
+        preview.Timer1Timer();
 
-    QTest::keyClick(&preview, Qt::Key_Escape);
-    EXPECT_FALSE(preview.isVisible());
-    EXPECT_FALSE(preview.AnimTimer->isActive());
-    // Entry 0 is selected and opened, and the live preview shows it again.
-    EXPECT_EQ(w->chklst1->currentRow(), 0);
-    EXPECT_NE(frame<TfrmTime>(), nullptr);
-    EXPECT_FALSE(w->crsld1->isHidden());
+        g.close(&preview);
+        EXPECT_FALSE(preview.isVisible());
+        EXPECT_FALSE(preview.AnimTimer->isActive());
+        // Entry 0 is selected and opened, and the live preview shows it again.
+        EXPECT_EQ(w->chklst1->currentRow(), 0);
+        EXPECT_NE(frame<TfrmTime>(), nullptr);
+        EXPECT_FALSE(w->crsld1->isHidden());
+        window.reset();
+    }
 }
 
 } // namespace

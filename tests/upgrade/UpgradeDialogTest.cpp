@@ -2,6 +2,9 @@
 // cross on a fake clock; packages are real ZIP archives; the PC side (previews, animation lists) is
 // checked in a temporary program folder.
 #include "AnimaIni.h"
+#include "BoundedList.h"
+#include "FileLayer.h"
+#include "SaveFailures.h"
 #include "FrameProtocol.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
@@ -23,6 +26,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QLocale>
 #include <QProgressBar>
 #include <QShowEvent>
@@ -40,6 +44,13 @@
 using Reply = SimulatedCross::Reply;
 
 namespace {
+
+// A FlashInfo.ini with a good line for every language, for tests about other things.
+// The file layer replaced for one case of a table.
+std::unique_ptr<FileLayer::ScopedOperations> layer;
+
+const QByteArray kGoodFlashInfo = "[Config]\r\nLine=2\r\n[Country]\r\nENGLISH=Star,9,1,30,1\r\nFRANCAIS=Etoile,9,1,30,1\r\n"
+                                  "ITALIANO=Stella,9,1,30,1\r\nNEDERLANDS=Ster,9,1,30,1\r\n";
 
 constexpr std::uint8_t kOver = 0xD7;
 constexpr std::uint8_t kVersion = 0xD3;
@@ -356,7 +367,8 @@ TEST_F(UpgradeDialogTest, LoadSendsFirmwareAndAnimationsInstallsThemAndAsksForAR
 
     ASSERT_EQ(messages.size(), 3);
     EXPECT_TRUE(messages[0].contains("ITALIANO") && messages[0].contains("NEDERLANDS") &&
-                messages[0].contains("ANIMATIE 25,25,1,48") && !messages[0].contains("ENGLISH"))
+                messages[0].contains("gives no line") && !messages[0].contains("ANIMATIE") &&
+                !messages[0].contains("ENGLISH"))
         << messages[0].toStdString();
     EXPECT_EQ(messages.mid(1), (QStringList{TfrmUpgrade::CompleteText, TfrmUpgrade::TurnOffText}));
     EXPECT_TRUE(MainFrm->RestartProgram);
@@ -388,7 +400,9 @@ TEST_F(UpgradeDialogTest, AnimationBlockFailingThreeTimesEndsTheLoadWithTheBarFu
     registerSlaves({"AB123-4567"});
     writeLists();
     open();
-    unpack({{"bin/AB1.bin", FirmwareImage(100, 0, 0, 1, 12)}, {"AnimData/3/AB1/3.txtbin", QByteArray(10, 'a')}});
+    unpack({{"bin/AB1.bin", FirmwareImage(100, 0, 0, 1, 12)},
+            {"AnimData/3/AB1/3.txtbin", QByteArray(10, 'a')},
+            {"AnimData/3/flash/FlashInfo.ini", kGoodFlashInfo}});
     dlg->NextGrid1->SetCellAsString(2, 0, "1.12");
     std::vector<Reply> replies(3, Reply::Ack); // block, upgrade command, closing frame
     replies.insert(replies.end(), 15, Reply::None);
@@ -398,9 +412,9 @@ TEST_F(UpgradeDialogTest, AnimationBlockFailingThreeTimesEndsTheLoadWithTheBarFu
     EXPECT_EQ(dlg->pb1->value(), 100);
     EXPECT_EQ(sent().back(), (Sent{"AB123-4567", kAnimationBlock})); // no closing frame for it
     EXPECT_FALSE(MainFrm->RestartProgram);
-    // Defaults without FlashInfo.ini: line 25 is not there, so the lists keep their lines.
+    // What was done before the failure stays: the list lines are written.
     EXPECT_EQ(folder.read("language/NEDERLANDS/Animation.txt"),
-              "\xEF\xBB\xBF" "NEDERLANDS,1,1,8,1\r\nB,2,1,8,1\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
+              "\xEF\xBB\xBF" "NEDERLANDS,1,1,8,1\r\nSter,9,1,30,1\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
 }
 
 TEST_F(UpgradeDialogTest, NewerCrossIsLeftAloneAndTheLatestVersionIsReported) {
@@ -468,7 +482,9 @@ TEST_F(UpgradeDialogTest, MissingAnimationListEndsTheLoadWithItsName) {
     writeLists();
     QFile::remove(folder.file("language/ITALIANO/Animation.txt"));
     open();
-    unpack({{"bin/AB1.bin", FirmwareImage(100, 0, 0, 1, 12)}, {"AnimData/3/AB1/3.txtbin", QByteArray(10, 'a')}});
+    unpack({{"bin/AB1.bin", FirmwareImage(100, 0, 0, 1, 12)},
+            {"AnimData/3/AB1/3.txtbin", QByteArray(10, 'a')},
+            {"AnimData/3/flash/FlashInfo.ini", kGoodFlashInfo}});
     dlg->NextGrid1->SetCellAsString(2, 0, "1");
     dlg->btn3Click();
     ASSERT_EQ(messages.size(), 1);
@@ -503,13 +519,19 @@ TEST_F(UpgradeDialogTest, ListLinesTheListReaderWouldRefuseAreNotWrittenAndTheUs
     const Case cases[] = {
         {"no FlashInfo.ini", nullptr, false, {}, "no FlashInfo.ini"},
         {"a garbage line", "[Config]\r\nLine=2\r\n\x01\x02 garbage\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\n", false,
-         {"ENGLISH"}, "ANIMATIE 25,25,1,48"},
+         {"ENGLISH"}, "of FRANCAIS, ITALIANO, NEDERLANDS, which are unchanged: its FlashInfo.ini gives no line"},
         {"a lone CR inside a value",
          "[Config]\r\nLine=2\r\n[Country]\r\nENGLISH=Star,7\r1,30,1\r\nFRANCAIS=Etoile,7,1,30,1\r\n", false, {"FRANCAIS"},
          "ENGLISH"},
-        {"a Line that is no number", "[Config]\r\nLine=two\r\n", false, {}, "its line 25"},
+        {"a Line that is no number", "[Config]\r\nLine=two\r\n", false, {}, "gives the line \"two\", which is no line number"},
+        {"a Line with a comment behind it", "[Config]\r\nLine=2 ; the second\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\n", false,
+         {}, "\"2 ; the second\""},
+        {"Line 0", "[Config]\r\nLine=0\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\n", false, {}, "asks for its line 0"},
+        {"Line -3", "[Config]\r\nLine=-3\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\n", false, {}, "asks for its line -3"},
+        {"a Line past the list", "[Config]\r\nLine=31\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\n", false, {},
+         "asks for its line 31, and the list holds 30 lines"},
         {"an over-long Line", "[Config]\r\nLine=99999999999999999999\r\n[Country]\r\nNEDERLANDS=ANIMATIE 25,25,1,48\r\n",
-         false, {}, "its line 25"},
+         false, {}, "gives the line \"99999999999999999999\""},
         {"an oversized FlashInfo.ini", "[Config]\r\nLine=2\r\n", true, {}, "65536"},
         {"four good lines",
          "[Config]\r\nLine=3\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\nFRANCAIS=Etoile,7,1,30,1\r\n"
@@ -797,7 +819,8 @@ TEST_F(UpgradeDialogTest, AnOversizedConfigIniEndsTheLoadBeforeItsAnimationIsSen
     open();
     unpack({{"bin/AB1.bin", FirmwareImage(100, 0, 0, 1, 12)},
             {"AnimData/7/AB1/7.txtbin", QByteArray(10, 'a')},
-            {"AnimData/7/AB1/Config.ini", "[setting]\r\nStaticFrame=5\r\n"}});
+            {"AnimData/7/AB1/Config.ini", "[setting]\r\nStaticFrame=5\r\n"},
+            {"AnimData/7/flash/FlashInfo.ini", kGoodFlashInfo}});
     ASSERT_TRUE(messages.isEmpty());
     // Put there after unpacking (the unpacking itself refuses it).
     folder.write("UpGrade/Pack/AnimData/7/AB1/Config.ini", QByteArray(AnimationIni::MaxFileSize + 1, ';'));
@@ -809,4 +832,124 @@ TEST_F(UpgradeDialogTest, AnOversizedConfigIniEndsTheLoadBeforeItsAnimationIsSen
     EXPECT_FALSE(MainFrm->RestartProgram);
     EXPECT_FALSE(SendInProgress);
     EXPECT_FALSE(dlg->Busy());
+}
+
+// A preview that cannot be installed is told with the other notes, and the preview there before
+// stays as it was: the new one is written beside it and renamed over it only when whole.
+TEST_F(UpgradeDialogTest, APreviewThatCannotBeInstalledIsToldAndTheOldOneStays) {
+    struct Case {
+        const char* about;
+        std::function<std::unique_ptr<ArmedSaveFailure>(const QString& folder, const QString& file)> arm;
+        QString reason; // empty: the armed failure's own
+    };
+    std::vector<Case> cases;
+    for (const SaveFailureCase& f : AllSaveFailures)
+        cases.push_back({f.about, [f](const QString& d, const QString& file) {
+                             return std::make_unique<ArmedSaveFailure>(f.failure, d, file);
+                         }, QString()});
+    // A disk that fills up while the preview is written.
+    cases.push_back({"no space left",
+                     [](const QString&, const QString&) {
+                         FileLayer::Operations ops;
+                         ops.write = [](int, const char*, std::size_t, std::size_t*) { return ENOSPC; };
+                         layer = std::make_unique<FileLayer::ScopedOperations>(ops);
+                         return std::unique_ptr<ArmedSaveFailure>();
+                     },
+                     "No space left on device"});
+    registerSlaves({"AB123-4567"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        writeLists();
+        folder.write("videos/Animation/Green/7.swf", "OLD-green");
+        open();
+        unpack({{"bin/AB1.bin", FirmwareImage(100, 0, 0, 1, 12)},
+                {"AnimData/7/AB1/7.txtbin", QByteArray(10, 'a')},
+                {"AnimData/7/flash/FlashInfo.ini", kGoodFlashInfo},
+                {"AnimData/7/flash/7_Green.swf", "NEW-green"}});
+        messages.clear();
+        dlg->NextGrid1->SetCellAsString(2, 0, "1");
+        const QString target = folder.file("videos/Animation/Green/7.swf");
+        std::unique_ptr<ArmedSaveFailure> armed = c.arm(folder.file("videos/Animation/Green"), target);
+        const QString reason = armed ? armed->reason() : c.reason;
+        dlg->btn3Click();
+        armed.reset();
+        layer.reset();
+
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(target)) && messages[0].contains(reason) &&
+                    messages[0].contains("was not installed"))
+            << messages[0].toStdString() << " / " << reason.toStdString();
+        EXPECT_NE(messages.last(), TfrmUpgrade::CompleteText); // never complete without a word
+        if (QFileInfo(target).isFile()) {
+            EXPECT_EQ(folder.read("videos/Animation/Green/7.swf"), "OLD-green");
+        }
+        EXPECT_TRUE(LeftoverFiles(folder.file("videos/Animation/Green")).isEmpty());
+        QDir(target).removeRecursively();
+    }
+}
+
+// Two crosses of one model and a package that cannot say where its animations go: every note is
+// told once, in one box of a few lines.
+TEST_F(UpgradeDialogTest, NotesAreToldOnceInABoxOfAFewLines) {
+    registerSlaves({"AB123-4567", "AB123-9999"});
+    writeLists();
+    open();
+    std::vector<ZipEntry> entries = {{"bin/AB1.bin", FirmwareImage(100, 0, 0, 1, 12)}};
+    for (int n = 10; n < 40; ++n) entries.push_back({QStringLiteral("AnimData/%1/AB1/%1.txtbin").arg(n), "a"});
+    unpack(entries);
+    dlg->NextGrid1->SetCellAsString(2, 0, "1");
+    dlg->NextGrid1->SetCellAsString(2, 1, "1");
+    dlg->btn3Click();
+    ASSERT_EQ(messages.size(), 3) << messages.join('|').toStdString();
+    const QStringList lines = messages[0].split('\n');
+    ASSERT_EQ(lines.size(), BoundedList::ShownLines + 1) << messages[0].toStdString();
+    EXPECT_EQ(lines.last(), "and 20 more");
+    EXPECT_TRUE(lines[0].contains("animation 10") && lines[0].contains("no FlashInfo.ini")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("animation 11")) << lines[1].toStdString();
+    EXPECT_EQ(messages.mid(1), (QStringList{TfrmUpgrade::CompleteText, TfrmUpgrade::TurnOffText}));
+}
+
+TEST_F(UpgradeDialogTest, OpeningCleansUpAfterAnUnpackingThatWasCutShort) {
+    folder.write("UpGrade/.Pack.unpacking-Ab12Cd/bin/AB1.bin", "half");
+    folder.write("UpGrade/.Pack.previous-0/bin/AB1.bin", "the earlier image");
+    folder.write("UpGrade/.Other.previous-3/bin/CD2.bin", "replaced");
+    folder.write("UpGrade/Other/bin/CD2.bin", "the new image");
+    dlg->FormShow();
+    EXPECT_EQ(QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"Other", "Pack"}));
+    EXPECT_EQ(folder.read("UpGrade/Pack/bin/AB1.bin"), "the earlier image");
+    EXPECT_EQ(folder.read("UpGrade/Other/bin/CD2.bin"), "the new image");
+}
+
+TEST(BoundedListText, EachLineOnceAndTheRestCounted) {
+    struct Case {
+        const char* about;
+        QStringList lines;
+        QString text;
+    };
+    const Case cases[] = {
+        {"none", {}, ""},
+        {"repeats told once, in first order", {"b", "a", "b", "a", "c"}, "b\na\nc"},
+        {"one beyond the bound is shown, not counted", {"1", "2", "3", "4"}, "1\n2\n3\n4"},
+        {"more beyond it are counted", {"1", "2", "3", "4", "5", "2"}, "1\n2\n3\nand 2 more"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BoundedList::Text(c.lines, 3), c.text) << c.about;
+    EXPECT_EQ(BoundedList::Excerpt(QString(90, 'x') + "\r\n", 80), QString(80, 'x') + "...");
+    EXPECT_EQ(BoundedList::Excerpt("a\r\nb"), "a\\r\\nb");
+}
+
+TEST_F(UpgradeDialogTest, EightHundredSkippedSerialsAreToldInABoxThatFitsTheScreen) {
+    QStringList serials{"AB123-4567"};
+    for (int i = 0; i < 800; ++i) serials << QStringLiteral("AB%1-12").arg(i, 3, 10, QLatin1Char('0'));
+    registerSlaves(serials);
+    messages.clear();
+    dlg->FormShow();
+    EXPECT_EQ(dlg->NextGrid1->RowCount(), 1);
+    ASSERT_EQ(messages.size(), 1);
+    const QStringList lines = messages[0].split('\n');
+    ASSERT_EQ(lines.size(), BoundedList::ShownLines + 2) << messages[0].toStdString();
+    EXPECT_EQ(lines[1], "\"AB000-12\"");
+    EXPECT_EQ(lines.last(), "and 790 more");
+    QMessageBox box(QMessageBox::Information, dlg->windowTitle(), messages[0], QMessageBox::Ok);
+    EXPECT_LT(box.sizeHint().height(), 600);
 }

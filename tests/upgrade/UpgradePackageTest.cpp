@@ -1,6 +1,7 @@
 // Upgrade package files: unpacking (and refusing names that leave the folder), transfer blocks,
 // firmware versions, image choice, and the in-place rewrite of one animation list line.
 #include "AppPaths.h"
+#include "FileLayer.h"
 #include "SaveFailures.h"
 #include "TempFolder.h"
 #include "UpgradePackage.h"
@@ -10,6 +11,10 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -63,7 +68,7 @@ TEST_F(PackageTest, PackageReplacesItsEarlierFolderAndMatchesNamesWithoutCase) {
                                   {"bin/AB1_main.bin", image},
                                   {"AnimData\\7\\flash\\FlashInfo.ini", "[Config]\r\nLine=2\r\n", true},
                                   {"animdata/7/AB1/7.txtbin", QByteArray(300, 'x')},
-                                  {"BIN/ab1_MAIN.bin", image.left(300)}})); // the same file, written last
+                                  {"BIN/AB2_main.bin", image.left(300)}})); // into the folder "bin/"
     const QString target = PackageFolderFor(archive);
     EXPECT_EQ(target, AppPaths::resolve("UpGrade\\pkg.v2"));
     // An earlier unpacking left other files: the new package replaces them all, so no file of
@@ -76,8 +81,9 @@ TEST_F(PackageTest, PackageReplacesItsEarlierFolderAndMatchesNamesWithoutCase) {
     ASSERT_TRUE(ExtractZipFile(archive, target, &error, &unsafe)) << error.toStdString();
     EXPECT_FALSE(unsafe);
     EXPECT_EQ(allFiles(), (QStringList{"UpGrade/pkg.v2/AnimData/7/AB1/7.txtbin", "UpGrade/pkg.v2/AnimData/7/flash/FlashInfo.ini",
-                                       "UpGrade/pkg.v2/bin/AB1_main.bin", "pkg.v2.cross"}));
-    EXPECT_EQ(folder.read("UpGrade/pkg.v2/bin/AB1_main.bin"), image.left(300));
+                                       "UpGrade/pkg.v2/bin/AB1_main.bin", "UpGrade/pkg.v2/bin/AB2_main.bin", "pkg.v2.cross"}));
+    EXPECT_EQ(folder.read("UpGrade/pkg.v2/bin/AB1_main.bin"), image);
+    EXPECT_EQ(folder.read("UpGrade/pkg.v2/bin/AB2_main.bin"), image.left(300));
     EXPECT_EQ(folder.read("UpGrade/pkg.v2/AnimData/7/flash/FlashInfo.ini"), "[Config]\r\nLine=2\r\n");
     EXPECT_EQ(folder.read("UpGrade/pkg.v2/AnimData/7/AB1/7.txtbin"), QByteArray(300, 'x'));
     // Nothing of the staging is left beside it.
@@ -102,6 +108,18 @@ TEST_F(PackageTest, DamagedOrOversizedPackageLeavesTheEarlierOneWhole) {
     for (int i = 0; i < 11; ++i) many.push_back({QStringLiteral("AnimData/%1/x.txt").arg(i), "x"});
     QString deep;
     for (int i = 0; i < 17; ++i) deep += QStringLiteral("d%1/").arg(i);
+    // The same name twice: libzip writes no such archive, so the second name is made so afterwards.
+    QByteArray twice;
+    {
+        ASSERT_TRUE(MakeZip(folder.file("twice.zip"), {{"bin/AB1.bin", image, true}, {"bin/AB9.bin", "other", true}}));
+        twice = folder.read("twice.zip").replace("bin/AB9.bin", "bin/AB1.bin");
+        QFile::remove(folder.file("twice.zip"));
+    }
+    // Names of no real package: a folder name of 4000 characters; 16 folders of 255 bytes and a file.
+    const QString huge = QStringLiteral("AnimData/") + QString(4000, u'a') + u'/';
+    QString longName;
+    for (int i = 0; i < 16; ++i) longName += QString(255, QChar(u'a' + i)) + u'/';
+
 
     UnpackLimits small;
     small.maxEntries = 10;
@@ -126,6 +144,11 @@ TEST_F(PackageTest, DamagedOrOversizedPackageLeavesTheEarlierOneWhole) {
         {"a file where a folder must be", {}, {{"bin", "a file"}, {"bin/AB1.bin", image}}, {}, "needs it as a folder"},
         {"a folder and a file of one name", {}, {{"bin/", {}, false, true}, {"BIN", "a file"}}, {}, "is a folder in the package and also a file"},
         {"too deep", {}, {{deep + "x.txt", "x"}}, {}, "deeper than 16 folders"},
+        {"two names that differ in letter case", {}, {{"bin/ab1_main.bin", image}, {"bin/AB1_main.bin", image.left(300)}}, {},
+         "\"bin/ab1_main.bin\" and \"bin/AB1_main.bin\" are one file to the upgrade folder"},
+        {"one name given twice", twice, {}, {}, "\"bin/AB1.bin\" is in it twice"},
+        {"a folder name beyond 255 bytes", {}, {{huge + "x.txt", "x"}}, {}, "longer than 255 bytes"},
+        {"a name beyond 4096 bytes", {}, {{longName + "x.txt", "x"}}, {}, "is a name longer than 4096 bytes"},
         {"too many entries", {}, many, small, "holds 11 files, more than the 10"},
         {"oversized entry", {}, {{"AnimData/7/AB1/7.txtbin", QByteArray(1001, 'a')}}, small, "of 1001 bytes, more than the 1000"},
         {"oversized image", {}, {{"bin/AB1.bin", QByteArray(701, 'a')}}, small, "of 701 bytes, more than the 700"},
@@ -151,6 +174,7 @@ TEST_F(PackageTest, DamagedOrOversizedPackageLeavesTheEarlierOneWhole) {
         EXPECT_FALSE(unsafe) << c.label;
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.said))) << c.label << ": " << error.toStdString();
         EXPECT_TRUE(error.contains("Pack.cross")) << c.label << ": " << error.toStdString();
+        EXPECT_LT(error.size(), 400) << c.label; // a name is shown by its first characters
         EXPECT_EQ(allFiles().join('|'), before) << c.label;
         EXPECT_EQ(folder.read("UpGrade/Pack/bin/AB1.bin"), "the earlier image") << c.label;
         EXPECT_EQ(QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -435,5 +459,111 @@ TEST_F(PackageTest, APackageThatCannotBePutInPlaceLeavesTheEarlierOneWhole) {
         EXPECT_EQ(folder.read("UpGrade/Pack/AnimData/3/flash/FlashInfo.ini"), "[Config]\r\nLine=3\r\n");
         EXPECT_EQ(QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{"Pack"});
+    }
+}
+
+TEST_F(PackageTest, NamesAtTheirLimitsUnpack) {
+    QString deep; // sixteen folders above the file
+    for (int i = 0; i < 16; ++i) deep += QStringLiteral("d%1/").arg(i);
+    const QString wide = QString(127, QChar(0xE9)) + u'a'; // 255 bytes in two-byte characters
+    const QString archive = folder.file("Edge.cross");
+    ASSERT_TRUE(MakeZip(archive, {{deep + "x.txt", "deep"}, {"AnimData/" + wide + "/y.txt", "wide"}}));
+    QString error;
+    ASSERT_TRUE(ExtractZipFile(archive, PackageFolderFor(archive), &error)) << error.toStdString();
+    EXPECT_EQ(folder.read("UpGrade/Edge/" + deep + "x.txt"), "deep");
+    EXPECT_EQ(folder.read("UpGrade/Edge/AnimData/" + wide + "/y.txt"), "wide");
+
+    // A name of 4096 bytes passes the check (the file system may still refuse it below a folder).
+    QString full; // sixteen folders of 255 bytes
+    for (int i = 0; i < 16; ++i) full += QString(255, QChar(u'a' + i)) + u'/';
+    ASSERT_EQ(full.toUtf8().size(), 4096);
+    EXPECT_TRUE(CheckEntryName(full, true, {}, &error)) << error.toStdString();
+    EXPECT_FALSE(CheckEntryName(full + u'x', false, {}, &error));
+    EXPECT_FALSE(CheckEntryName(wide + u'a', false, {}, &error));
+}
+
+// The program may end in the middle of an unpacking (killed, or the power gone): the next
+// unpacking removes what was left and puts back the package folder that was set aside.
+TEST_F(PackageTest, AnUnpackingCutShortIsCleanedUpByTheNextOne) {
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child must see this test's folder
+    const QByteArray oldImage = FirmwareImage(300, 0, 0, 1, 12);
+    const QByteArray newImage = FirmwareImage(600, 0, 0, 2, 0);
+    const QString archive = folder.file("Pack.cross");
+    const QString target = PackageFolderFor(archive);
+    std::vector<ZipEntry> newPackage = {{"bin/AB1.bin", newImage}};
+    for (int i = 0; i < 20; ++i) newPackage.push_back({QStringLiteral("AnimData/%1/AB1/%1.txtbin").arg(i + 10), QByteArray(100, 'n')});
+
+    // Where the end comes: the renames go through the file layer, the unpacking calls back.
+    enum class End { WhileUnpacking, BeforeTheNewFolderIsInPlace, BeforeTheOldFolderIsRemoved };
+    struct Case {
+        const char* label;
+        End end;
+        QStringList leftBehind; // what the end left in UpGrade\ (hidden names by their start)
+        QByteArray image;       // the package's image once cleaned up
+    };
+    const Case cases[] = {
+        {"killed while unpacking", End::WhileUnpacking, {".Pack.unpacking-", "Pack"}, oldImage},
+        {"killed between the two renames", End::BeforeTheNewFolderIsInPlace, {".Pack.previous-0", ".Pack.unpacking-"}, oldImage},
+        {"killed before the old folder was removed", End::BeforeTheOldFolderIsRemoved, {".Pack.previous-0", "Pack"}, newImage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(folder.file("UpGrade")).removeRecursively();
+        ASSERT_TRUE(MakeZip(archive, {{"bin/AB1.bin", oldImage}}));
+        QString error;
+        ASSERT_TRUE(ExtractZipFile(archive, target, &error)) << error.toStdString();
+        ASSERT_TRUE(MakeZip(archive, newPackage));
+
+        EXPECT_EXIT(
+            {
+                int calls = 0;
+                FileLayer::Operations ops;
+                ops.rename = [&](const QByteArray& from, const QByteArray& to) {
+                    if (++calls == 2 && c.end == End::BeforeTheNewFolderIsInPlace) std::_Exit(3);
+                    const int result = ::rename(from.constData(), to.constData()) < 0 ? errno : 0;
+                    if (calls == 2) std::_Exit(3);
+                    return result;
+                };
+                FileLayer::ScopedOperations layer(ops);
+                int pieces = 0;
+                ExtractZipFile(archive, target, nullptr, nullptr, {}, [&] {
+                    if (c.end == End::WhileUnpacking && ++pieces == 10) std::_Exit(3);
+                });
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(3), "");
+
+        QStringList left = QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (QString& name : left)
+            if (name.startsWith(".Pack.unpacking-")) name = ".Pack.unpacking-";
+        left.sort();
+        ASSERT_EQ(left, c.leftBehind);
+
+        // The next unpacking, of another package, cleans up.
+        const QString other = folder.file("Other.cross");
+        ASSERT_TRUE(MakeZip(other, {{"bin/CD2.bin", "other"}}));
+        ASSERT_TRUE(ExtractZipFile(other, PackageFolderFor(other), &error)) << error.toStdString();
+        EXPECT_EQ(QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{"Other", "Pack"}));
+        EXPECT_EQ(folder.read("UpGrade/Pack/bin/AB1.bin"), c.image);
+    }
+}
+
+// A list the upgrade cannot write back is told with the system's reason, and stays as it was.
+TEST_F(PackageTest, ListThatCannotBeWrittenStaysAsItWas) {
+    const QByteArray before = "\xEF\xBB\xBFHeart,1,1,8,1\r\nSpare,25,1,48,0\r\n";
+    for (const SaveFailureCase& c : AllSaveFailures) {
+        if (c.failure == SaveFailure::FolderInPlace) continue; // then there is no list to read
+        SCOPED_TRACE(c.about);
+        folder.write("language/ENGLISH/Animation.txt", before);
+        const QString list = folder.file("language/ENGLISH/Animation.txt");
+        QString error;
+        {
+            ArmedSaveFailure armed(c.failure, folder.file("language/ENGLISH"), list);
+            EXPECT_FALSE(ReplaceListLine(list, 2, "Star,7,1,30,1", &error));
+            EXPECT_TRUE(error.contains("Animation.txt") && error.contains(armed.reason())) << error.toStdString();
+        }
+        EXPECT_EQ(folder.read("language/ENGLISH/Animation.txt"), before);
+        EXPECT_TRUE(LeftoverFiles(folder.file("language/ENGLISH")).isEmpty());
     }
 }

@@ -38,15 +38,33 @@ struct UnpackLimits {
     qint64 maxFirmwareSize = 2 * 1024 * 1024; // a "*.bin" file
     qint64 maxIniSize = 64 * 1024;            // a "*.ini" file (the INI layer's own limit)
     int maxDepth = 16;                        // folders in a name
+    int maxNamePartBytes = 255;               // one folder or file name (UTF-8), as file systems allow
+    int maxNameBytes = 4096;                  // a whole name (UTF-8), as file systems allow a path
 };
 
-// Unpacks the archive into folder. The whole archive is first unpacked into a fresh staging
+// Checks a name of the archive against the limits of names: no folder or file name longer than
+// maxNamePartBytes, the whole name no longer than maxNameBytes, and no more than maxDepth folders
+// (those above a file; a folder entry counts itself). False with a reason that shows the name's
+// first characters only.
+bool CheckEntryName(const QString& name, bool folder, const UnpackLimits& limits, QString* why = nullptr);
+
+// The folder packages unpack into: the program folder's UpGrade\.
+QString UpgradeFolder();
+
+// Cleans up after an unpacking that the end of the program cut short: its staging folders are
+// removed, and an earlier package folder that was set aside for a new one is put back when the new
+// one never took its place (or removed when it did).
+void RecoverInterruptedUnpacking(const QString& upgradeFolder);
+
+// Unpacks the archive into folder. What an interrupted unpacking left beside folder is cleaned up
+// first (RecoverInterruptedUnpacking). The whole archive is then unpacked into a fresh staging
 // folder beside it; only when every entry was read without error (the checksums included) does it
 // replace folder and everything an earlier unpacking left there. On any failure folder is left as
 // it was and nothing of the archive stays behind. Names within the archive are matched without
-// regard to letter case (a later "BIN/x" goes into an earlier "bin/"). Stored and deflated
+// regard to letter case (a later "BIN/x" goes into an earlier "bin/"); two files that only the
+// letter case tells apart, or one name given twice, refuse the package. Stored and deflated
 // entries are read. Every name, size and count is checked against limits before anything is
-// written (an unsafe name sets *unsafeName), and no entry is written beyond the size it declares.
+// planned or written (an unsafe name sets *unsafeName), and no entry is written beyond the size it declares.
 // keepResponsive is called between entries and between pieces of a large entry (the dialog lets
 // its window repaint there). On failure returns false with a readable reason in *error.
 bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* error = nullptr,
@@ -83,6 +101,12 @@ bool IsValidAnimationListLine(const QString& text, QString* why = nullptr);
 // line break as CR LF; a last line without a line break stays without one. A file with fewer lines
 // is written back with its lines unchanged. False with a message when it cannot be read or written.
 bool ReplaceListLine(const QString& path, int line, const QString& text, QString* error = nullptr);
+
+// Installs a copy of source as target: written beside it under a temporary name and renamed over
+// it, so that target is either the old file or the whole new one. The folder of target is created
+// when missing. False with the reason (as the system gives it) in *reason when source cannot be
+// read or target cannot be written; target is then as it was.
+bool InstallFile(const QString& source, const QString& target, QString* reason = nullptr);
 
 // Versions as the grid shows them, in the user's locale: the cross's in the shortest general form
 // ("1.5", "2"), the package's with three decimals ("1.120").

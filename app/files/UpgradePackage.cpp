@@ -3,19 +3,16 @@
 #include "UpgradePackage.h"
 
 #include "AppPaths.h"
+#include "BoundedList.h"
 #include "FileLayer.h"
-#include "IniFile.h"
-#include "LanguageFiles.h"
+#include "ListFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSet>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <zip.h>
@@ -29,6 +26,23 @@ namespace UpgradePackage {
 namespace {
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// A name from the archive as a message shows it: its first characters only.
+QString shown(const QString& name) { return BoundedList::Excerpt(name, 100); }
+
+// The folders and file of an entry name: '/' and '\\' both separate, empty and "." parts are none.
+QStringList NameParts(const QString& name) {
+    QString rel = name;
+    rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QStringList parts = rel.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    parts.removeAll(QStringLiteral("."));
+    return parts;
+}
+
+// Names the unpacking leaves beside a package folder while it works: the staging folder, and the
+// earlier package folder until the new one has taken its place.
+const QString kStagingInfix = QStringLiteral(".unpacking-");
+const QString kPreviousInfix = QStringLiteral(".previous-");
 
 QLocale userLocale() {
     QLocale locale;
@@ -44,62 +58,76 @@ struct ZipFileCloser {
 };
 
 // Where the entries of an archive go inside the staging folder. Names are matched without regard
-// to letter case, as the file systems the packages come from do, through a table of the names
-// created so far: a lookup costs the same for the first entry as for the ten-thousandth, where
-// listing the folder for every name made unpacking grow with the square of the entries.
+// to letter case, as the file systems the packages come from do. Each folder and file is one node
+// of a tree, found by its parent and its case-folded name: a name part is held once however many
+// entries lie below it, and a lookup costs the same for the first entry as for the ten-thousandth.
 class EntryPlan {
 public:
     struct Item {
         zip_uint64_t index = 0;
-        QString name;     // as the archive spells it
-        QString relative; // where it goes, '/'-separated, in the letter case first seen
+        QString name; // as the archive spells it
         bool folder = false;
         qint64 size = 0;
+        int node = -1; // where it goes; -1 for the package folder itself
     };
 
     // Places one entry; false with a reason in *why when a file stands where a folder must be or
-    // a folder where a file must be, or the name is nested too deep.
-    bool add(Item item, int maxDepth, QString* why) {
-        QString rel = item.name;
-        rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        QStringList parts = rel.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        parts.removeAll(QStringLiteral("."));
-        // The folders in the name: all its parts for a folder, all but the file's own name for a file.
-        const qsizetype folders = item.folder ? parts.size() : parts.size() - 1;
-        if (folders > maxDepth) {
-            *why = QStringLiteral("\"%1\" is nested deeper than %2 folders").arg(item.name).arg(maxDepth);
-            return false;
-        }
-        if (parts.isEmpty()) return true; // the package folder itself
-        QString real;
-        QString key;
+    // a folder where a file must be, or two entries name one file.
+    bool add(Item item, QString* why) {
+        const QStringList parts = NameParts(item.name);
+        int parent = -1;
         for (qsizetype i = 0; i < parts.size(); ++i) {
-            const bool last = i + 1 == parts.size();
-            const bool wantFolder = !last || item.folder;
-            key += QLatin1Char('/') + parts[i].toCaseFolded();
-            auto it = known_.find(key);
-            if (it == known_.end()) {
-                it = known_.insert(key, {real.isEmpty() ? parts[i] : real + QLatin1Char('/') + parts[i], wantFolder});
-            } else if (it->folder != wantFolder) {
-                *why = it->folder ? QStringLiteral("\"%1\" is a folder in the package and also a file").arg(item.name)
-                                  : QStringLiteral("\"%1\" is a file in the package, but \"%2\" needs it as a folder")
-                                        .arg(it->path, item.name);
-                return false;
+            const bool wantFolder = i + 1 < parts.size() || item.folder;
+            const QString key = QString::number(parent) + QLatin1Char('/') + parts[i].toCaseFolded();
+            auto it = index_.find(key);
+            if (it == index_.end()) {
+                nodes_.push_back({parent, parts[i], wantFolder, item.name});
+                it = index_.insert(key, static_cast<int>(nodes_.size()) - 1);
+            } else {
+                const Node& node = nodes_[static_cast<std::size_t>(*it)];
+                if (node.folder != wantFolder) {
+                    *why = node.folder ? QStringLiteral("\"%1\" is a folder in the package and also a file").arg(shown(item.name))
+                                       : QStringLiteral("\"%1\" is a file in the package, but \"%2\" needs it as a folder")
+                                             .arg(shown(relative(*it)), shown(item.name));
+                    return false;
+                }
+                // A second file of the same name would overwrite the first under the first one's
+                // spelling: which image LOAD finds would depend on the order in the archive.
+                if (!wantFolder) {
+                    *why = node.firstName == item.name
+                               ? QStringLiteral("\"%1\" is in it twice").arg(shown(item.name))
+                               : QStringLiteral("\"%1\" and \"%2\" are one file to the upgrade folder, which does not tell "
+                                                "letter case apart")
+                                     .arg(shown(node.firstName), shown(item.name));
+                    return false;
+                }
             }
-            real = it->path;
+            parent = *it;
         }
-        item.relative = real;
+        item.node = parent;
         items_.push_back(std::move(item));
         return true;
     }
     const std::vector<Item>& items() const { return items_; }
 
+    // The '/'-separated path of a node, in the letter case first seen; empty for the package folder.
+    QString relative(int node) const {
+        QStringList parts;
+        for (; node >= 0; node = nodes_[static_cast<std::size_t>(node)].parent)
+            parts.prepend(nodes_[static_cast<std::size_t>(node)].part);
+        return parts.join(QLatin1Char('/'));
+    }
+    int parentOf(int node) const { return node < 0 ? -1 : nodes_[static_cast<std::size_t>(node)].parent; }
+
 private:
-    struct Known {
-        QString path;
+    struct Node {
+        int parent;
+        QString part;
         bool folder;
+        QString firstName; // the entry that placed it
     };
-    QHash<QString, Known> known_;
+    std::vector<Node> nodes_;
+    QHash<QString, int> index_;
     std::vector<Item> items_;
 };
 
@@ -120,7 +148,7 @@ bool writeEntry(zip_t* za, const EntryPlan::Item& item, const QString& target, c
     };
     std::unique_ptr<zip_file_t, ZipFileCloser> entry(zip_fopen_index(za, item.index, 0));
     if (!entry)
-        return damaged(QStringLiteral("\"%1\" cannot be read (%2)").arg(item.name, QString::fromUtf8(zip_strerror(za))));
+        return damaged(QStringLiteral("\"%1\" cannot be read (%2)").arg(shown(item.name), QString::fromUtf8(zip_strerror(za))));
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         if (error) *error = QStringLiteral("Cannot write \"%1\": %2").arg(native(target), out.errorString());
@@ -132,11 +160,11 @@ bool writeEntry(zip_t* za, const EntryPlan::Item& item, const QString& target, c
         const zip_int64_t n = zip_fread(entry.get(), buffer.data(), buffer.size());
         if (n < 0)
             return damaged(QStringLiteral("\"%1\" cannot be unpacked (%2)")
-                               .arg(item.name, QString::fromUtf8(zip_file_strerror(entry.get()))));
+                               .arg(shown(item.name), QString::fromUtf8(zip_file_strerror(entry.get()))));
         if (n == 0) break;
         written += n;
         if (written > item.size)
-            return damaged(QStringLiteral("\"%1\" holds more than the %2 bytes it declares").arg(item.name).arg(item.size));
+            return damaged(QStringLiteral("\"%1\" holds more than the %2 bytes it declares").arg(shown(item.name)).arg(item.size));
         if (out.write(buffer.data(), n) != n) {
             if (error) *error = QStringLiteral("Cannot write \"%1\": %2").arg(native(target), out.errorString());
             return false;
@@ -144,7 +172,7 @@ bool writeEntry(zip_t* za, const EntryPlan::Item& item, const QString& target, c
         if (keepResponsive) keepResponsive();
     }
     if (written != item.size)
-        return damaged(QStringLiteral("\"%1\" holds %2 of the %3 bytes it declares").arg(item.name).arg(written).arg(item.size));
+        return damaged(QStringLiteral("\"%1\" holds %2 of the %3 bytes it declares").arg(shown(item.name)).arg(written).arg(item.size));
     if (!out.flush()) {
         if (error) *error = QStringLiteral("Cannot write \"%1\": %2").arg(native(target), out.errorString());
         return false;
@@ -152,26 +180,23 @@ bool writeEntry(zip_t* za, const EntryPlan::Item& item, const QString& target, c
     return true;
 }
 
-// A name beside path that nothing uses yet.
-QString unusedNameBeside(const QString& path, const QString& suffix) {
-    for (int i = 0;; ++i) {
-        const QString candidate = path + suffix + QString::number(i);
-        if (!QFileInfo::exists(candidate)) return candidate;
-    }
-}
-
 // Puts the staging folder in place of folder; what was there is removed only once the staging
-// folder has taken its place.
+// folder has taken its place. Until then it waits under a hidden name beside it, which the next
+// unpacking puts back should the program end between the two renames.
 bool replaceFolder(const QString& staging, const QString& folder, QString* error) {
+    const QFileInfo info(folder);
     QString previous;
-    QString why;
-    if (QFileInfo::exists(folder)) {
-        previous = unusedNameBeside(folder, QStringLiteral(".previous-"));
+    if (info.exists()) {
+        const QString base = info.absolutePath() + QStringLiteral("/.") + info.fileName() + kPreviousInfix;
+        for (int i = 0; previous.isEmpty(); ++i)
+            if (!QFileInfo::exists(base + QString::number(i))) previous = base + QString::number(i);
+        QString why;
         if (!FileLayer::Rename(folder, previous, &why)) {
             if (error) *error = QStringLiteral("Cannot replace the folder \"%1\": %2").arg(native(folder), why);
             return false;
         }
     }
+    QString why;
     if (!FileLayer::Rename(staging, folder, &why)) {
         if (!previous.isEmpty()) FileLayer::Rename(previous, folder);
         if (error) *error = QStringLiteral("Cannot replace the folder \"%1\": %2").arg(native(folder), why);
@@ -186,8 +211,6 @@ bool replaceFolder(const QString& staging, const QString& folder, QString* error
     return true;
 }
 
-enum class TextEncoding { Windows1252, Utf8Bom, Utf16Le, Utf16Be };
-
 } // namespace
 
 QString PackageFolderFor(const QString& archivePath) {
@@ -195,7 +218,56 @@ QString PackageFolderFor(const QString& archivePath) {
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString base = QFileInfo(path).completeBaseName();
     if (base == QLatin1String(".") || base == QLatin1String("..")) return QString();
-    return AppPaths::resolve(QStringLiteral("UpGrade\\") + base);
+    return AppPaths::resolveIn(UpgradeFolder(), base);
+}
+
+bool CheckEntryName(const QString& name, bool folder, const UnpackLimits& limits, QString* why) {
+    const auto refuse = [&](const QString& text) {
+        if (why) *why = text;
+        return false;
+    };
+    if (name.toUtf8().size() > limits.maxNameBytes)
+        return refuse(QStringLiteral("\"%1\" is a name longer than %2 bytes").arg(shown(name)).arg(limits.maxNameBytes));
+    const QStringList parts = NameParts(name);
+    for (const QString& part : parts)
+        if (part.toUtf8().size() > limits.maxNamePartBytes)
+            return refuse(QStringLiteral("\"%1\" holds a folder or file name longer than %2 bytes")
+                              .arg(shown(name))
+                              .arg(limits.maxNamePartBytes));
+    // The folders above a file, or a folder entry itself with those above it.
+    const qsizetype folders = parts.size() - (folder || parts.isEmpty() ? 0 : 1);
+    if (folders > limits.maxDepth)
+        return refuse(QStringLiteral("\"%1\" is nested deeper than %2 folders").arg(shown(name)).arg(limits.maxDepth));
+    return true;
+}
+
+QString UpgradeFolder() { return AppPaths::resolve(QStringLiteral("UpGrade")); }
+
+void RecoverInterruptedUnpacking(const QString& upgradeFolder) {
+    const QDir dir(upgradeFolder);
+    if (upgradeFolder.isEmpty() || !dir.exists()) return;
+    const QStringList names = dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    // Staging folders first: an unpacking that never finished left nothing worth keeping.
+    for (const QString& name : names) {
+        const qsizetype at = name.lastIndexOf(kStagingInfix);
+        if (name.startsWith(QLatin1Char('.')) && at > 1 && name.size() - at - kStagingInfix.size() == 6)
+            QDir(dir.filePath(name)).removeRecursively();
+    }
+    for (const QString& name : names) {
+        const qsizetype at = name.lastIndexOf(kPreviousInfix);
+        if (!name.startsWith(QLatin1Char('.')) || at <= 1) continue;
+        bool number = false;
+        name.mid(at + kPreviousInfix.size()).toUInt(&number);
+        if (!number) continue;
+        const QString package = dir.filePath(name.mid(1, at - 1));
+        const QString previous = dir.filePath(name);
+        // The new package arrived and only the old one's removal was cut short; or it never
+        // arrived, and the old one goes back in its place.
+        if (QFileInfo::exists(package))
+            QDir(previous).removeRecursively();
+        else
+            FileLayer::Rename(previous, package);
+    }
 }
 
 bool IsSafeEntryName(const QString& name) {
@@ -212,6 +284,8 @@ bool IsSafeEntryName(const QString& name) {
 bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* error, bool* unsafeName,
                     const UnpackLimits& limits, const std::function<void()>& keepResponsive) {
     if (unsafeName) *unsafeName = false;
+    // What an unpacking cut short by the end of the program left beside the folder goes first.
+    RecoverInterruptedUnpacking(QFileInfo(folder).absolutePath());
     const QString package = native(archiveName);
     const auto refuse = [&](const QString& text) {
         if (error) *error = text;
@@ -235,7 +309,8 @@ bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* 
                           .arg(count)
                           .arg(limits.maxEntries));
 
-    // Every name is checked before anything is written, so a refused package leaves no file behind.
+    // Every name is checked before anything is written or planned, so a refused package leaves no
+    // file behind and a name of no real package costs no memory.
     std::vector<EntryPlan::Item> entries;
     entries.reserve(static_cast<std::size_t>(count));
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -245,12 +320,16 @@ bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* 
             if (unsafeName) *unsafeName = true;
             return refuse(QStringLiteral("The package \"%1\" holds the unsafe file name \"%2\", which would be written "
                                          "outside its folder.")
-                              .arg(package, name));
+                              .arg(package, shown(name)));
         }
+        const bool folderEntry = name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
+        QString why;
+        if (!CheckEntryName(name, folderEntry, limits, &why))
+            return refuse(QStringLiteral("The package \"%1\" is damaged: %2.").arg(package, why));
         EntryPlan::Item item;
         item.index = static_cast<zip_uint64_t>(i);
         item.name = name;
-        item.folder = name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
+        item.folder = folderEntry;
         entries.push_back(std::move(item));
     }
     // Sizes as the archive declares them, against the limits, before anything is written.
@@ -260,11 +339,11 @@ bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* 
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(za.get(), item.index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-            return refuse(QStringLiteral("The package \"%1\" is damaged: the size of \"%2\" cannot be read.").arg(package, item.name));
+            return refuse(QStringLiteral("The package \"%1\" is damaged: the size of \"%2\" cannot be read.").arg(package, shown(item.name)));
         const qint64 limit = entryLimit(item.name, limits);
         if (st.size > static_cast<zip_uint64_t>(limit))
             return refuse(QStringLiteral("The package \"%1\" holds \"%2\" of %3 bytes, more than the %4 bytes such a file may have.")
-                              .arg(package, item.name)
+                              .arg(package, shown(item.name))
                               .arg(st.size)
                               .arg(limit));
         item.size = static_cast<qint64>(st.size);
@@ -274,7 +353,7 @@ bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* 
                               .arg(package)
                               .arg(limits.maxTotalSize));
         QString why;
-        if (!plan.add(std::move(item), limits.maxDepth, &why))
+        if (!plan.add(std::move(item), &why))
             return refuse(QStringLiteral("The package \"%1\" is damaged: %2.").arg(package, why));
     }
 
@@ -282,7 +361,7 @@ bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* 
     // place); removed with everything in it unless the whole archive unpacked.
     const QString parent = QFileInfo(folder).absolutePath();
     if (!QDir().mkpath(parent)) return refuse(QStringLiteral("Cannot create the folder \"%1\".").arg(native(parent)));
-    QTemporaryDir staging(parent + QStringLiteral("/.") + QFileInfo(folder).fileName() + QStringLiteral(".unpacking-XXXXXX"));
+    QTemporaryDir staging(parent + QStringLiteral("/.") + QFileInfo(folder).fileName() + kStagingInfix + QStringLiteral("XXXXXX"));
     if (!staging.isValid())
         return refuse(QStringLiteral("Cannot create a folder in \"%1\": %2").arg(native(parent), staging.errorString()));
     // The staging folder holds only what is written here (folders and plain files), so no name in
@@ -295,10 +374,12 @@ bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* 
         return true;
     };
     for (const EntryPlan::Item& item : plan.items()) {
-        const QString target = staging.filePath(item.relative);
-        const QString parentFolder = item.folder ? item.relative : item.relative.section(QLatin1Char('/'), 0, -2);
+        if (item.node < 0) continue; // the package folder itself
+        const QString relative = plan.relative(item.node);
+        const QString target = staging.filePath(relative);
+        const QString parentFolder = item.folder ? relative : plan.relative(plan.parentOf(item.node));
         if (!makeFolder(parentFolder))
-            return refuse(QStringLiteral("Cannot create the folder \"%1\".").arg(native(staging.filePath(parentFolder))));
+            return refuse(QStringLiteral("Cannot create the folder \"%1\".").arg(shown(native(staging.filePath(parentFolder)))));
         if (!item.folder && !writeEntry(za.get(), item, target, package, keepResponsive, error)) return false;
         if (keepResponsive) keepResponsive();
     }
@@ -371,69 +452,32 @@ int AnimationNumber(const QString& folderName) {
 }
 
 bool ReplaceListLine(const QString& path, int line, const QString& text, QString* error) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("Cannot open file \"%1\". %2").arg(native(path), in.errorString());
+    // Read and written by the one list reader and writer: what is written is what the reader takes.
+    Language::ListFile file;
+    if (!Language::ReadListFile(path, &file, error)) return false;
+    if (line >= 1 && line <= file.lines.size()) file.lines[line - 1] = text;
+    return Language::WriteListFile(path, file, error);
+}
+
+bool InstallFile(const QString& source, const QString& target, QString* reason) {
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        if (reason) *reason = QStringLiteral("the folder \"%1\" cannot be created").arg(native(folder));
         return false;
     }
-    const QByteArray bytes = in.readAll();
-    in.close();
-
-    TextEncoding encoding = TextEncoding::Windows1252;
-    QString content;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        encoding = TextEncoding::Utf8Bom;
-        QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-        content = decode(bytes.mid(3));
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        encoding = TextEncoding::Utf16Le;
-        QStringDecoder decode(QStringDecoder::Utf16LE, QStringDecoder::Flag::ConvertInitialBom);
-        content = decode(bytes.mid(2));
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        encoding = TextEncoding::Utf16Be;
-        QStringDecoder decode(QStringDecoder::Utf16BE, QStringDecoder::Flag::ConvertInitialBom);
-        content = decode(bytes.mid(2));
-    } else {
-        content = IniFile::fromWindows1252(bytes);
+    QByteArray bytes;
+    QString why;
+    switch (FileLayer::ReadWhole(source, &bytes, &why)) {
+    case FileLayer::ReadResult::Read: break;
+    case FileLayer::ReadResult::Missing:
+        if (reason) *reason = QStringLiteral("\"%1\" is gone").arg(native(source));
+        return false;
+    case FileLayer::ReadResult::Failed:
+        if (reason) *reason = QStringLiteral("\"%1\" cannot be read: %2").arg(native(source), why);
+        return false;
     }
-
-    // Lines as the list readers split them: CR LF, LF or CR ends a line; a break after the last
-    // line adds no line.
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = content.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = content.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
-        lines.append(content.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < n && content.at(i + 1) == QLatin1Char('\n')) ++i;
-        start = i + 1;
-    }
-    const bool endsWithBreak = start == n && n > 0;
-    if (start < n) lines.append(content.mid(start));
-
-    if (line >= 1 && line <= lines.size()) lines[line - 1] = text;
-
-    QString joined = lines.join(QStringLiteral("\r\n"));
-    if (endsWithBreak) joined += QStringLiteral("\r\n");
-    QByteArray out;
-    switch (encoding) {
-    case TextEncoding::Windows1252: out = IniFile::toWindows1252(joined); break;
-    case TextEncoding::Utf8Bom: out = QByteArray("\xEF\xBB\xBF") + joined.toUtf8(); break;
-    case TextEncoding::Utf16Le: {
-        QStringEncoder encode(QStringEncoder::Utf16LE);
-        out = QByteArray("\xFF\xFE") + QByteArray(encode(joined));
-        break;
-    }
-    case TextEncoding::Utf16Be: {
-        QStringEncoder encode(QStringEncoder::Utf16BE);
-        out = QByteArray("\xFE\xFF") + QByteArray(encode(joined));
-        break;
-    }
-    }
-    QSaveFile save(path);
-    if (!save.open(QIODevice::WriteOnly) || save.write(out) != out.size() || !save.commit()) {
-        if (error) *error = QStringLiteral("Cannot write file \"%1\". %2").arg(native(path), save.errorString());
+    if (!FileLayer::WriteAtomically(target, bytes, &why)) {
+        if (reason) *reason = why;
         return false;
     }
     return true;
