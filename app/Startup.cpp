@@ -8,6 +8,7 @@
 #include "FrmAbout.h"
 #include "FrmAnima.h"
 #include "FrmBrightness.h"
+#include "LinkWindows.h"
 #include "FrmCorrectionTemp.h"
 #include "FrmCrossSnList.h"
 #include "FrmDATAMonitor.h"
@@ -164,8 +165,9 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
     frmContour->ShowCrossSelection = chooseCrosses;
     main->ShowBrightnessDialog = [] { return frmBrightnessWnd && frmBrightnessWnd->exec() == QDialog::Accepted; };
 
-    main->AttachHidLink(transport ? new CrossHidLink(*transport, frmTipsWnd, frmDataMonitorWnd, main)
-                                  : new CrossHidLink(frmTipsWnd, frmDataMonitorWnd, main));
+    auto* link = transport ? new CrossHidLink(*transport, main) : new CrossHidLink(main);
+    ConnectLinkWindows(*link, frmTipsWnd, frmDataMonitorWnd);
+    main->AttachHidLink(link);
     main->HidCtl->startPolling();
 
     QObject::connect(main, &TMainFrm::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);

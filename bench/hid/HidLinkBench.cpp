@@ -6,6 +6,7 @@
 #include "FrameProtocol.h"
 #include "FrmDATAMonitor.h"
 #include "FrmTips.h"
+#include "LinkWindows.h"
 #include "IniCrossConfigStaticClass.h"
 #include "Payloads.h"
 #include "SimulatedCross.h"
@@ -31,12 +32,13 @@ struct Rig {
     SimulatedCross sim;
     TfrmTipsWnd tips;
     TfrmDataMonitorWnd monitor;
-    CrossHidLink link{sim, &tips, &monitor};
+    CrossHidLink link{sim};
 
     Rig() {
         CreateAckMutex();
         IniCrossConfigOptions.LoadFromFile(QStringLiteral("/nonexistent/CrossConfig.ini")); // the defaults
         IniCrossConfigOptions.setMasterCrossValue(QStringLiteral("AB123-4567"));
+        ConnectLinkWindows(link, &tips, &monitor);
         link.HidCtl().poll();
     }
     ~Rig() { CloseAckMutex(); }

@@ -7,6 +7,7 @@
 #include "FrmDATAMonitor.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
+#include "LinkWindows.h"
 #include "MainForm.h"
 #include "ProgramList.h"
 #include "ProgramSender.h"
@@ -166,7 +167,11 @@ protected:
         SelectedSNList = "AB123-4567CD890-1234";
 
         window = std::make_unique<TMainFrm>(); // creates the acknowledgement mutex
-        window->AttachHidLink(new CrossHidLink(sim, &tips, &monitor));
+        {
+            auto* link = new CrossHidLink(sim);
+            ConnectLinkWindows(*link, &tips, &monitor);
+            window->AttachHidLink(link);
+        }
         defaultAskQuestion = window->AskQuestion;
         window->ReportError = [this](const QString& m) { errors.append(m); };
         window->ShowNotice = [this](const QString& m) { notices.append(m); };

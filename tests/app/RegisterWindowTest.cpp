@@ -5,6 +5,7 @@
 #include "FrmRegister.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
+#include "LinkWindows.h"
 #include "SimulatedCross.h"
 #include "SaveFailures.h"
 #include "SimulatedCrossClock.h"
@@ -123,7 +124,8 @@ class RegisterWindowTest : public ::testing::Test {
     SimulatedCross sim;
     TfrmTipsWnd tips;
     TfrmDataMonitorWnd monitor;
-    CrossHidLink link{sim, &tips, &monitor};
+    CrossHidLink link{sim};
+    const bool windowsConnected = (ConnectLinkWindows(link, &tips, &monitor), true);
     SimulatedCrossClock clock{sim, [this] { return link.ReportsReceived(); }};
     TfrmRegisterWnd wnd;
     std::vector<double> opacityWhileSending;

@@ -8,6 +8,7 @@
 #include "FrmDATAMonitor.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
+#include "LinkWindows.h"
 #include "SettingsSender.h"
 #include "SimulatedCross.h"
 #include "SimulatedCrossClock.h"
@@ -94,7 +95,8 @@ protected:
     SimulatedCross sim;
     TfrmTipsWnd tips;
     TfrmDataMonitorWnd monitor;
-    CrossHidLink link{sim, &tips, &monitor};
+    CrossHidLink link{sim};
+    const bool windowsConnected = (ConnectLinkWindows(link, &tips, &monitor), true);
     SimulatedCrossClock clock{sim, [this] { return link.ReportsReceived(); }};
     // The main window's WriteToLed; it notes the settings file as the first frame goes out.
     SettingsSender::Writer writer = [this](const QByteArray& frame, std::uint16_t size) {
