@@ -361,6 +361,7 @@ void TfrmRegisterWnd::RegisterMasterSN(const QByteArray& SN) {
 }
 
 void TfrmRegisterWnd::img1DblClick() {
+    if (refuseWhileSending()) return;
     TSendFinishedGuard finished(frmTipsWnd);
     if (!finished.Started()) return; // another send sequence is running
     Send(TProgramSendCmd::TCmd_ShowSNAndSoftVersion, BroadcastAddress); // every cross shows its serial
@@ -380,20 +381,31 @@ void TfrmRegisterWnd::RegisterFromEntry(const QByteArray& SN, bool master) {
     if (frmTipsWnd) frmTipsWnd->raise();
 }
 
+bool TfrmRegisterWnd::refuseWhileSending() {
+    // The window is not modal when the start-up opens it: a send of another window may be under way,
+    // and a row added now would stay unregistered with nothing sent for it.
+    if (!TSendSequence::Running()) return false;
+    report(TSendSequence::BusyText);
+    return true;
+}
+
 void TfrmRegisterWnd::Button1Click() {
     if (NextGrid1->RowCount() > 0) return; // one master at most
+    if (refuseWhileSending()) return;
     const QByteArray SN = SerialFromParts(Edit1->text(), Edit2->text(), Edit3->text());
     if (!AddSerialToGrid(SN, NextGrid1)) return;
     RegisterFromEntry(SN, true);
 }
 
 void TfrmRegisterWnd::Button2Click() {
+    if (refuseWhileSending()) return;
     const QByteArray SN = SerialFromParts(Edit4->text(), Edit5->text(), Edit6->text());
     if (!AddSerialToGrid(SN, NextGrid2)) return;
     RegisterFromEntry(SN, false);
 }
 
 void TfrmRegisterWnd::ResendRow(TNextGrid* Grid, int Row, bool master) {
+    if (refuseWhileSending()) return;
     const QByteArray SN = Grid->CellAsString(ColSerial, Row).toLatin1();
     setWindowOpacity(0.0);
     if (master)

@@ -113,6 +113,8 @@ class TfrmRegisterWnd : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // While another window's send runs: tells the user so (true) and nothing is listed or sent.
+    bool refuseWhileSending();
     bool AddSerialToGrid(const QByteArray& SN, TNextGrid* Grid);
     void MarkRegisterResult(int Row, bool Success, TNextGrid* Grid);
     // Clears the flag, builds Cmd's frame to SN and marks the send; the frame is returned.

@@ -159,6 +159,7 @@ protected:
         IniCrossConfigOptions.setLanguageValue(QStringLiteral("ENGLISH"));
         Sending = QStringLiteral("Sending...");
         AnswerError = QStringLiteral("The cross does not answer.");
+        SendingOk = QStringLiteral("Sent.");
         Savehint = QStringLiteral("Save the program?");
         Sendhint = QStringLiteral("Send the program?");
         PortOpenError = QStringLiteral("No cross is connected.");
@@ -264,7 +265,9 @@ TEST_F(ProgramSendingTest, TwoCrossesGetTheWholeSequenceByteForByte) {
     for (const auto& c : sim.commands()) EXPECT_TRUE(c.crcOk);
     EXPECT_EQ(clock->elapsed(), 20u * 40u); // one try each
     expectFinished();
-    EXPECT_EQ(tips.Label1->text(), Sending);
+    // Every frame acknowledged: done is said in words, not as "Sending" at 100.
+    EXPECT_EQ(tips.Label1->text(), SendingOk);
+    EXPECT_EQ(TfrmTipsWnd::TextColor(tips.Label1), TfrmTipsWnd::SendingColor);
 }
 
 TEST_F(ProgramSendingTest, CrossesAreTheWholeTenCharacterPiecesOfTheSelection) {

@@ -21,6 +21,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,9 @@ class RegisterWindowTest : public ::testing::Test {
         SendInProgress = false;
         DeleteALL = "Delete?";
         SystemMSG = "System";
+        Sending = "Sending...";
+        SendingOk = "Sent.";
+        AnswerError = "No answer.";
         frmTipsWnd = &tips;
         link.HidCtl().poll();
         ASSERT_NE(link.CrossHidDevice(), nullptr);
@@ -185,8 +190,52 @@ TEST_F(RegisterWindowTest, SlaveRegistrationSendsClockAndCloseAndRecordsTheAnswe
             EXPECT_EQ(o, 0.0);
         const QString master = std::string(c.state) == "1" ? "QX207-0001" : "";
         EXPECT_EQ(IniCrossConfigOptions.MasterCrossValue(), master);
+        // Done is said in words once every frame was acknowledged.
+        EXPECT_EQ(tips.Label1->text(), std::string(c.state) == "1" ? SendingOk : AnswerError);
     }
     EXPECT_EQ(savedMaster(), "QX207-0001");
+}
+
+// Opened from the menu the window runs modally; the progress window shown for its send is not blocked
+// by it: after a registration no cross answered, a click on its OK, delivered as the window system
+// delivers it (a blocked window would not get it), closes it.
+TEST_F(RegisterWindowTest, ProgressWindowOverTheModalWindowCanBeClosed) {
+    bool ran = false;
+    QTimer::singleShot(0, &wnd, [this, &ran] {
+        ran = true;
+        EXPECT_TRUE(wnd.isModal());
+        sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
+        wnd.Edit4->setText("QX");
+        wnd.Edit5->setText("207");
+        wnd.Edit6->setText("0001");
+        QTest::mouseClick(wnd.Button2, Qt::LeftButton);
+        EXPECT_TRUE(tips.isVisible());
+        EXPECT_EQ(tips.Label1->text(), AnswerError);
+        EXPECT_EQ(QGuiApplication::modalWindow(), tips.windowHandle()); // above the registration window
+        QTest::mouseClick(tips.windowHandle(), Qt::LeftButton, {}, tips.Button1->geometry().center());
+        EXPECT_FALSE(tips.isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), &wnd);
+        wnd.reject();
+    });
+    wnd.exec();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(rows(wnd.NextGrid2), QStringList{"1,QX207-0001,0,0,0,1"});
+}
+
+// Opened without modality at start-up, the window can be used while another window sends: it says
+// so, and lists and sends nothing.
+TEST_F(RegisterWindowTest, RefusesToRegisterWhileAnotherSendRuns) {
+    {
+        const TSendSequence otherSend;
+        ASSERT_TRUE(otherSend.Started());
+        enterSlave("QX", "207", "0001");
+        EXPECT_EQ(errors, QStringList{TSendSequence::BusyText});
+        EXPECT_EQ(rows(wnd.NextGrid2), QStringList{});
+        EXPECT_TRUE(sim.commands().empty());
+        EXPECT_EQ(wnd.Edit4->text(), "QX"); // kept for when the send has finished
+    }
+    enterSlave("QX", "207", "0001");
+    EXPECT_EQ(rows(wnd.NextGrid2), QStringList{"1,QX207-0001,0,1,0,1"});
 }
 
 TEST_F(RegisterWindowTest, RetriedClockFrameCarriesTheTimeOfItsOwnTry) {
