@@ -146,6 +146,7 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
     frmUpgrade->SendTransferFileFrame = [](int iFrame, std::uint8_t MastFlog, const QByteArray& SN) {
         return MainFrm && MainFrm->SendTransferFileFrame(iFrame, MastFlog, SN);
     };
+    frmUpgrade->SignLosses = [] { return MainFrm && MainFrm->HidLink ? MainFrm->HidLink->SignLosses() : 0; };
     frmUpgrade->SendTransferaAnmiFrame = [](const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame,
                                             int MirrorID) {
         return MainFrm && MainFrm->SendTransferaAnmiFrame(Sn, iFrame, AnmiID, StaticFrame, MirrorID);

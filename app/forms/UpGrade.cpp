@@ -401,10 +401,14 @@ TfrmUpgrade::LoadOutcome TfrmUpgrade::load(QString* error) {
         // (the path was changed after unpacking), the blocks left from another model are not.
         if (FindFirmwareVersion(model, folder) == 0) return LoadOutcome::FirmwareFailed;
 
+        // A sign unplugged and plugged back during its transfer may have restarted and dropped the
+        // blocks it had: the transfer fails, and the next LOAD sends the image from its first block.
+        const std::uint64_t losses = SignLosses ? SignLosses() : 0;
         const int blocks = static_cast<int>(FileFrames.size());
         for (int i = 0; i < blocks; ++i) {
             pb1->setValue(static_cast<int>(std::trunc(double(step) / blocks * (i + 1))) + 2 * step * r);
-            if (!tryBlock([&] { return SendTransferFileFrame && SendTransferFileFrame(i, 0, sn); }))
+            if (!tryBlock([&] { return SendTransferFileFrame && SendTransferFileFrame(i, 0, sn); }) ||
+                signLostSince(losses))
                 return LoadOutcome::FirmwareFailed;
         }
         if (!SendCommand(TProgramSendCmd::TCmd_UpgradeFirmware, SN)) return LoadOutcome::FirmwareFailed;
@@ -469,8 +473,10 @@ bool TfrmUpgrade::installAnimation(const QString& folder, const QString& name, c
     const QByteArray sn = SN.toLatin1();
     const int staticFrame = AnmiIniOptions->FsettingStaticFrame;
     const int mirror = AnmiIniOptions->FsettingMirrorID;
+    const std::uint64_t losses = SignLosses ? SignLosses() : 0;
     for (int b = 0; b < static_cast<int>(FileFrames.size()); ++b) {
-        if (!tryBlock([&] { return SendTransferaAnmiFrame && SendTransferaAnmiFrame(sn, b, number, staticFrame, mirror); })) {
+        if (!tryBlock([&] { return SendTransferaAnmiFrame && SendTransferaAnmiFrame(sn, b, number, staticFrame, mirror); }) ||
+            signLostSince(losses)) {
             *failure = LoadOutcome::AnimationFailed;
             return false;
         }

@@ -95,6 +95,9 @@ public:
     std::function<bool(int iFrame, std::uint8_t MastFlog, const QByteArray& SN)> SendTransferFileFrame;
     std::function<bool(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame, int MirrorID)>
         SendTransferaAnmiFrame;
+    // How often the sign has gone away so far (the link's count): a cross's transfer that saw it go
+    // fails, since a sign that restarted meanwhile would hold an image without its first blocks.
+    std::function<std::uint64_t()> SignLosses;
     // A simple message box with an OK button.
     std::function<void(const QString& text)> ShowMessage;
     // The package chosen in dlgOpen1 (starting in the program folder); empty when cancelled.
@@ -137,6 +140,8 @@ private:
     // Buttons, edit box and grid as the state allows.
     void updateControls();
     LoadOutcome load(QString* error);
+    // The sign went away since the count `since` was taken.
+    bool signLostSince(std::uint64_t since) const { return SignLosses && SignLosses() != since; }
     bool installAnimation(const QString& packageFolder, const QString& folderName, const QString& model,
                           const QString& SN, LoadOutcome* failure, QString* error);
     bool installListLines(const QString& packageFolder, const QString& folderName, QString* error);

@@ -384,6 +384,44 @@ TEST_F(UpgradeDialogTest, FirmwareBlockFailingThreeTimesEndsTheLoad) {
     EXPECT_FALSE(SendInProgress);
 }
 
+// A sign unplugged during its firmware transfer and plugged back may have restarted: going on from
+// the block in flight would leave it an image without its first blocks. The transfer fails, and the
+// next LOAD sends the whole image from block 0.
+TEST_F(UpgradeDialogTest, SignLostDuringTheTransferFailsItAndLoadAgainStartsFromBlockZero) {
+    registerSlaves({"AB123-4567"});
+    open();
+    unpack({{"bin/AB1.bin", FirmwareImage(4 * 251, 0, 0, 1, 12)}});
+    dlg->NextGrid1->SetCellAsString(2, 0, "1");
+    sim.setReplyDelay(10);
+    // Blocks go out at 0, 10, 20...; block 2 is in flight when the sign goes, and back a second later.
+    clock->at(clock->elapsed() + 25, [this] {
+        sim.unplug(sim.crossPath());
+        MainFrm->HidCtl->poll();
+    });
+    clock->at(clock->elapsed() + 1000, [this] {
+        sim.plug(sim.crossPath());
+        MainFrm->HidCtl->poll();
+    });
+    const auto blocksSent = [this] {
+        std::vector<QByteArray> offsets;
+        for (const auto& c : sim.commands())
+            if (c.command == kFirmwareBlock) offsets.push_back(c.payload.mid(1, 4).toHex());
+        return offsets;
+    };
+    dlg->btn3Click();
+    EXPECT_EQ(messages, QStringList{TfrmUpgrade::UpgradeFailedText});
+    // Block 2 went out again on the new handle, but nothing after it, and no upgrade command.
+    EXPECT_EQ(blocksSent(), (std::vector<QByteArray>{"00000000", "000000fb", "000001f6", "000001f6"}));
+    for (const Sent& one : sent()) EXPECT_NE(one.command, kUpgrade);
+    EXPECT_FALSE(MainFrm->RestartProgram);
+
+    messages.clear();
+    sim.clearRecords();
+    dlg->btn3Click();
+    EXPECT_EQ(blocksSent(), (std::vector<QByteArray>{"00000000", "000000fb", "000001f6", "000002f1"}));
+    EXPECT_EQ(messages, (QStringList{TfrmUpgrade::CompleteText, TfrmUpgrade::TurnOffText}));
+}
+
 TEST_F(UpgradeDialogTest, AnimationBlockFailingThreeTimesEndsTheLoadWithTheBarFull) {
     registerSlaves({"AB123-4567"});
     writeLists();
