@@ -261,26 +261,3 @@ void CrossHidLink::ReceiveData(HidDevice* HidDev, std::uint8_t, const QByteArray
     }
     SetAckReceived(true);
 }
-
-bool CrossHidLink::SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const QByteArray& SN) {
-    AckReceived = false;
-    const Protocol::PayloadResult payload = Protocol::FirmwareBlockPayload(iFrame, MastFlog);
-    lastBlockError_ = payload.Error;
-    if (!payload.ok()) return false;
-    const QByteArray frame = Protocol::Decode(payload.Payload, TProgramSendCmd::TCmd_TransportFirmware,
-                                              TProgramSendDirection::TPC2Device, SN);
-    SendInProgress = true;
-    return WriteToLed(frame, static_cast<std::uint16_t>(frame.size()));
-}
-
-bool CrossHidLink::SendTransferaAnmiFrame(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame,
-                                          int MirrorID) {
-    AckReceived = false;
-    const Protocol::PayloadResult payload = Protocol::AnimationBlockPayload(iFrame, AnmiID, StaticFrame, MirrorID);
-    lastBlockError_ = payload.Error;
-    if (!payload.ok()) return false;
-    const QByteArray frame = Protocol::Decode(payload.Payload, TProgramSendCmd::TCmd_TransportAnmiFrame,
-                                              TProgramSendDirection::TPC2Device, Sn);
-    SendInProgress = true;
-    return WriteToLed(frame, static_cast<std::uint16_t>(frame.size()));
-}

@@ -10,10 +10,11 @@
 //     if (link.CrossHidDevice()) ...      // a sign is held (COMPLETE MY PROGRAM checks this)
 //     AckReceived = false; frame = Protocol::Decode(...); SendInProgress = true;
 //     const bool ok = link.WriteToLed(frame, frame.size());
+//     link.FinishSequence();               // at the end of every send sequence
 // The handlers HidCtlArrival, HidCtlDeviceChange and HidCtlRemoval are connected to HidCtl() here;
 // ReceiveData is attached to the held device when it is opened. Create the acknowledgement mutex
-// (CreateAckMutex) before the first frame goes out. The upgrade's block senders are
-// SendTransferFileFrame and SendTransferaAnmiFrame.
+// (CreateAckMutex) before the first frame goes out. Windows send through a CrossWriter on the link
+// (SendRoad.h), which builds the frames and announces the end of each sequence.
 //
 // A reply carries no sequence number, so a try answered after its wait leaves a reply that a later
 // frame with the same command and address would take for its own. The link keeps count of the
@@ -79,14 +80,6 @@ public:
     // The held sign's input reports (on the GUI thread): acknowledgements, refusals, hardware versions.
     void ReceiveData(HidDevice* HidDev, std::uint8_t ReportID, const QByteArray& Buffer, std::uint16_t BufferLength);
 
-    // Block senders of the upgrade: each clears AckReceived, builds block iFrame of the file in
-    // FileFrames / TransferFileSize, frames it to the serial number, sets SendInProgress and writes it
-    // with WriteToLed. True when the block was acknowledged; false, with nothing written, when the
-    // block cannot be built (an index outside the file), the reason in LastBlockError().
-    bool SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const QByteArray& SN);
-    bool SendTransferaAnmiFrame(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame, int MirrorID);
-    const QString& LastBlockError() const { return lastBlockError_; }
-
     // The received-report log line: two upper-case hex digits per byte, single blanks between.
     static QString FormatHexBytes(const QByteArray& bytes);
     // The written-frame log line: "Send->>>>" and each byte as two hex digits followed by a blank.
@@ -97,10 +90,14 @@ public:
     // How often the held sign has gone away (unplugged, or its device failed); a transfer that
     // spans blocks checks it did not change under it.
     std::uint64_t SignLosses() const { return signLosses_; }
+    // Announces the end of a send sequence (see CrossWriter::Sequence).
+    void FinishSequence() { emit sequenceFinished(); }
 
 signals:
     // A frame is about to go out (the progress window shows itself at the start of a sequence).
     void sendingStarted();
+    // A send sequence has ended, however it ended (message 2671 to the progress window).
+    void sequenceFinished();
     // Progress of the frame in flight, 0 to 100.
     void progressChanged(int position);
     // Every try of a frame went unanswered.
@@ -135,5 +132,4 @@ private:
     // Replies (acknowledgements and refusals) that answered the frame in flight so far.
     int repliesToFrameInFlight_ = 0;
     std::vector<OwedReplies> owed_;
-    QString lastBlockError_;
 };

@@ -90,27 +90,5 @@ private:
     QPointer<QWidget> FOpener;
 };
 
-// Held for the whole of a send sequence: claims the one send sequence that may run (see
-// TSendSequence) and, when it goes out of scope, sends WM_SENDFINISHED to the progress window, so
-// that every way out of the sequence (its normal end, an early return, an exception) leaves the
-// window closable. A sequence that finds another one running has not started: it must send
-// nothing, and its end leaves the running sequence's progress window as it is.
-class TSendFinishedGuard {
-public:
-    explicit TSendFinishedGuard(TfrmTipsWnd* wnd) : wnd_(wnd) {}
-    ~TSendFinishedGuard() {
-        if (wnd_ && sequence_.Started()) wnd_->WM_SENDFINISHED();
-    }
-    TSendFinishedGuard(const TSendFinishedGuard&) = delete;
-    TSendFinishedGuard& operator=(const TSendFinishedGuard&) = delete;
-
-    // False when another send sequence was running: this one must not send.
-    bool Started() const { return sequence_.Started(); }
-
-private:
-    TfrmTipsWnd* wnd_;
-    TSendSequence sequence_;
-};
-
 // The one progress window, set while it exists.
 extern TfrmTipsWnd* frmTipsWnd;

@@ -11,6 +11,8 @@ void ConnectLinkWindows(CrossHidLink& link, TfrmTipsWnd* tips, TfrmDataMonitorWn
         QObject::connect(&link, &CrossHidLink::sendingStarted, tips, [tips] { tips->BeginSending(Sending); });
         QObject::connect(&link, &CrossHidLink::progressChanged, tips, &TfrmTipsWnd::SetProgress);
         QObject::connect(&link, &CrossHidLink::frameFailed, tips, [tips] { tips->ShowAnswerError(AnswerError); });
+        // Message 2671: delivered at once, so the sequence's end is handled before the sender goes on.
+        QObject::connect(&link, &CrossHidLink::sequenceFinished, tips, &TfrmTipsWnd::WM_SENDFINISHED);
     }
     if (monitor) {
         QObject::connect(&link, &CrossHidLink::frameWritten, monitor, &TfrmDataMonitorWnd::AppendFrameWritten);

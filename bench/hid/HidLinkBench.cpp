@@ -9,6 +9,7 @@
 #include "LinkWindows.h"
 #include "IniCrossConfigStaticClass.h"
 #include "Payloads.h"
+#include "SendRoad.h"
 #include "SimulatedCross.h"
 #include "dataTypelib.h"
 
@@ -37,6 +38,7 @@ struct Rig {
     TfrmTipsWnd tips;
     TfrmDataMonitorWnd monitor;
     CrossHidLink link{sim};
+    CrossWriter writer = CrossWriter::On(link);
 
     Rig() {
         CreateAckMutex();
@@ -123,7 +125,7 @@ void BM_FirmwareImage256KiB(benchmark::State& state) {
     Meter meter(rig.sim);
     for (auto _ : state) {
         for (int b = 0; b < blocks; ++b)
-            if (!rig.link.SendTransferFileFrame(b, 0, "AB123-4567")) state.SkipWithError("a block failed");
+            if (!rig.writer.SendTransferFileFrame(b, 0, "AB123-4567")) state.SkipWithError("a block failed");
         rig.endSequence();
     }
     meter.frames = std::int64_t(state.iterations()) * blocks;
@@ -184,7 +186,7 @@ void BM_LongLoadMemory(benchmark::State& state) {
             FileFrames.assign(blocks, FileFrameRecord{});
             for (int b = 0; b < blocks; ++b) FileFrames[b].FFArray[0] = std::uint8_t(a + b);
             for (int b = 0; b < blocks; ++b) {
-                if (!rig.link.SendTransferaAnmiFrame("AB123-4567", b, 30 + a, 1, 0)) state.SkipWithError("a block failed");
+                if (!rig.writer.SendTransferaAnmiFrame("AB123-4567", b, 30 + a, 1, 0)) state.SkipWithError("a block failed");
                 // The simulated cross records every report written; that is the rig's memory, not the program's.
                 if (b % 1024 == 0) rig.sim.clearRecords();
             }

@@ -216,10 +216,12 @@ protected:
         window->HidCtl->poll();
         ASSERT_NE(window->CrossHidDevice(), nullptr);
     }
-    TProgramSender sender() {
-        return TProgramSender([this](const TProgramSender::FrameSource& f) { return window->WriteToLed(f); }, &tips,
-                              [] { return kNow; });
+    // The main window's writer, with the PC clock held at kNow.
+    CrossWriter writer(CrossWriter::Clock now = [] { return kNow; }) {
+        return CrossWriter([this](const CrossWriter::FrameSource& f) { return window->WriteToLed(f); },
+                           [this] { window->HidLink->FinishSequence(); }, std::move(now));
     }
+    TProgramSender sender() { return TProgramSender(writer()); }
     std::vector<std::string> sent(bool withPayload) const {
         std::vector<std::string> s;
         for (const auto& c : sim.commands()) s.push_back(describe(c, withPayload));
@@ -258,7 +260,7 @@ private:
 TEST_F(ProgramSendingTest, TwoCrossesGetTheWholeSequenceByteForByte) {
     holdTheCross();
     sim.setReplyDelay(40);
-    const TProgramSender::Result result = sender().SendProgram(SelectedSNList, kItems);
+    const SendResult result = sender().SendProgram(SelectedSNList, kItems);
     EXPECT_TRUE(result.Ok);
     EXPECT_TRUE(result.Error.isEmpty());
     EXPECT_EQ(sent(true), texts(wholeSequence("AB123-4567") + wholeSequence("CD890-1234")));
@@ -316,7 +318,7 @@ TEST_F(ProgramSendingTest, StopRules) {
         sim.clearRecords();
         for (int i = 0; i < c.answered; ++i) sim.queueReplies({Reply::Ack});
         sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
-        const TProgramSender::Result result = sender().SendProgram("AB123-4567CD890-1234EF567-8901", kItems);
+        const SendResult result = sender().SendProgram("AB123-4567CD890-1234EF567-8901", kItems);
         EXPECT_EQ(result.Ok, c.ok);
         EXPECT_EQ(sent(false), c.expected);
         expectFinished();
@@ -353,7 +355,7 @@ TEST_F(ProgramSendingTest, PayloadThatCannotBeBuiltStopsTheSendingBeforeAnything
         c.spoil();
         sim.clearRecords();
         tips.hide();
-        const TProgramSender::Result result = sender().SendProgram(SelectedSNList, fourItems);
+        const SendResult result = sender().SendProgram(SelectedSNList, fourItems);
         EXPECT_FALSE(result.Ok);
         EXPECT_TRUE(result.Error.contains(QLatin1String(c.inError))) << result.Error.toStdString();
         // Nothing to either cross, not even the frames before the wrong one.
@@ -367,7 +369,7 @@ TEST_F(ProgramSendingTest, PayloadThatCannotBeBuiltStopsTheSendingBeforeAnything
 TEST_F(ProgramSendingTest, OfflineSerialWritesNothingAndLogsEveryFrame) {
     holdTheCross();
     IniCrossConfigOptions.setMasterCrossValue(QString::fromLatin1(OfflineMasterSerial));
-    const TProgramSender::Result result = sender().SendProgram(SelectedSNList, kItems);
+    const SendResult result = sender().SendProgram(SelectedSNList, kItems);
     EXPECT_TRUE(result.Ok);
     EXPECT_TRUE(sim.outputReports().empty());
     EXPECT_EQ(clock->elapsed(), 0u);
@@ -565,7 +567,7 @@ TEST_F(ProgramSendingTest, OtherSendersAreRefusedWhileTheProgramIsSent) {
     };
     // The brightness dialog, as the user has it open beside the main window.
     TfrmBrightnessWnd brightness;
-    brightness.WriteToLed = [this](const QByteArray& f, std::uint16_t n) { return window->WriteToLed(f, n); };
+    brightness.Writer = window->Writer;
     int crossesAsked = 0;
     brightness.ShowCrossSelection = [&] {
         ++crossesAsked;
@@ -598,7 +600,7 @@ TEST_F(ProgramSendingTest, OtherSendersAreRefusedWhileTheProgramIsSent) {
         QTest::mouseClick(brightness.Button1, Qt::LeftButton);
         okLockedAfterwards = !tips.Button1->isEnabled();
     });
-    const TProgramSender::Result result = sender().SendProgram(SelectedSNList, kItems);
+    const SendResult result = sender().SendProgram(SelectedSNList, kItems);
 
     EXPECT_TRUE(result.Ok);
     EXPECT_EQ(enabledDuring, std::vector<bool>(std::size(entries) + std::size(buttons), false));
@@ -626,7 +628,7 @@ TEST_F(ProgramSendingTest, OtherSendersAreRefusedWhileTheProgramIsSent) {
 TEST_F(ProgramSendingTest, SecondSequenceStartedInsideTheFirstSendsNothing) {
     holdTheCross();
     sim.setReplyDelay(100);
-    TProgramSender::Result nested;
+    SendResult nested;
     clock->at(50, [&] { nested = sender().SendProgram("EF567-8901", kItems); });
     EXPECT_TRUE(sender().SendClock("QX207-0001").Ok);
     EXPECT_FALSE(nested.Ok);
@@ -639,8 +641,7 @@ TEST_F(ProgramSendingTest, SecondSequenceStartedInsideTheFirstSendsNothing) {
 TEST_F(ProgramSendingTest, RetriedClockFrameCarriesTheTimeOfEachTry) {
     holdTheCross();
     // The PC clock moves on with the fake time.
-    TProgramSender timed([this](const TProgramSender::FrameSource& f) { return window->WriteToLed(f); }, &tips,
-                         [this] { return kNow.addMSecs(qint64(clock->elapsed())); });
+    TProgramSender timed(writer([this] { return kNow.addMSecs(qint64(clock->elapsed())); }));
     sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::Ack});
     EXPECT_TRUE(timed.SendClock("QX207-0001").Ok);
     std::vector<std::string> payloads;
@@ -694,7 +695,7 @@ TEST_F(ProgramSendingTest, ClosingTheWindowDuringASendAsks) {
             answers = {c.stop};
             window->close();
         });
-        const TProgramSender::Result result = sender().SendProgram(SelectedSNList, kItems);
+        const SendResult result = sender().SendProgram(SelectedSNList, kItems);
         QCoreApplication::processEvents();
         EXPECT_EQ(questions, QStringList{TMainFrm::StopSendingQuestion});
         EXPECT_EQ(clock->elapsed() - start, c.elapsed);
@@ -723,7 +724,7 @@ TEST_F(ProgramSendingTest, MidnightClosingTimeReachesTheCross) {
     IniCrossConfigOptions.setNor_WorkingHourMonValue(QStringLiteral("09:00,12:00,14:00,24:00"));
     IniCrossConfigOptions.setNor_WorkingHourPowerCheckedValue(true);
     IniCrossConfigOptions.setNor_WorkingHourPowerOFFTimeValue(QStringLiteral("24:00"));
-    const TProgramSender::Result result = sender().SendProgram("AB123-4567", kItems);
+    const SendResult result = sender().SendProgram("AB123-4567", kItems);
     EXPECT_TRUE(result.Ok) << result.Error.toStdString();
     const auto commands = sim.commands();
     ASSERT_EQ(commands.size(), 10u);

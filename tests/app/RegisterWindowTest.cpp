@@ -78,13 +78,8 @@ class RegisterWindowTest : public ::testing::Test {
         frmTipsWnd = &tips;
         link.HidCtl().poll();
         ASSERT_NE(link.CrossHidDevice(), nullptr);
-        wnd.WriteToLed = [this](const std::function<QByteArray(int)>& frameForTry) {
-            EXPECT_TRUE(SendInProgress);
-            opacityWhileSending.push_back(wnd.windowOpacity());
-            return link.WriteToLed(frameForTry);
-        };
         // Thursday 17 December 2026, 21:30:45.
-        wnd.Now = [] { return QDateTime(QDate(2026, 12, 17), QTime(21, 30, 45)); };
+        useClock([] { return QDateTime(QDate(2026, 12, 17), QTime(21, 30, 45)); });
         wnd.AskQuestion = [this](const QString& text, const QString& caption) {
             questions.append(caption + ": " + text);
             return answer;
@@ -99,6 +94,16 @@ class RegisterWindowTest : public ::testing::Test {
         IniCrossConfigOptions = saved_;
     }
 
+    // The window's writer on the link, with the PC clock its clock frames carry.
+    void useClock(CrossWriter::Clock now) {
+        wnd.Writer = CrossWriter(
+            [this](const CrossWriter::FrameSource& frameForTry) {
+                EXPECT_TRUE(SendInProgress);
+                opacityWhileSending.push_back(wnd.windowOpacity());
+                return link.WriteToLed(frameForTry);
+            },
+            [this] { link.FinishSequence(); }, std::move(now));
+    }
     void enterSlave(const QString& a, const QString& b, const QString& c) {
         wnd.Edit4->setText(a);
         wnd.Edit5->setText(b);
@@ -240,9 +245,7 @@ TEST_F(RegisterWindowTest, RefusesToRegisterWhileAnotherSendRuns) {
 
 TEST_F(RegisterWindowTest, RetriedClockFrameCarriesTheTimeOfItsOwnTry) {
     // The window's clock follows the fake clock the waits run on: each unanswered try costs 5 s.
-    wnd.Now = [this] {
-        return QDateTime(QDate(2026, 12, 17), QTime(21, 30, 45)).addMSecs(qint64(clock.elapsed()));
-    };
+    useClock([this] { return QDateTime(QDate(2026, 12, 17), QTime(21, 30, 45)).addMSecs(qint64(clock.elapsed())); });
     sim.queueReplies({Reply::None, Reply::None, Reply::Ack});
     enterSlave("QX", "207", "0001");
     QStringList seconds;

@@ -98,11 +98,13 @@ protected:
     CrossHidLink link{sim};
     const bool windowsConnected = (ConnectLinkWindows(link, &tips, &monitor), true);
     SimulatedCrossClock clock{sim, [this] { return link.ReportsReceived(); }};
-    // The main window's WriteToLed; it notes the settings file as the first frame goes out.
-    SettingsSender::Writer writer = [this](const QByteArray& frame, std::uint16_t size) {
-        if (!framesWritten++) settingsAtFirstFrame = settingsFile();
-        return link.WriteToLed(frame, size);
-    };
+    // The writer on the link, as the start-up binds it; it notes the settings file as the first frame
+    // goes out.
+    CrossWriter writer{[this](const CrossWriter::FrameSource& frameForTry) {
+                           if (!framesWritten++) settingsAtFirstFrame = settingsFile();
+                           return link.WriteToLed(frameForTry);
+                       },
+                       [this] { link.FinishSequence(); }};
     int framesWritten = 0;
     QByteArray settingsAtFirstFrame;
     QStringList errors;

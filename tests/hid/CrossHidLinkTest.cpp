@@ -6,6 +6,7 @@
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
 #include "LinkWindows.h"
+#include "SendRoad.h"
 #include "Payloads.h"
 #include "SimulatedCross.h"
 #include "SimulatedCrossClock.h"
@@ -84,6 +85,8 @@ protected:
     TfrmTipsWnd tips;
     TfrmDataMonitorWnd monitor;
     CrossHidLink link{sim};
+    // The upgrade's block senders write through the one writer on the link.
+    CrossWriter writer = CrossWriter::On(link);
     SimulatedCrossClock clock{sim, [this] { return link.ReportsReceived(); }};
     std::vector<int> progress;
 };
@@ -224,8 +227,8 @@ TEST_F(LinkTest, BlockFramesGetTheSameGuarantee) {
     FileFrames.assign(3, FileFrameRecord{});
     TransferFileSize = 3 * 238;
     const std::function<bool(int)> senders[] = {
-        [this](int b) { return link.SendTransferFileFrame(b, 0, "AB123-4567"); },
-        [this](int b) { return link.SendTransferaAnmiFrame("AB123-4567", b, 7, 2, 1); },
+        [this](int b) { return writer.SendTransferFileFrame(b, 0, "AB123-4567"); },
+        [this](int b) { return writer.SendTransferaAnmiFrame("AB123-4567", b, 7, 2, 1); },
     };
     for (const auto& sendBlock : senders) {
         sim.clearRecords();
@@ -438,11 +441,11 @@ TEST_F(LinkTest, BlockSendersFrameEachBlockOfTheSharedFileToTheSerial) {
     for (int block = 0; block < 3; ++block) {
         SendInProgress = false;
         clock.at(clock.elapsed() + 50, tryToClose);
-        EXPECT_TRUE(link.SendTransferFileFrame(block, block == 1 ? 0x01 : 0x00, "AB123-4567"));
+        EXPECT_TRUE(writer.SendTransferFileFrame(block, block == 1 ? 0x01 : 0x00, "AB123-4567"));
     }
     SendInProgress = false;
     clock.at(clock.elapsed() + 50, tryToClose);
-    EXPECT_TRUE(link.SendTransferaAnmiFrame("AU123-4567", 1, 7, 2, 1));
+    EXPECT_TRUE(writer.SendTransferaAnmiFrame("AU123-4567", 1, 7, 2, 1));
     EXPECT_EQ(closable, std::vector<bool>(4, false));
     const auto commands = sim.commands();
     ASSERT_EQ(commands.size(), 4u);
@@ -460,8 +463,9 @@ TEST_F(LinkTest, BlockSendersFrameEachBlockOfTheSharedFileToTheSerial) {
 
     // A block outside the file sends nothing.
     sim.clearRecords();
-    EXPECT_FALSE(link.SendTransferFileFrame(3, 0, "AB123-4567"));
-    EXPECT_FALSE(link.LastBlockError().isEmpty());
+    QString error;
+    EXPECT_FALSE(writer.SendTransferFileFrame(3, 0, "AB123-4567", &error));
+    EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(sim.outputReports().empty());
     FileFrames.clear();
     TransferFileSize = 0;
@@ -578,8 +582,8 @@ TEST_F(LinkTest, BlockSendersClearTheLastAcknowledgementAndMarkTheSend) {
     FileFrames.assign(2, FileFrameRecord{});
     TransferFileSize = 2 * 251;
     const std::pair<const char*, std::function<bool()>> senders[] = {
-        {"firmware block", [this] { return link.SendTransferFileFrame(1, 0, "AB123-4567"); }},
-        {"animation block", [this] { return link.SendTransferaAnmiFrame("AB123-4567", 1, 7, 2, 1); }},
+        {"firmware block", [this] { return writer.SendTransferFileFrame(1, 0, "AB123-4567"); }},
+        {"animation block", [this] { return writer.SendTransferaAnmiFrame("AB123-4567", 1, 7, 2, 1); }},
     };
     for (const auto& [name, sendBlock] : senders) {
         SCOPED_TRACE(name);

@@ -3,6 +3,7 @@
 #include "FrmDATAMonitor.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
+#include "SendRoad.h"
 #include "dataTypelib.h"
 
 #include <QGuiApplication>
@@ -154,9 +155,10 @@ TEST_F(TipsTest, LanguagePanelIsChosenIgnoringLetterCase) {
     EXPECT_EQ(visiblePanel(), tips.pnl4);
 }
 
-TEST_F(TipsTest, GuardSendsMessage2671OnEveryWayOut) {
-    auto sequence = [this](bool fail) {
-        TSendFinishedGuard finished(&tips);
+TEST_F(TipsTest, SequenceSendsMessage2671OnEveryWayOut) {
+    const CrossWriter writer({}, [this] { tips.WM_SENDFINISHED(); });
+    auto sequence = [this, &writer](bool fail) {
+        const CrossWriter::Sequence claimed(writer);
         startSequence();
         if (fail) throw std::runtime_error("payload conversion failed");
     };

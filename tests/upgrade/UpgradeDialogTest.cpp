@@ -765,11 +765,13 @@ TEST_F(UpgradeDialogTest, AnExceptionIsReportedAndLeavesTheDialogUsable) {
     ASSERT_EQ(cell(3, 0), "1.120");
 
     // Out of memory in the middle of the transfer.
-    const auto send = dlg->SendTransferFileFrame;
-    dlg->SendTransferFileFrame = [send](int i, std::uint8_t flag, const QByteArray& sn) -> bool {
-        if (i == 1) throw std::bad_alloc();
-        return send(i, flag, sn);
-    };
+    int blocks = 0;
+    dlg->Writer = CrossWriter(
+        [&blocks](const CrossWriter::FrameSource& frameForTry) -> bool {
+            if (Protocol::IdentityOf(frameForTry(1)).Command == kFirmwareBlock && ++blocks == 2) throw std::bad_alloc();
+            return MainFrm->HidLink->WriteToLed(frameForTry);
+        },
+        [] { MainFrm->HidLink->FinishSequence(); });
     messages.clear();
     sim.clearRecords();
     QTest::mouseClick(dlg->btn3, Qt::LeftButton);
