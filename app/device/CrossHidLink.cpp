@@ -141,7 +141,7 @@ bool CrossHidLink::WriteToLed(const QByteArray& pDataToWrite, std::uint16_t dwSi
 bool CrossHidLink::WriteToLed(const FrameSource& frameForTry) {
     // One frame at a time: a sender that started inside this frame's wait would share its
     // acknowledgement, so its frame is refused unwritten.
-    if (inFlight_ || !frameForTry) return false;
+    if (inFlight_ || waitingOutOwed_ || !frameForTry) return false;
     // The user stopped the sequence (closing the program): nothing more goes out.
     if (TSendSequence::StopRequested()) return false;
     emit sendingStarted();
@@ -158,10 +158,8 @@ bool CrossHidLink::WriteToLed(const FrameSource& frameForTry) {
         if (TSendSequence::StopRequested()) break;
         const QByteArray frame = attempt == 1 ? firstTry : frameForTry(attempt);
         emit frameWritten(frame);
-        if (!offline) {
-            WriteData(frame, static_cast<std::uint16_t>(frame.size()));
-            ++written;
-        }
+        // Only a try that reached the device can bring a reply.
+        if (!offline && WriteData(frame, static_cast<std::uint16_t>(frame.size()))) ++written;
         if (WaitAck()) {
             acknowledged = true;
             emit progressChanged(100);
@@ -190,6 +188,8 @@ void CrossHidLink::waitOutOwedReplies(const Protocol::FrameIdentity& id, const Q
         return;
     }
     const std::uint32_t until = it->Until;
+    waitingOutOwed_ = true;
+    const auto done = qScopeGuard([this] { waitingOutOwed_ = false; });
     const auto pending = [&] {
         return std::any_of(owed_.begin(), owed_.end(), [&id](const OwedReplies& o) { return o.Frame == id && o.Count > 0; });
     };

@@ -132,4 +132,7 @@ private:
     // Replies (acknowledgements and refusals) that answered the frame in flight so far.
     int repliesToFrameInFlight_ = 0;
     std::vector<OwedReplies> owed_;
+    // Waiting out owed replies before a frame: a frame asked for meanwhile is refused like one asked
+    // for while a frame is in flight.
+    bool waitingOutOwed_ = false;
 };
