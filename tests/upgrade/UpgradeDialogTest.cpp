@@ -22,6 +22,7 @@
 #include "dataTypelib.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
@@ -246,6 +247,26 @@ TEST_F(UpgradeDialogTest, CheckWithNoAnswerLeavesUpgradeDisabledAndSkipsUnchecke
     for (const Sent& s : sent()) EXPECT_EQ(s.address, "CD234-5678");
     EXPECT_FALSE(dlg->btn2->isEnabled());
     EXPECT_FALSE(SendInProgress);
+}
+
+// The dialog runs modally; after CHECK MY CURRENT VERSION found no cross answering, the progress
+// window's OK, clicked as the window system delivers it, closes it.
+TEST_F(UpgradeDialogTest, ProgressWindowAfterACheckOverTheModalDialogCanBeClosed) {
+    registerSlaves({"AB123-4567"});
+    bool ran = false;
+    QTimer::singleShot(0, dlg, [this, &ran] {
+        ran = true;
+        for (int i = 0; i < 10; ++i) sim.queueReplies({Reply::None});
+        QTest::mouseClick(dlg->btn1, Qt::LeftButton);
+        ASSERT_NE(frmTipsWnd, nullptr);
+        EXPECT_TRUE(frmTipsWnd->isVisible());
+        EXPECT_EQ(QGuiApplication::modalWindow(), frmTipsWnd->windowHandle());
+        QTest::mouseClick(frmTipsWnd->windowHandle(), Qt::LeftButton, {}, frmTipsWnd->Button1->geometry().center());
+        EXPECT_FALSE(frmTipsWnd->isVisible());
+        dlg->reject();
+    });
+    dlg->exec();
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(UpgradeDialogTest, UnpackingShowsThePackageVersionPerModelAlsoForUncheckedRows) {
