@@ -11,7 +11,8 @@ QByteArray TProgramSender::MasterSerialToSend() {
                                                      : NoMasterSerial;
 }
 
-SendResult TProgramSender::SendProgram(const QByteArray& selectedSNList, const std::vector<TCrossProgramData>& items) {
+SendResult TProgramSender::SendProgram(const QByteArray& selectedSNList,
+                                       const std::vector<TCrossProgramData>& items) {
     // Also when a frame fails or a payload is refused, the progress window becomes closable.
     const CrossWriter::Sequence sequence(writer_);
     // Another sequence runs: it keeps the cross's replies and its progress window to itself.
@@ -20,9 +21,12 @@ SendResult TProgramSender::SendProgram(const QByteArray& selectedSNList, const s
     // The frames of one cross, in order; every payload checked before the first frame goes out (the
     // serial does not change a payload, so one check serves every cross).
     std::vector<SendCommand> steps = {
-        {Cmd::TCmd_MasterSN, {}, MasterSerialToSend()}, {Cmd::TCmd_SyncTime},
-        {Cmd::TCmd_Nor_Bright},                         {Cmd::TCmd_Nor_WorkingHour},
-        {Cmd::TCmd_Nor_PowerOffTime},                   {Cmd::TCmd_Nor_PowerOnTime},
+        {Cmd::TCmd_MasterSN, {}, MasterSerialToSend()},
+        {Cmd::TCmd_SyncTime},
+        {Cmd::TCmd_Nor_Bright},
+        {Cmd::TCmd_Nor_WorkingHour},
+        {Cmd::TCmd_Nor_PowerOffTime},
+        {Cmd::TCmd_Nor_PowerOnTime},
     };
     for (std::size_t i = 0; i < items.size(); ++i)
         steps.push_back({Cmd::TCmd_Program, {}, items[i], static_cast<int>(i + 1)});

@@ -11,7 +11,7 @@
 #include <vector>
 
 class TProgramSender {
-public:
+  public:
     explicit TProgramSender(CrossWriter writer);
 
     // The program's sending. For each cross of selectedSNList, in order: TCmd_MasterSN, TCmd_SyncTime,
@@ -30,6 +30,6 @@ public:
     static QByteArray MasterSerialToSend();
     static inline const QByteArray NoMasterSerial = QByteArrayLiteral("00000-0000");
 
-private:
+  private:
     CrossWriter writer_;
 };

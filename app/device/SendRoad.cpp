@@ -9,11 +9,12 @@ CrossWriter::CrossWriter(Link link, std::function<void()> finished, Clock now)
 
 CrossWriter CrossWriter::On(CrossHidLink& link, Clock now) {
     QPointer<CrossHidLink> held(&link);
-    return CrossWriter([held](const FrameSource& frameForTry) { return held && held->WriteToLed(frameForTry); },
-                       [held] {
-                           if (held) held->FinishSequence();
-                       },
-                       std::move(now));
+    return CrossWriter(
+        [held](const FrameSource& frameForTry) { return held && held->WriteToLed(frameForTry); },
+        [held] {
+            if (held) held->FinishSequence();
+        },
+        std::move(now));
 }
 
 CrossWriter::Sequence::Sequence(const CrossWriter& writer) : writer_(writer) {}
@@ -25,7 +26,8 @@ CrossWriter::Sequence::~Sequence() {
 Protocol::PayloadResult CrossWriter::Payload(const SendCommand& c) const {
     // Block payloads are built by the block functions and handed in whole.
     if (c.Cmd == Cmd::TCmd_TransportFirmware || c.Cmd == Cmd::TCmd_TransportAnmiFrame) {
-        if (const QByteArray* block = std::get_if<QByteArray>(&c.Data)) return Protocol::PayloadResult::success(*block);
+        if (const QByteArray* block = std::get_if<QByteArray>(&c.Data))
+            return Protocol::PayloadResult::success(*block);
         return Protocol::PayloadResult::failure(QStringLiteral("A block frame without its block."));
     }
     return Protocol::DataDecode(c.Data, c.Cmd, c.Argument, now_ ? now_() : QDateTime::currentDateTime());
@@ -55,7 +57,8 @@ bool CrossWriter::Write(const SendCommand& command, QString* error) const {
     });
 }
 
-bool CrossWriter::SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const QByteArray& SN, QString* error) const {
+bool CrossWriter::SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const QByteArray& SN,
+                                        QString* error) const {
     AckReceived = false;
     const Protocol::PayloadResult block = Protocol::FirmwareBlockPayload(iFrame, MastFlog);
     if (!block.ok()) {
@@ -65,10 +68,11 @@ bool CrossWriter::SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const
     return Write({Cmd::TCmd_TransportFirmware, SN, block.Payload}, error);
 }
 
-bool CrossWriter::SendTransferaAnmiFrame(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame, int MirrorID,
-                                         QString* error) const {
+bool CrossWriter::SendTransferaAnmiFrame(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame,
+                                         int MirrorID, QString* error) const {
     AckReceived = false;
-    const Protocol::PayloadResult block = Protocol::AnimationBlockPayload(iFrame, AnmiID, StaticFrame, MirrorID);
+    const Protocol::PayloadResult block =
+        Protocol::AnimationBlockPayload(iFrame, AnmiID, StaticFrame, MirrorID);
     if (!block.ok()) {
         if (error) *error = block.Error;
         return false;

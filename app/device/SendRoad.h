@@ -51,7 +51,7 @@ struct SendResult {
 };
 
 class CrossWriter {
-public:
+  public:
     using FrameSource = CrossHidLink::FrameSource;
     // Writes one frame with its tries; true when acknowledged (the link's WriteToLed).
     using Link = std::function<bool(const FrameSource& frameForTry)>;
@@ -69,14 +69,14 @@ public:
     // (its end, an early return, an exception), announces the end, so that the progress window can
     // always be closed. One that finds another sequence running has not started and must send nothing.
     class Sequence {
-    public:
+      public:
         explicit Sequence(const CrossWriter& writer);
         ~Sequence();
         Sequence(const Sequence&) = delete;
         Sequence& operator=(const Sequence&) = delete;
         bool Started() const { return claim_.Started(); }
 
-    private:
+      private:
         const CrossWriter& writer_;
         TSendSequence claim_;
     };
@@ -94,7 +94,8 @@ public:
     bool Write(const SendCommand& command, QString* error = nullptr) const;
 
     // The upgrade's block senders: block iFrame of the file in FileFrames / TransferFileSize.
-    bool SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const QByteArray& SN, QString* error = nullptr) const;
+    bool SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const QByteArray& SN,
+                               QString* error = nullptr) const;
     bool SendTransferaAnmiFrame(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame, int MirrorID,
                                 QString* error = nullptr) const;
 
@@ -102,7 +103,7 @@ public:
     static QList<QByteArray> Crosses(const QByteArray& selectedSNList);
     static constexpr int SerialLength = 10;
 
-private:
+  private:
     Link link_;
     std::function<void()> finished_;
     Clock now_;

@@ -4,7 +4,8 @@
 
 namespace SettingsSender {
 
-SendResult SendToEach(const CrossWriter& Writer, TProgramSendCmd Cmd, int Argument, const QList<QByteArray>& Serials) {
+SendResult SendToEach(const CrossWriter& Writer, TProgramSendCmd Cmd, int Argument,
+                      const QList<QByteArray>& Serials) {
     if (const SendResult checked = Writer.Check({Cmd, {}, {}, Argument}); !checked.Ok) return checked;
     for (const QByteArray& sn : Serials) {
         if (!Writer.Write({Cmd, sn, {}, Argument})) return SendResult::Failed();
@@ -13,8 +14,9 @@ SendResult SendToEach(const CrossWriter& Writer, TProgramSendCmd Cmd, int Argume
     return {};
 }
 
-bool SendToChosenCrosses(const CrossWriter& Writer, const std::function<bool()>& ChooseCrosses, TProgramSendCmd Cmd,
-                         int Argument, const std::function<void(const QString&)>& ReportError) {
+bool SendToChosenCrosses(const CrossWriter& Writer, const std::function<bool()>& ChooseCrosses,
+                         TProgramSendCmd Cmd, int Argument,
+                         const std::function<void(const QString&)>& ReportError) {
     if (SendingProgram) return true;
     // Another sequence is sending: the crosses are not even asked for.
     if (TSendSequence::Running()) return false;

@@ -37,9 +37,13 @@ void TfrmDataMonitorWnd::AppendReportReceived(const QByteArray& report) {
     append({Entry::Kind::Received, report, {}});
 }
 
-void TfrmDataMonitorWnd::AppendNote(const QString& note) { append({Entry::Kind::Text, {}, QStringLiteral("Ignored: ") + note}); }
+void TfrmDataMonitorWnd::AppendNote(const QString& note) {
+    append({Entry::Kind::Text, {}, QStringLiteral("Ignored: ") + note});
+}
 
-void TfrmDataMonitorWnd::AppendLine(const QString& line) { append({Entry::Kind::Text, {}, line}); }
+void TfrmDataMonitorWnd::AppendLine(const QString& line) {
+    append({Entry::Kind::Text, {}, line});
+}
 
 QString TfrmDataMonitorWnd::format(const Entry& e) {
     switch (e.What) {
@@ -68,7 +72,8 @@ void TfrmDataMonitorWnd::append(Entry e) {
 QStringList TfrmDataMonitorWnd::Lines() const {
     QStringList lines;
     lines.reserve(qsizetype(entries_.size()));
-    for (const Entry& e : entries_) lines.append(format(e));
+    for (const Entry& e : entries_)
+        lines.append(format(e));
     return lines;
 }
 
@@ -82,7 +87,8 @@ void TfrmDataMonitorWnd::flush() {
     if (unshown_ == 0) return;
     QStringList lines;
     lines.reserve(qsizetype(unshown_));
-    for (auto it = entries_.end() - std::ptrdiff_t(unshown_); it != entries_.end(); ++it) lines.append(format(*it));
+    for (auto it = entries_.end() - std::ptrdiff_t(unshown_); it != entries_.end(); ++it)
+        lines.append(format(*it));
     unshown_ = 0;
     RichEdit1->appendPlainText(lines.join(QLatin1Char('\n')));
 }

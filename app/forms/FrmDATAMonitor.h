@@ -14,7 +14,7 @@ class QPlainTextEdit;
 
 class TfrmDataMonitorWnd : public QWidget {
     Q_OBJECT
-public:
+  public:
     // How many lines are kept, in the window and behind it.
     static constexpr int KeptLines = 4000;
 
@@ -31,10 +31,10 @@ public:
     // The lines kept, oldest first (formatted now).
     QStringList Lines() const;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     struct Entry {
         enum class Kind { Written, Received, Text } What;
         QByteArray Bytes;
