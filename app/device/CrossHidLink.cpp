@@ -15,6 +15,11 @@ constexpr std::uint8_t HardVersionCommand = 0xD3;
 // A hardware-version reply carries four version bytes.
 constexpr int MinVersionReplySize = Protocol::FrameOverhead + 4;
 
+// How long after a frame's last reply its tries' other replies are still waited for: a reply timeout,
+// and a margin for a sign that always answers just after it (its reply to the second try comes a
+// reply timeout after its reply to the first, give or take the host's own delays).
+constexpr std::uint32_t OwedReplyWaitMs = AckTimeoutMs + 1000;
+
 // Whether tick a comes before tick b on the wrapping 32-bit tick count.
 bool tickBefore(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; }
 
@@ -171,7 +176,7 @@ bool CrossHidLink::WriteToLed(const FrameSource& frameForTry) {
     // Each try written may still bring its reply; those already in are not owed.
     const int owed = written - repliesToFrameInFlight_;
     if (owed > 0)
-        owed_.push_back({id, firstTry, owed, CurrentEventClock().tickCount() + AckTimeoutMs});
+        owed_.push_back({id, firstTry, owed, CurrentEventClock().tickCount() + OwedReplyWaitMs});
     if (!acknowledged) emit frameFailed();
     return acknowledged;
 }

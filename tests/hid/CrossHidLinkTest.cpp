@@ -209,9 +209,10 @@ TEST_F(LinkTest, AfterALostFirstTryLaterFramesAreAcknowledgedOnTheirFirstTry) {
     EXPECT_TRUE(send(Cmd::TCmd_Program, hex("01")));
     EXPECT_EQ(clock.elapsed(), 5050u);
     for (const char* item : {"02", "03", "04"}) EXPECT_TRUE(send(Cmd::TCmd_Program, hex(item))) << item;
-    // One try each; only the frame after the lost try waited for the reply it might still have brought.
+    // One try each; only the frame after the lost try waited (a reply timeout and a second) for the
+    // reply the lost try might still have brought.
     EXPECT_EQ(sim.commands().size(), 5u);
-    EXPECT_EQ(clock.elapsed(), 5050u + 5000u + 3 * 50u);
+    EXPECT_EQ(clock.elapsed(), 5050u + 6000u + 3 * 50u);
     // A frame of another command does not wait for them at all.
     sim.clearRecords();
     sim.queueReplies({Reply::None});
@@ -242,8 +243,8 @@ TEST_F(LinkTest, BlockFramesGetTheSameGuarantee) {
         tips.WM_SENDFINISHED();
         // What the lost block's tries still owed is waited out before the next table row starts.
         sim.setReplyDelay(0);
-        clock.at(clock.elapsed() + 5000, [] {});
-        Delay(5000);
+        clock.at(clock.elapsed() + 6000, [] {});
+        Delay(6000);
     }
     FileFrames.clear();
     TransferFileSize = 0;
