@@ -4,7 +4,7 @@
 //
 // Use from a window:
 //     CrossWriter::Sequence sequence(Writer);         // for the whole sequence
-//     if (!sequence.Started()) return SendResult::Busy(); // another window's send runs: nothing sent
+//     if (!sequence.Started()) return SendResult::BusyResult(); // another send runs: nothing sent
 //     const SendResult checked = Writer.Check({Cmd, serial});   // a payload that cannot be built
 //     if (!checked.Ok) { ReportError(checked.Error); return; }  // is refused before anything goes out
 //     const bool acknowledged = Writer.Write({Cmd, serial});
