@@ -327,6 +327,23 @@ TEST_F(ProgramSendingTest, StopRules) {
     }
 }
 
+// The first item's first try is answered after its wait, its second try at once; the second item
+// never reaches the cross. The late reply is not taken for the second item's acknowledgement: the
+// sending fails and says so, in red, instead of ending as sent.
+TEST_F(ProgramSendingTest, LateReplyToAnItemDoesNotAcknowledgeTheNextItem) {
+    holdTheCross();
+    sim.setLateDelay(5500);
+    for (int i = 0; i < 6; ++i) sim.queueReplies({Reply::Ack});
+    sim.queueReplies({Reply::Late, Reply::Ack, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
+    const SendResult result = sender().SendProgram("AB123-4567", kItems);
+    EXPECT_FALSE(result.Ok);
+    EXPECT_EQ(sent(false), tries("AB123-4567", {{"C9", 1}, {"C1", 1}, {"C2", 1}, {"C4", 1}, {"C7", 1}, {"C6", 1},
+                                                {"C8", 2}, {"C8", 5}}));
+    expectFinished();
+    EXPECT_EQ(tips.Label1->text(), AnswerError);
+    EXPECT_EQ(TfrmTipsWnd::TextColor(tips.Label1), TfrmTipsWnd::ErrorColor);
+}
+
 // Every payload is checked before the first frame: a value that cannot be sent leaves every cross untouched.
 TEST_F(ProgramSendingTest, PayloadThatCannotBeBuiltStopsTheSendingBeforeAnythingIsWritten) {
     holdTheCross();
