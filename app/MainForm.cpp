@@ -403,6 +403,7 @@ void TMainFrm::AttachHidLink(CrossHidLink* link) {
     HidLink->setParent(this);
     HidCtl = &HidLink->HidCtl();
     HidCtl->setObjectName(QStringLiteral("HidCtl"));
+    Writer = CrossWriter::On(*HidLink);
 }
 
 HidDevice* TMainFrm::CrossHidDevice() const { return HidLink ? HidLink->CrossHidDevice() : nullptr; }
@@ -420,11 +421,11 @@ bool TMainFrm::WriteToLed(const std::function<QByteArray(int attempt)>& frameFor
 }
 
 bool TMainFrm::SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const QByteArray& SN) {
-    return HidLink && HidLink->SendTransferFileFrame(iFrame, MastFlog, SN);
+    return Writer.SendTransferFileFrame(iFrame, MastFlog, SN);
 }
 
 bool TMainFrm::SendTransferaAnmiFrame(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame, int MirrorID) {
-    return HidLink && HidLink->SendTransferaAnmiFrame(Sn, iFrame, AnmiID, StaticFrame, MirrorID);
+    return Writer.SendTransferaAnmiFrame(Sn, iFrame, AnmiID, StaticFrame, MirrorID);
 }
 
 void TMainFrm::HidCtlArrival(HidDevice* HidDev) {
@@ -664,15 +665,13 @@ bool TMainFrm::SendProgram() {
     std::vector<TCrossProgramData> items;
     for (int i = 0; i < ProgramList::Count(chklst1); ++i)
         if (const PCrossProgramData record = ProgramList::RecordAt(chklst1, i)) items.push_back(*record);
-    TProgramSender sender([this](const TProgramSender::FrameSource& frame) { return WriteToLed(frame); }, frmTipsWnd);
-    const TProgramSender::Result result = sender.SendProgram(SelectedSNList, items);
+    const SendResult result = TProgramSender(Writer).SendProgram(SelectedSNList, items);
     if (!result.Error.isEmpty() && ReportError) ReportError(result.Error);
     return result.Ok;
 }
 
 void TMainFrm::actSetTimeExecute() {
-    TProgramSender sender([this](const TProgramSender::FrameSource& frame) { return WriteToLed(frame); }, frmTipsWnd);
-    sender.SendClock(IniCrossConfigOptions.MasterCrossValue().toLatin1());
+    TProgramSender(Writer).SendClock(IniCrossConfigOptions.MasterCrossValue().toLatin1());
 }
 
 void TMainFrm::SequenceRunningChanged(bool running) {

@@ -6,6 +6,7 @@
 #include "FrameProtocol.h"
 #include "Payloads.h"
 #include "ProgramTypes.h"
+#include "SendRoad.h"
 
 #include <QByteArray>
 #include <QList>
@@ -112,9 +113,11 @@ public:
     // Runs one of the two file dialogs and gives the chosen path, empty when the user cancels
     // (tests replace it; when unset, the dialog runs modally).
     std::function<QString(QFileDialog* Dialog)> RunFileDialog;
-    // The sign's USB HID link and its controller; attached by the start-up once the progress and
-    // protocol log windows exist.
+    // The sign's USB HID link and its controller, attached by the start-up; the progress and
+    // protocol-log windows follow its signals.
     CrossHidLink* HidLink = nullptr;
+    // The one writer every sender goes through, on HidLink (set by AttachHidLink).
+    CrossWriter Writer;
     HidController* HidCtl = nullptr;
 
     // --- state ---

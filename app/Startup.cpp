@@ -19,6 +19,7 @@
 #include "uFrmContour.h"
 #include "IniCrossConfigStaticClass.h"
 #include "IniUpdataAnimation.h"
+#include "LinkWindows.h"
 #include "MainForm.h"
 #include "MainFormListHost.h"
 #include "Start.h"
@@ -75,29 +76,27 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
     created.append(main);
     // Whatever the screen and its scale factor, no window opens out of reach.
     WindowPlacement::CentreEveryWindow(main);
-    // The settings dialogs write their frames through the main window's link.
-    const SettingsSender::Writer writeToLed = [](const QByteArray& frame, std::uint16_t size) {
-        return MainFrm && MainFrm->WriteToLed(frame, size);
-    };
+    // Every window sends through the one writer on the main window's link.
+    auto* link = transport ? new CrossHidLink(*transport, main) : new CrossHidLink(main);
+    main->AttachHidLink(link);
+    const CrossWriter writer = main->Writer;
 
     frmPlayProgram = new TfrmPlayProgram(main);
     created.append(frmPlayProgram);
 
     frmRegisterWnd = new TfrmRegisterWnd(main);
-    frmRegisterWnd->WriteToLed = [main](const std::function<QByteArray(int)>& frameForTry) {
-        return main->WriteToLed(frameForTry);
-    };
+    frmRegisterWnd->Writer = writer;
     main->ShowRegisterWindow = [] {
         if (frmRegisterWnd) frmRegisterWnd->show();
     };
     created.append(frmRegisterWnd);
 
     frmBrightnessWnd = new TfrmBrightnessWnd(main);
-    frmBrightnessWnd->WriteToLed = writeToLed;
+    frmBrightnessWnd->Writer = writer;
     created.append(frmBrightnessWnd);
 
     frmWorkingHourWnd = new TfrmWorkingHourWnd(main);
-    frmWorkingHourWnd->WriteToLed = writeToLed;
+    frmWorkingHourWnd->Writer = writer;
     created.append(frmWorkingHourWnd);
 
     FrmCrossSnListWnd = new TFrmCrossSnListWnd(main);
@@ -113,7 +112,7 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
     created.append(frmTipsWnd);
 
     frmCorrectionTempWnd = new TfrmCorrectionTempWnd(main);
-    frmCorrectionTempWnd->WriteToLed = writeToLed;
+    frmCorrectionTempWnd->Writer = writer;
     created.append(frmCorrectionTempWnd);
 
     frmAboutWnd = new TfrmAboutWnd(main);
@@ -139,22 +138,14 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
 
     frmUpgrade = new TfrmUpgrade(main);
     QObject::connect(frmUpgrade, &QObject::destroyed, [] { frmUpgrade = nullptr; });
-    frmUpgrade->WriteToLed = [](const QByteArray& frame) {
-        return MainFrm && MainFrm->WriteToLed(frame, static_cast<std::uint16_t>(frame.size()));
-    };
-    frmUpgrade->SendTransferFileFrame = [](int iFrame, std::uint8_t MastFlog, const QByteArray& SN) {
-        return MainFrm && MainFrm->SendTransferFileFrame(iFrame, MastFlog, SN);
-    };
-    frmUpgrade->SendTransferaAnmiFrame = [](const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame,
-                                            int MirrorID) {
-        return MainFrm && MainFrm->SendTransferaAnmiFrame(Sn, iFrame, AnmiID, StaticFrame, MirrorID);
-    };
+    frmUpgrade->Writer = writer;
+    frmUpgrade->SignLosses = [link] { return link->SignLosses(); };
     frmUpgrade->RequestRestart = [] {
         if (MainFrm) MainFrm->RestartProgram = true;
     };
     created.append(frmUpgrade);
     frmContour = new TfrmContour(main);
-    frmContour->WriteToLed = writeToLed;
+    frmContour->Writer = writer;
     created.append(frmContour);
 
     // The brightness and contour dialogs send to the crosses chosen in the selection window;
@@ -164,8 +155,8 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
     frmContour->ShowCrossSelection = chooseCrosses;
     main->ShowBrightnessDialog = [] { return frmBrightnessWnd && frmBrightnessWnd->exec() == QDialog::Accepted; };
 
-    main->AttachHidLink(transport ? new CrossHidLink(*transport, frmTipsWnd, frmDataMonitorWnd, main)
-                                  : new CrossHidLink(frmTipsWnd, frmDataMonitorWnd, main));
+    // The progress and protocol-log windows show what the link does.
+    ConnectLinkWindows(*link, frmTipsWnd, frmDataMonitorWnd);
     main->HidCtl->startPolling();
 
     QObject::connect(main, &TMainFrm::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);

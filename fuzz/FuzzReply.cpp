@@ -34,5 +34,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint16_t crc = Protocol::FrameCrc(u.mid(1, u.size() - 4));
     if (std::uint8_t(u[u.size() - 3]) != (crc >> 8) || std::uint8_t(u[u.size() - 2]) != (crc & 0xFF))
         Fuzz::Fail("a built frame with a wrong check sum");
+
+    // The reply check reads any report without going past it, and a reply it reads holds its status.
+    const Protocol::FrameIdentity sent{command, "AB123-4567"};
+    const Protocol::ReplyCheck check = Protocol::CheckReply(raw, sent);
+    using Outcome = Protocol::ReplyCheck::Outcome;
+    if (check.Result == Outcome::Answers || check.Result == Outcome::OtherFrame) {
+        if (check.Reply.size() <= Protocol::PayloadOffset) Fuzz::Fail("a reply read without its status byte");
+        check.status();
+        if (check.Result == Outcome::Answers && std::uint8_t(check.Reply[Protocol::CommandOffset]) != command)
+            Fuzz::Fail("a reply to another command taken as the answer");
+    }
+    // The sign's reply to that frame, whatever its payload, answers it.
+    const QByteArray reply = Protocol::Decode(payload.isEmpty() ? QByteArray(1, '\0') : payload, cmd,
+                                              TProgramSendDirection::TDevice2PC, "AB123-4567");
+    if (!Protocol::CheckReply(reply, Protocol::IdentityOf(reply)).answers()) Fuzz::Fail("a sound reply not read");
     return 0;
 }

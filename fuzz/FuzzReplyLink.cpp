@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray address = (data[0] & 0x20) ? QByteArray("AB123-U7E}") : QByteArray("AB123-4567");
 
     SimulatedCross sim;
-    CrossHidLink link(sim, nullptr, nullptr);
+    CrossHidLink link(sim);
     SimulatedCrossClock clock{sim, [&link] { return link.ReportsReceived(); }};
     link.HidCtl().poll();
     if (!link.CrossHidDevice()) Fuzz::Fail("the simulated cross is not held");

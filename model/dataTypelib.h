@@ -65,6 +65,10 @@ public:
     // This sender holds the claim and may send.
     bool Started() const { return started_; }
 
+    // What a window tells the user when it refuses to send because another send runs.
+    static inline const QString BusyText =
+        QStringLiteral("Another transmission to the crosses is under way. Please try again when it has finished.");
+
     static bool Running();
     // Asks the running sequence to end after the frame in flight (the program is closing).
     static void RequestStop();

@@ -1,8 +1,6 @@
 #include "CrossHidLink.h"
 
 #include "FrameProtocol.h"
-#include "FrmDATAMonitor.h"
-#include "FrmTips.h"
 #include "HidapiTransport.h"
 #include "Payloads.h"
 #include "dataTypelib.h"
@@ -14,15 +12,16 @@
 
 namespace {
 constexpr std::uint8_t HardVersionCommand = 0xD3;
-// An acknowledgement needs its status byte, a hardware-version reply its four version bytes.
-constexpr int MinReplySize = Protocol::FrameOverhead + 1;
+// A hardware-version reply carries four version bytes.
 constexpr int MinVersionReplySize = Protocol::FrameOverhead + 4;
-constexpr int AddressOffset = 2;
-constexpr int SerialLength = 10;
-// The direction byte of the sign's replies: ordinal of TDevice2PC + 1.
-constexpr std::uint8_t ReplyDirection = static_cast<std::uint8_t>(TProgramSendDirection::TDevice2PC) + 1;
-// Frames to this address go to every cross in reach; whichever answers acknowledges them.
-const QByteArray BroadcastAddress = QByteArrayLiteral("FFFFFFFFFF");
+
+// How long after a frame's last reply its tries' other replies are still waited for: a reply timeout,
+// and a margin for a sign that always answers just after it (its reply to the second try comes a
+// reply timeout after its reply to the first, give or take the host's own delays).
+constexpr std::uint32_t OwedReplyWaitMs = AckTimeoutMs + 1000;
+
+// Whether tick a comes before tick b on the wrapping 32-bit tick count.
+bool tickBefore(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; }
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
@@ -32,16 +31,14 @@ void appendHex(QString& out, std::uint8_t b) {
 }
 } // namespace
 
-CrossHidLink::CrossHidLink(TfrmTipsWnd* tipsWnd, TfrmDataMonitorWnd* monitorWnd, QObject* parent)
+CrossHidLink::CrossHidLink(QObject* parent)
     : QObject(parent), ownTransport_(std::make_unique<HidapiTransport>()),
-      HidCtl_(std::make_unique<HidController>(*ownTransport_)), tipsWnd_(tipsWnd), monitorWnd_(monitorWnd) {
+      HidCtl_(std::make_unique<HidController>(*ownTransport_)) {
     connectController();
 }
 
-CrossHidLink::CrossHidLink(HidTransport& transport, TfrmTipsWnd* tipsWnd, TfrmDataMonitorWnd* monitorWnd,
-                           QObject* parent)
-    : QObject(parent), HidCtl_(std::make_unique<HidController>(transport)), tipsWnd_(tipsWnd),
-      monitorWnd_(monitorWnd) {
+CrossHidLink::CrossHidLink(HidTransport& transport, QObject* parent)
+    : QObject(parent), HidCtl_(std::make_unique<HidController>(transport)) {
     connectController();
 }
 
@@ -84,6 +81,9 @@ void CrossHidLink::HidCtlRemoval(HidDevice* HidDev) {
     if (!IsSign(HidDev) || HidDev != FCrossHidDevice.data()) return;
     HidDevice* dev = FCrossHidDevice.data();
     FCrossHidDevice.clear();
+    ++signLosses_;
+    // What the lost device still owed can never come.
+    owed_.clear();
     if (dev->IsCheckedOut()) HidCtl_->CheckIn(dev);
     // Another sign that is still plugged in takes its place; the device change that follows opens it.
     for (HidDevice* d : HidCtl_->devices()) {
@@ -146,37 +146,72 @@ bool CrossHidLink::WriteToLed(const QByteArray& pDataToWrite, std::uint16_t dwSi
 bool CrossHidLink::WriteToLed(const FrameSource& frameForTry) {
     // One frame at a time: a sender that started inside this frame's wait would share its
     // acknowledgement, so its frame is refused unwritten.
-    if (inFlight_ || !frameForTry) return false;
+    if (inFlight_ || waitingOutOwed_ || !frameForTry) return false;
     // The user stopped the sequence (closing the program): nothing more goes out.
     if (TSendSequence::StopRequested()) return false;
-    if (tipsWnd_) tipsWnd_->BeginSending(Sending);
+    emit sendingStarted();
     const bool offline = IsOfflineMaster();
-    const auto done = qScopeGuard([this] { inFlight_.reset(); });
+    const QByteArray firstTry = frameForTry(1);
+    const Protocol::FrameIdentity id = Protocol::IdentityOf(firstTry);
+    if (!offline) waitOutOwedReplies(id, firstTry);
+    inFlight_ = id;
+    repliesToFrameInFlight_ = 0;
+    int written = 0;
+    bool acknowledged = false;
     for (int attempt = 1; attempt <= MaxTries; ++attempt) {
         // Stopped during an earlier try: no further try; what was not answered was not sent.
         if (TSendSequence::StopRequested()) break;
-        const QByteArray frame = frameForTry(attempt);
-        if (attempt == 1) inFlight_ = frameIdentity(frame);
-        if (monitorWnd_) monitorWnd_->AppendLine(SendLogLine(frame, int(frame.size())));
-        if (!offline) WriteData(frame, static_cast<std::uint16_t>(frame.size()));
+        const QByteArray frame = attempt == 1 ? firstTry : frameForTry(attempt);
+        emit frameWritten(frame);
+        // Only a try that reached the device can bring a reply.
+        if (!offline && WriteData(frame, static_cast<std::uint16_t>(frame.size()))) ++written;
         if (WaitAck()) {
-            if (tipsWnd_) tipsWnd_->SetProgress(100);
-            return true;
+            acknowledged = true;
+            emit progressChanged(100);
+            break;
         }
-        if (tipsWnd_) tipsWnd_->SetProgress(attempt * 20);
+        emit progressChanged(attempt * 20);
     }
-    if (tipsWnd_) tipsWnd_->ShowAnswerError(AnswerError);
-    return false;
+    inFlight_.reset();
+    // Each try written may still bring its reply; those already in are not owed.
+    const int owed = written - repliesToFrameInFlight_;
+    if (owed > 0)
+        owed_.push_back({id, firstTry, owed, CurrentEventClock().tickCount() + OwedReplyWaitMs});
+    if (!acknowledged) emit frameFailed();
+    return acknowledged;
 }
 
-CrossHidLink::FrameIdentity CrossHidLink::frameIdentity(const QByteArray& frame) {
-    const QByteArray u = Protocol::Escape_Anti(frame);
-    FrameIdentity id;
-    if (u.size() > Protocol::CommandOffset) {
-        id.Command = static_cast<std::uint8_t>(u[Protocol::CommandOffset]);
-        id.Address = u.mid(AddressOffset, SerialLength);
+void CrossHidLink::waitOutOwedReplies(const Protocol::FrameIdentity& id, const QByteArray& firstTry) {
+    EventClock& clock = CurrentEventClock();
+    const std::uint32_t now = clock.tickCount();
+    std::erase_if(owed_, [now](const OwedReplies& o) { return o.Count <= 0 || !tickBefore(now, o.Until); });
+    const auto it = std::find_if(owed_.begin(), owed_.end(), [&id](const OwedReplies& o) { return o.Frame == id; });
+    if (it == owed_.end()) return;
+    // The same bytes again (a block tried once more): a late reply to them is as good as a new one.
+    if (it->FirstTry == firstTry) {
+        owed_.erase(it);
+        return;
     }
-    return id;
+    const std::uint32_t until = it->Until;
+    waitingOutOwed_ = true;
+    const auto done = qScopeGuard([this] { waitingOutOwed_ = false; });
+    const auto pending = [&] {
+        return std::any_of(owed_.begin(), owed_.end(), [&id](const OwedReplies& o) { return o.Frame == id && o.Count > 0; });
+    };
+    for (std::uint32_t t = clock.tickCount(); pending() && tickBefore(t, until); t = clock.tickCount())
+        clock.waitForEvents(until - t);
+    std::erase_if(owed_, [&id](const OwedReplies& o) { return o.Frame == id; });
+}
+
+bool CrossHidLink::takeOwedReply(const QByteArray& raw) {
+    for (OwedReplies& o : owed_) {
+        if (o.Count <= 0 || !Protocol::CheckReply(raw, o.Frame).answers()) continue;
+        --o.Count;
+        emit reportIgnored(QStringLiteral("a late reply to an earlier try of a frame already answered"));
+        CurrentEventClock().wake();
+        return true;
+    }
+    return false;
 }
 
 void CrossHidLink::ReceiveData(HidDevice* HidDev, std::uint8_t, const QByteArray& Buffer,
@@ -184,24 +219,33 @@ void CrossHidLink::ReceiveData(HidDevice* HidDev, std::uint8_t, const QByteArray
     ++reportsReceived_;
     if (!IsSign(HidDev)) return;
     const QByteArray raw = Buffer.left(BufferLength);
-    if (monitorWnd_) monitorWnd_->AppendLine(FormatHexBytes(raw));
+    emit reportReceived(raw);
 
-    QString why;
-    const std::optional<QByteArray> u = replyToFrameInFlight(raw, why);
-    if (!u) {
+    Protocol::ReplyCheck check;
+    if (inFlight_) check = Protocol::CheckReply(raw, *inFlight_);
+    if (!check.answers()) {
+        if (takeOwedReply(raw)) return;
+        if (!inFlight_) {
+            check = Protocol::CheckReply(raw, {});
+            // A sound reply with no frame waiting; padding and broken frames are told as such.
+            if (check.Result == Protocol::ReplyCheck::Outcome::OtherFrame)
+                check.Why = QStringLiteral("no frame is waiting for a reply");
+        }
         // Padding and zero reports are no frames at all; anything else that is not the answer to the
         // frame in flight is shown, so that a stray or late reply can be told from a silent cross.
-        if (!why.isEmpty() && monitorWnd_) monitorWnd_->AppendLine(QStringLiteral("Ignored: ") + why);
+        if (!check.Why.isEmpty()) emit reportIgnored(check.Why);
         return;
     }
-    const auto at = [&u](int i) { return static_cast<std::uint8_t>((*u)[i]); };
+    ++repliesToFrameInFlight_;
+    const QByteArray& u = check.Reply;
+    const auto at = [&u](int i) { return static_cast<std::uint8_t>(u[i]); };
 
     if (at(Protocol::CommandOffset) != HardVersionCommand) {
-        SetAckReceived(at(Protocol::PayloadOffset) == 0x00);
+        SetAckReceived(check.status() == 0x00);
         return;
     }
-    if (u->size() < MinVersionReplySize) {
-        if (monitorWnd_) monitorWnd_->AppendLine(QStringLiteral("Ignored: a version reply without its four bytes"));
+    if (u.size() < MinVersionReplySize) {
+        emit reportIgnored(QStringLiteral("a version reply without its four bytes"));
         return;
     }
     const std::uint8_t p0 = at(15), p1 = at(16), p2 = at(17), p3 = at(18);
@@ -221,76 +265,4 @@ void CrossHidLink::ReceiveData(HidDevice* HidDev, std::uint8_t, const QByteArray
         HardVersion = version;
     }
     SetAckReceived(true);
-}
-
-std::optional<QByteArray> CrossHidLink::replyToFrameInFlight(const QByteArray& raw, QString& why) const {
-    // A reply is a frame from 7E to 7E at the start of the report. Everything is read after
-    // unstuffing: a stuffed byte in the address (a serial with a "U") shifts every later byte.
-    why.clear();
-    if (raw.isEmpty() || static_cast<std::uint8_t>(raw[0]) != Protocol::FrameDelimiter) return std::nullopt;
-    const qsizetype end = raw.indexOf(char(Protocol::FrameDelimiter), 1);
-    if (end < 0) {
-        why = QStringLiteral("an incomplete frame");
-        return std::nullopt;
-    }
-    const QByteArray u = Protocol::Escape_Anti(raw.left(end + 1));
-    const auto at = [&u](qsizetype i) { return static_cast<std::uint8_t>(u[i]); };
-    if (u.size() < MinReplySize) {
-        why = QStringLiteral("a frame too short to be a reply");
-        return std::nullopt;
-    }
-    const int length = (at(Protocol::LengthOffset) << 8) | at(Protocol::LengthOffset + 1);
-    if (u.size() != Protocol::FrameOverhead + length) {
-        why = QStringLiteral("the frame's length field does not match its size");
-        return std::nullopt;
-    }
-    const std::uint16_t crc = std::uint16_t((at(u.size() - 3) << 8) | at(u.size() - 2));
-    if (Protocol::FrameCrc(u.mid(1, u.size() - 4)) != crc) {
-        why = QStringLiteral("a broken check sum");
-        return std::nullopt;
-    }
-    if (at(1) != ReplyDirection) {
-        why = QStringLiteral("not a reply (direction %1)").arg(at(1));
-        return std::nullopt;
-    }
-    if (!inFlight_) {
-        why = QStringLiteral("no frame is waiting for a reply");
-        return std::nullopt;
-    }
-    if (at(Protocol::CommandOffset) != inFlight_->Command) {
-        why = QStringLiteral("a reply to command %1 while %2 waits")
-                  .arg(QString::number(at(Protocol::CommandOffset), 16).toUpper(),
-                       QString::number(inFlight_->Command, 16).toUpper());
-        return std::nullopt;
-    }
-    const QByteArray address = u.mid(AddressOffset, SerialLength);
-    if (inFlight_->Address != BroadcastAddress && address != inFlight_->Address) {
-        why = QStringLiteral("a reply from %1 while %2 waits")
-                  .arg(QString::fromLatin1(address), QString::fromLatin1(inFlight_->Address));
-        return std::nullopt;
-    }
-    return u;
-}
-
-bool CrossHidLink::SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const QByteArray& SN) {
-    AckReceived = false;
-    const Protocol::PayloadResult payload = Protocol::FirmwareBlockPayload(iFrame, MastFlog);
-    lastBlockError_ = payload.Error;
-    if (!payload.ok()) return false;
-    const QByteArray frame = Protocol::Decode(payload.Payload, TProgramSendCmd::TCmd_TransportFirmware,
-                                              TProgramSendDirection::TPC2Device, SN);
-    SendInProgress = true;
-    return WriteToLed(frame, static_cast<std::uint16_t>(frame.size()));
-}
-
-bool CrossHidLink::SendTransferaAnmiFrame(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame,
-                                          int MirrorID) {
-    AckReceived = false;
-    const Protocol::PayloadResult payload = Protocol::AnimationBlockPayload(iFrame, AnmiID, StaticFrame, MirrorID);
-    lastBlockError_ = payload.Error;
-    if (!payload.ok()) return false;
-    const QByteArray frame = Protocol::Decode(payload.Payload, TProgramSendCmd::TCmd_TransportAnmiFrame,
-                                              TProgramSendDirection::TPC2Device, Sn);
-    SendInProgress = true;
-    return WriteToLed(frame, static_cast<std::uint16_t>(frame.size()));
 }

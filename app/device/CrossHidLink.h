@@ -1,21 +1,28 @@
 // The main window's link to the sign over USB HID: finds the sign among the HID devices, writes
 // frames to it as output reports with up to five acknowledged tries, recognises its replies and
-// hardware versions, logs every exchange, and drives the progress window.
+// hardware versions, and tells what happens through signals (sending started, progress, a failed
+// frame, every frame written and report received) that the progress and protocol-log windows
+// connect to at start-up.
 //
 // Use from the main window (TMainFrm owns one and delegates to it):
-//     CrossHidLink link(frmTipsWnd, frmDataMonitorWnd, this);   // hidapi; or pass a HidTransport&
+//     CrossHidLink link(this);             // hidapi; or pass a HidTransport&
 //     link.HidCtl().startPolling();       // after the window exists; arrivals come from the event loop
 //     if (link.CrossHidDevice()) ...      // a sign is held (COMPLETE MY PROGRAM checks this)
 //     AckReceived = false; frame = Protocol::Decode(...); SendInProgress = true;
 //     const bool ok = link.WriteToLed(frame, frame.size());
-//     ... and at the end of every send sequence, also after a failure or an early return:
-//     frmTipsWnd->WM_SENDFINISHED();      // or hold a TSendFinishedGuard for the whole sequence
+//     link.FinishSequence();               // at the end of every send sequence
 // The handlers HidCtlArrival, HidCtlDeviceChange and HidCtlRemoval are connected to HidCtl() here;
 // ReceiveData is attached to the held device when it is opened. Create the acknowledgement mutex
-// (CreateAckMutex) before the first frame goes out. The upgrade's block senders are
-// SendTransferFileFrame and SendTransferaAnmiFrame.
+// (CreateAckMutex) before the first frame goes out. Windows send through a CrossWriter on the link
+// (SendRoad.h), which builds the frames and announces the end of each sequence.
+//
+// A reply carries no sequence number, so a try answered after its wait leaves a reply that a later
+// frame with the same command and address would take for its own. The link keeps count of the
+// replies that tries may still bring and, before such a frame goes out, waits them out (for at most
+// one reply timeout), logging them as ignored.
 #pragma once
 
+#include "FrameProtocol.h"
 #include "HidController.h"
 
 #include <QByteArray>
@@ -27,9 +34,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-class TfrmDataMonitorWnd;
-class TfrmTipsWnd;
+#include <vector>
 
 class CrossHidLink : public QObject {
     Q_OBJECT
@@ -43,10 +48,9 @@ public:
     static constexpr int ReportDataSize = 64;
 
     // On the system's HID devices (hidapi).
-    CrossHidLink(TfrmTipsWnd* tipsWnd, TfrmDataMonitorWnd* monitorWnd, QObject* parent = nullptr);
+    explicit CrossHidLink(QObject* parent = nullptr);
     // On any transport (tests put a simulated cross here); the transport must outlive the link.
-    CrossHidLink(HidTransport& transport, TfrmTipsWnd* tipsWnd, TfrmDataMonitorWnd* monitorWnd,
-                 QObject* parent = nullptr);
+    explicit CrossHidLink(HidTransport& transport, QObject* parent = nullptr);
     ~CrossHidLink() override;
 
     HidController& HidCtl() { return *HidCtl_; }
@@ -66,6 +70,8 @@ public:
     // Only a sound reply in the sign's direction that echoes the frame's command and address (any
     // address for a frame to "FFFFFFFFFF") answers it; other reports are logged and ignored. A call
     // made while another frame waits for its reply is refused (false, nothing written or shown).
+    // Replies still owed to the tries of an earlier frame with the same command and address are
+    // waited out first, so none of them is taken for this frame's acknowledgement.
     bool WriteToLed(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite);
     // The frame of each try (from 1), built when the try is written: a clock frame carries the time
     // of its own writing. Every try has the same command and address.
@@ -74,14 +80,6 @@ public:
     // The held sign's input reports (on the GUI thread): acknowledgements, refusals, hardware versions.
     void ReceiveData(HidDevice* HidDev, std::uint8_t ReportID, const QByteArray& Buffer, std::uint16_t BufferLength);
 
-    // Block senders of the upgrade: each clears AckReceived, builds block iFrame of the file in
-    // FileFrames / TransferFileSize, frames it to the serial number, sets SendInProgress and writes it
-    // with WriteToLed. True when the block was acknowledged; false, with nothing written, when the
-    // block cannot be built (an index outside the file), the reason in LastBlockError().
-    bool SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const QByteArray& SN);
-    bool SendTransferaAnmiFrame(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame, int MirrorID);
-    const QString& LastBlockError() const { return lastBlockError_; }
-
     // The received-report log line: two upper-case hex digits per byte, single blanks between.
     static QString FormatHexBytes(const QByteArray& bytes);
     // The written-frame log line: "Send->>>>" and each byte as two hex digits followed by a blank.
@@ -89,25 +87,52 @@ public:
 
     // Reports handed to ReceiveData so far (the tests' way of knowing that nothing is in flight).
     std::uint64_t ReportsReceived() const { return reportsReceived_; }
+    // How often the held sign has gone away (unplugged, or its device failed); a transfer that
+    // spans blocks checks it did not change under it.
+    std::uint64_t SignLosses() const { return signLosses_; }
+    // Announces the end of a send sequence (see CrossWriter::Sequence).
+    void FinishSequence() { emit sequenceFinished(); }
+
+signals:
+    // A frame is about to go out (the progress window shows itself at the start of a sequence).
+    void sendingStarted();
+    // A send sequence has ended, however it ended (message 2671 to the progress window).
+    void sequenceFinished();
+    // Progress of the frame in flight, 0 to 100.
+    void progressChanged(int position);
+    // Every try of a frame went unanswered.
+    void frameFailed();
+    // Each try of each frame, as written; each input report of the sign, as received; a report that
+    // answers nothing, with why. Formatting them is left to whoever shows them.
+    void frameWritten(const QByteArray& frame);
+    void reportReceived(const QByteArray& report);
+    void reportIgnored(const QString& why);
 
 private:
-    // What a reply has to echo: the command and the address of the frame in flight.
-    struct FrameIdentity {
-        std::uint8_t Command = 0;
-        QByteArray Address;
+    // Replies that tries of an earlier frame may still bring.
+    struct OwedReplies {
+        Protocol::FrameIdentity Frame;
+        QByteArray FirstTry; // the stuffed frame of its first try
+        int Count = 0;
+        std::uint32_t Until = 0; // tick after which they are no longer waited for
     };
-    static FrameIdentity frameIdentity(const QByteArray& stuffedFrame);
-    // The unstuffed reply when raw answers the frame in flight; otherwise nothing, with why (empty
-    // for reports that hold no frame at all).
-    std::optional<QByteArray> replyToFrameInFlight(const QByteArray& raw, QString& why) const;
+    // Before a frame with this identity goes out: waits (handling events) until the replies owed
+    // to an earlier, different frame of the same identity have come, or their time is up.
+    void waitOutOwedReplies(const Protocol::FrameIdentity& id, const QByteArray& firstTry);
+    // A report that answers an earlier frame's try: used up (true) and logged as ignored.
+    bool takeOwedReply(const QByteArray& raw);
     void connectController();
 
     std::unique_ptr<HidTransport> ownTransport_;
     std::unique_ptr<HidController> HidCtl_;
     QPointer<HidDevice> FCrossHidDevice;
-    QPointer<TfrmTipsWnd> tipsWnd_;
-    QPointer<TfrmDataMonitorWnd> monitorWnd_;
     std::uint64_t reportsReceived_ = 0;
-    std::optional<FrameIdentity> inFlight_;
-    QString lastBlockError_;
+    std::uint64_t signLosses_ = 0;
+    std::optional<Protocol::FrameIdentity> inFlight_;
+    // Replies (acknowledgements and refusals) that answered the frame in flight so far.
+    int repliesToFrameInFlight_ = 0;
+    std::vector<OwedReplies> owed_;
+    // Waiting out owed replies before a frame: a frame asked for meanwhile is refused like one asked
+    // for while a frame is in flight.
+    bool waitingOutOwed_ = false;
 };

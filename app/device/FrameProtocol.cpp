@@ -118,4 +118,64 @@ QByteArray Escape_Anti(const QByteArray& SourceStr) {
     return out;
 }
 
+FrameIdentity IdentityOf(const QByteArray& stuffedFrame) {
+    const QByteArray u = Escape_Anti(stuffedFrame);
+    FrameIdentity id;
+    if (u.size() > CommandOffset) {
+        id.Command = static_cast<std::uint8_t>(u[CommandOffset]);
+        id.Address = u.mid(2, 10);
+    }
+    return id;
+}
+
+ReplyCheck CheckReply(const QByteArray& report, const FrameIdentity& frame) {
+    // The sign's replies carry a status byte: the shortest one has a one-byte payload.
+    constexpr int MinReplySize = FrameOverhead + 1;
+    constexpr std::uint8_t ReplyDirection = static_cast<std::uint8_t>(TProgramSendDirection::TDevice2PC) + 1;
+    ReplyCheck check;
+    if (report.isEmpty() || static_cast<std::uint8_t>(report[0]) != FrameDelimiter) return check;
+    check.Result = ReplyCheck::Outcome::Unsound;
+    const qsizetype end = report.indexOf(char(FrameDelimiter), 1);
+    if (end < 0) {
+        check.Why = QStringLiteral("an incomplete frame");
+        return check;
+    }
+    const QByteArray u = Escape_Anti(report.left(end + 1));
+    const auto at = [&u](qsizetype i) { return static_cast<std::uint8_t>(u[i]); };
+    if (u.size() < MinReplySize) {
+        check.Why = QStringLiteral("a frame too short to be a reply");
+        return check;
+    }
+    const int length = (at(LengthOffset) << 8) | at(LengthOffset + 1);
+    if (u.size() != FrameOverhead + length) {
+        check.Why = QStringLiteral("the frame's length field does not match its size");
+        return check;
+    }
+    const std::uint16_t crc = std::uint16_t((at(u.size() - 3) << 8) | at(u.size() - 2));
+    if (FrameCrc(u.mid(1, u.size() - 4)) != crc) {
+        check.Why = QStringLiteral("a broken check sum");
+        return check;
+    }
+    if (at(1) != ReplyDirection) {
+        check.Why = QStringLiteral("not a reply (direction %1)").arg(at(1));
+        return check;
+    }
+    check.Reply = u;
+    check.Result = ReplyCheck::Outcome::OtherFrame;
+    if (at(CommandOffset) != frame.Command) {
+        check.Why = QStringLiteral("a reply to command %1 while %2 waits")
+                        .arg(QString::number(at(CommandOffset), 16).toUpper(),
+                             QString::number(frame.Command, 16).toUpper());
+        return check;
+    }
+    const QByteArray address = u.mid(2, 10);
+    if (frame.Address != BroadcastAddress && address != frame.Address) {
+        check.Why = QStringLiteral("a reply from %1 while %2 waits")
+                        .arg(QString::fromLatin1(address), QString::fromLatin1(frame.Address));
+        return check;
+    }
+    check.Result = ReplyCheck::Outcome::Answers;
+    return check;
+}
+
 } // namespace Protocol

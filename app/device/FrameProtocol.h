@@ -6,6 +6,7 @@
 #include "ProgramTypes.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 
@@ -34,5 +35,41 @@ QByteArray Escape_Anti(const QByteArray& SourceStr);
 
 // The CRC of a frame covers every byte between the start delimiter and the CRC itself.
 std::uint16_t FrameCrc(const QByteArray& unstuffedBody);
+
+// The address every cross answers to; whichever cross replies acknowledges a frame sent to it.
+inline const QByteArray BroadcastAddress = QByteArrayLiteral("FFFFFFFFFF");
+
+// What a reply has to echo to answer a frame: the frame's command byte and its address.
+struct FrameIdentity {
+    std::uint8_t Command = 0;
+    QByteArray Address;
+    friend bool operator==(const FrameIdentity&, const FrameIdentity&) = default;
+};
+// The command and address of a stuffed frame that the host built.
+FrameIdentity IdentityOf(const QByteArray& stuffedFrame);
+
+// What one input report of the sign is to a frame the host sent.
+struct ReplyCheck {
+    enum class Outcome {
+        NoFrame,    // no frame starts the report (padding, zeros): nothing to tell
+        Unsound,    // a frame, but cut short, with a wrong length or check sum, or not from the sign
+        OtherFrame, // a sound reply, but to another command or from another address
+        Answers,    // the reply to that frame
+    };
+    Outcome Result = Outcome::NoFrame;
+    // Why the report does not answer the frame (empty for NoFrame and Answers).
+    QString Why;
+    // The reply unstuffed, from 7E to 7E, for OtherFrame and Answers.
+    QByteArray Reply;
+
+    bool answers() const { return Result == Outcome::Answers; }
+    // The reply's first payload byte (00 acknowledges); only for Answers and OtherFrame.
+    std::uint8_t status() const { return static_cast<std::uint8_t>(Reply[PayloadOffset]); }
+};
+// Reads a report as the sign's reply to the frame with this identity. A reply is a frame from 7E to
+// 7E at the start of the report, read after unstuffing (a stuffed byte in the address shifts every
+// later byte), whose length field fits, whose check sum holds, that goes from the sign to the host
+// and that echoes the command and the address (any address for a broadcast frame).
+ReplyCheck CheckReply(const QByteArray& report, const FrameIdentity& frame);
 
 } // namespace Protocol

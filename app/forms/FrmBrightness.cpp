@@ -110,7 +110,7 @@ void TfrmBrightnessWnd::Button1Click() {
             return;
         }
     }
-    if (SettingsSender::SendToChosenCrosses(WriteToLed, ShowCrossSelection, TProgramSendCmd::TCmd_Nor_Bright, 0,
+    if (SettingsSender::SendToChosenCrosses(Writer, ShowCrossSelection, TProgramSendCmd::TCmd_Nor_Bright, 0,
                                             ReportError))
         accept();
 }

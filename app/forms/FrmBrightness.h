@@ -50,8 +50,8 @@ public:
     static int Tag(const QToolButton* button);
 
     // --- seams (the start-up sets the real ones; tests replace them) ---
-    // The main window's WriteToLed.
-    SettingsSender::Writer WriteToLed;
+    // How its frames go to the crosses (the start-up binds it to the main window's link).
+    CrossWriter Writer;
     // Shows the cross selection window modally; true when it closed with OK.
     std::function<bool()> ShowCrossSelection;
     // Tells the user why the settings could not be saved or a frame built (by default a message box).

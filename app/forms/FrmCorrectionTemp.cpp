@@ -1,6 +1,5 @@
 #include "FrmCorrectionTemp.h"
 
-#include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
@@ -64,11 +63,12 @@ void TfrmCorrectionTempWnd::Button2Click() {
         if (ReportError) ReportError(error);
         return;
     }
-    TSendFinishedGuard finished(frmTipsWnd);
-    if (!finished.Started()) return; // another send sequence is running
-    if (SettingsSender::Send(WriteToLed, TProgramSendCmd::TCmd_TempCorrect,
-                             IniCrossConfigOptions.MasterCrossValue().toLatin1(), 0,
-                             &error) == SettingsSender::Result::NotBuilt &&
-        ReportError)
-        ReportError(error);
+    const CrossWriter::Sequence sending(Writer);
+    if (!sending.Started()) return; // another send sequence is running
+    const SendCommand correction{TProgramSendCmd::TCmd_TempCorrect, IniCrossConfigOptions.MasterCrossValue().toLatin1()};
+    if (const SendResult checked = Writer.Check(correction); !checked.Ok) {
+        if (ReportError) ReportError(checked.Error);
+        return;
+    }
+    Writer.Write(correction);
 }

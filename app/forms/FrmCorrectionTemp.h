@@ -2,7 +2,7 @@
 // the master cross. Shown without modality; it stays open after sending.
 #pragma once
 
-#include "SettingsSender.h"
+#include "SendRoad.h"
 
 #include <QDialog>
 
@@ -27,7 +27,7 @@ public:
     void Button2Click();
 
     // --- seams (the start-up sets the real ones; tests replace them) ---
-    SettingsSender::Writer WriteToLed;
+    CrossWriter Writer;
     std::function<void(const QString&)> ReportError;
 
 protected:

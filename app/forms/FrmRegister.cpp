@@ -199,7 +199,6 @@ TfrmRegisterWnd::TfrmRegisterWnd(QWidget* parent)
     connect(NextGrid1, &TNextGrid::CellClick, this, &TfrmRegisterWnd::NextGrid1CellClick);
     connect(NextGrid2, &TNextGrid::CellClick, this, &TfrmRegisterWnd::NextGrid2CellClick);
 
-    Now = [] { return QDateTime::currentDateTime(); };
     AskQuestion = [this](const QString& text, const QString& caption) {
         return QMessageBox::question(this, caption, text, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
@@ -317,28 +316,15 @@ void TfrmRegisterWnd::MarkRegisterResult(int Row, bool Success, TNextGrid* Grid)
 
 // ------------------------------------------------------------------ senders
 
-QByteArray TfrmRegisterWnd::FrameFor(TProgramSendCmd Cmd, const QByteArray& SN) const {
-    const Protocol::PayloadResult payload =
-        Protocol::DataDecode(std::monostate{}, Cmd, 0, Now ? Now() : QDateTime::currentDateTime());
-    return Protocol::Decode(payload.Payload, Cmd, TProgramSendDirection::TPC2Device, SN);
-}
-
-bool TfrmRegisterWnd::Send(TProgramSendCmd Cmd, const QByteArray& SN) {
-    AckReceived = false;
-    SendInProgress = true;
-    // Built afresh for each try, so that a retried clock frame sets the cross to the time it goes out.
-    return WriteToLed && WriteToLed([this, Cmd, SN](int) { return FrameFor(Cmd, SN); });
-}
-
 void TfrmRegisterWnd::RegisterSlaveSN(const QByteArray& SN) {
     bool success = false;
     {
-        TSendFinishedGuard finished(frmTipsWnd);
-        if (!finished.Started()) return; // another send sequence is running
+        const CrossWriter::Sequence sending(Writer);
+        if (!sending.Started()) return; // another send sequence is running
         if (SN == OfflineMasterSerial) {
             success = true; // the offline cross: nothing goes out
-        } else if (Send(TProgramSendCmd::TCmd_SyncTime, SN)) {
-            success = Send(TProgramSendCmd::TCmd_Over, SN);
+        } else if (Writer.Write({TProgramSendCmd::TCmd_SyncTime, SN})) {
+            success = Writer.Write({TProgramSendCmd::TCmd_Over, SN});
         }
     }
     MarkRegisterResult(NextGrid2->FindText(ColSerial, QString::fromLatin1(SN), Qt::CaseInsensitive), success,
@@ -348,9 +334,9 @@ void TfrmRegisterWnd::RegisterSlaveSN(const QByteArray& SN) {
 void TfrmRegisterWnd::RegisterMasterSN(const QByteArray& SN) {
     bool success = false;
     {
-        TSendFinishedGuard finished(frmTipsWnd);
-        if (!finished.Started()) return; // another send sequence is running
-        success = SN == OfflineMasterSerial || Send(TProgramSendCmd::TCmd_SyncTime, SN);
+        const CrossWriter::Sequence sending(Writer);
+        if (!sending.Started()) return; // another send sequence is running
+        success = SN == OfflineMasterSerial || Writer.Write({TProgramSendCmd::TCmd_SyncTime, SN});
         if (success) {
             IniCrossConfigOptions.setMasterCrossValue(QString::fromLatin1(SN));
             SaveSettings();
@@ -361,9 +347,10 @@ void TfrmRegisterWnd::RegisterMasterSN(const QByteArray& SN) {
 }
 
 void TfrmRegisterWnd::img1DblClick() {
-    TSendFinishedGuard finished(frmTipsWnd);
-    if (!finished.Started()) return; // another send sequence is running
-    Send(TProgramSendCmd::TCmd_ShowSNAndSoftVersion, BroadcastAddress); // every cross shows its serial
+    if (refuseWhileSending()) return;
+    const CrossWriter::Sequence sending(Writer);
+    if (!sending.Started()) return; // another send sequence is running
+    Writer.Write({TProgramSendCmd::TCmd_ShowSNAndSoftVersion, BroadcastAddress}); // every cross shows its serial
 }
 
 void TfrmRegisterWnd::RegisterFromEntry(const QByteArray& SN, bool master) {
@@ -380,20 +367,31 @@ void TfrmRegisterWnd::RegisterFromEntry(const QByteArray& SN, bool master) {
     if (frmTipsWnd) frmTipsWnd->raise();
 }
 
+bool TfrmRegisterWnd::refuseWhileSending() {
+    // The window is not modal when the start-up opens it: a send of another window may be under way,
+    // and a row added now would stay unregistered with nothing sent for it.
+    if (!TSendSequence::Running()) return false;
+    report(TSendSequence::BusyText);
+    return true;
+}
+
 void TfrmRegisterWnd::Button1Click() {
     if (NextGrid1->RowCount() > 0) return; // one master at most
+    if (refuseWhileSending()) return;
     const QByteArray SN = SerialFromParts(Edit1->text(), Edit2->text(), Edit3->text());
     if (!AddSerialToGrid(SN, NextGrid1)) return;
     RegisterFromEntry(SN, true);
 }
 
 void TfrmRegisterWnd::Button2Click() {
+    if (refuseWhileSending()) return;
     const QByteArray SN = SerialFromParts(Edit4->text(), Edit5->text(), Edit6->text());
     if (!AddSerialToGrid(SN, NextGrid2)) return;
     RegisterFromEntry(SN, false);
 }
 
 void TfrmRegisterWnd::ResendRow(TNextGrid* Grid, int Row, bool master) {
+    if (refuseWhileSending()) return;
     const QByteArray SN = Grid->CellAsString(ColSerial, Row).toLatin1();
     setWindowOpacity(0.0);
     if (master)

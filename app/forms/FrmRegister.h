@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ProgramTypes.h"
+#include "SendRoad.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -97,11 +98,8 @@ class TfrmRegisterWnd : public QDialog {
     bool WMClose();
 
     // --- seams (the start-up sets the real ones; tests replace them) ---
-    // Writes a frame with the link's tries, asking frameForTry for the frame of each try (a retried
-    // clock frame carries the time of its own try); true when acknowledged (the main window's WriteToLed).
-    std::function<bool(const std::function<QByteArray(int attempt)>& frameForTry)> WriteToLed;
-    // The time the clock frame carries.
-    std::function<QDateTime()> Now;
+    // How its frames go to the crosses (the start-up binds it to the main window's link).
+    CrossWriter Writer;
     // The Yes/No question before the master row goes ("No" the default); true for Yes.
     std::function<bool(const QString& text, const QString& caption)> AskQuestion;
     // A notice of a file that could not be read or saved (by default a message box).
@@ -113,11 +111,11 @@ class TfrmRegisterWnd : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // While another window's send runs: tells the user so (true) and nothing is listed or sent.
+    bool refuseWhileSending();
     bool AddSerialToGrid(const QByteArray& SN, TNextGrid* Grid);
     void MarkRegisterResult(int Row, bool Success, TNextGrid* Grid);
     // Clears the flag, builds Cmd's frame to SN and marks the send; the frame is returned.
-    QByteArray FrameFor(TProgramSendCmd Cmd, const QByteArray& SN) const;
-    bool Send(TProgramSendCmd Cmd, const QByteArray& SN);
     // Registers a serial with the window transparent, then empties the boxes.
     void RegisterFromEntry(const QByteArray& SN, bool master);
     void ResendRow(TNextGrid* Grid, int Row, bool master);

@@ -4,6 +4,7 @@
 #include "IniCrossConfigStaticClass.h"
 #include "WindowPlacement.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -113,6 +114,18 @@ TfrmTipsWnd::TfrmTipsWnd(QWidget* parent)
 void TfrmTipsWnd::BeginSending(const QString& Text) {
     if (isVisible() && FSequenceOpen) return;
     FSequenceOpen = true;
+    // The window that started the send. A modal one (the registration window run with exec(), the
+    // upgrade dialog) would block this window, its OK and its close box; so over a modal window it
+    // is modal itself, above it, and otherwise it leaves the main window usable.
+    QWidget* opener = QApplication::activeModalWidget();
+    if (opener == this) opener = FOpener.data();
+    const Qt::WindowModality modality = opener ? Qt::ApplicationModal : Qt::NonModal;
+    if (windowModality() != modality) {
+        if (isVisible()) hide(); // modality takes effect when a window is shown
+        setWindowModality(modality);
+    }
+    FOpener = opener;
+    FSequenceFailed = false;
     // A new sequence starts from a clean window, whatever the last one left behind.
     Label1->setText(Text);
     setTextColor(Label1, SendingColor);
@@ -126,6 +139,7 @@ void TfrmTipsWnd::BeginSending(const QString& Text) {
 void TfrmTipsWnd::SetProgress(int Position) { ProgressBar1->setValue(Position); }
 
 void TfrmTipsWnd::ShowAnswerError(const QString& Text) {
+    FSequenceFailed = true;
     Label1->setText(Text);
     setTextColor(Label1, ErrorColor);
     Panel1->show();
@@ -145,6 +159,11 @@ void TfrmTipsWnd::setTextColor(QLabel* label, TColor color) {
 void TfrmTipsWnd::WM_SENDFINISHED() { WMSendFinished(); }
 
 void TfrmTipsWnd::WMSendFinished() {
+    // A sequence whose every frame was acknowledged says so; one stopped midway does not.
+    if (FSequenceOpen && !FSequenceFailed && !TSendSequence::StopRequested()) {
+        Label1->setText(SendingOk);
+        setTextColor(Label1, SendingColor);
+    }
     FSequenceOpen = false;
     if (!SendInProgress) return;
     SendInProgress = false;
@@ -184,8 +203,8 @@ void TfrmTipsWnd::Button1Click() { close(); }
 void TfrmTipsWnd::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
-    // Centred on the main window, which owns it.
-    if (QWidget* owner = parentWidget()) WindowPlacement::Centre(this, owner);
+    // Centred on the window that started the send, else on the main window, which owns it.
+    if (QWidget* owner = FOpener ? FOpener.data() : parentWidget()) WindowPlacement::Centre(this, owner);
     FormShow();
 }
 

@@ -6,6 +6,7 @@
 #include "ProgramTypes.h"
 #include "dataTypelib.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QCloseEvent;
@@ -45,7 +46,9 @@ public:
 
     // Start of a frame's transmission. At the start of a sequence (the window hidden, or the previous
     // sequence finished) the status line shows Text in green, the button is disabled, the bar goes to 0,
-    // the troubleshooting panel is hidden, and the window is shown; within a sequence nothing changes.
+    // the troubleshooting panel is hidden, and the window is shown, modal over the modal window that
+    // started the send if there is one, so that its OK and close box always work; within a sequence
+    // nothing changes.
     void BeginSending(const QString& Text);
     // Progress of the current frame, 0 to 100.
     void SetProgress(int Position);
@@ -56,6 +59,7 @@ public:
     static TColor TextColor(const QLabel* label);
 
     // Handler of message 2671: clears SendInProgress and enables Button1; nothing when it is clear.
+    // After a sequence whose every frame was acknowledged the status line shows the SendingOk text.
     void WMSendFinished();
     // Each time the window becomes visible.
     void FormShow();
@@ -80,28 +84,10 @@ private:
     static void setTextColor(QLabel* label, TColor color);
 
     bool FSequenceOpen = false;
-};
-
-// Held for the whole of a send sequence: claims the one send sequence that may run (see
-// TSendSequence) and, when it goes out of scope, sends WM_SENDFINISHED to the progress window, so
-// that every way out of the sequence (its normal end, an early return, an exception) leaves the
-// window closable. A sequence that finds another one running has not started: it must send
-// nothing, and its end leaves the running sequence's progress window as it is.
-class TSendFinishedGuard {
-public:
-    explicit TSendFinishedGuard(TfrmTipsWnd* wnd) : wnd_(wnd) {}
-    ~TSendFinishedGuard() {
-        if (wnd_ && sequence_.Started()) wnd_->WM_SENDFINISHED();
-    }
-    TSendFinishedGuard(const TSendFinishedGuard&) = delete;
-    TSendFinishedGuard& operator=(const TSendFinishedGuard&) = delete;
-
-    // False when another send sequence was running: this one must not send.
-    bool Started() const { return sequence_.Started(); }
-
-private:
-    TfrmTipsWnd* wnd_;
-    TSendSequence sequence_;
+    // A frame of the current sequence went unacknowledged.
+    bool FSequenceFailed = false;
+    // The modal window whose send this window shows, while there is one.
+    QPointer<QWidget> FOpener;
 };
 
 // The one progress window, set while it exists.

@@ -1,6 +1,5 @@
 #include "FrmWorkingHour.h"
 
-#include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
@@ -373,19 +372,20 @@ void TfrmWorkingHourWnd::btnOKClick() {
     const TProgramSendCmd sequence[] = {TProgramSendCmd::TCmd_Nor_WorkingHour, TProgramSendCmd::TCmd_Nor_PowerOffTime,
                                         TProgramSendCmd::TCmd_Nor_PowerOnTime};
     {
-        TSendFinishedGuard finished(frmTipsWnd);
-        if (!finished.Started()) return; // another send sequence is running
+        const CrossWriter::Sequence sending(Writer);
+        if (!sending.Started()) return; // another send sequence is running
         const QByteArray master = o.MasterCrossValue().toLatin1();
-        // Each frame only when the one before was acknowledged; the last one's result is not used.
+        // Typed switch times that are no time cannot go to the sign: refused before anything goes
+        // out, and the user corrects them.
         for (const TProgramSendCmd cmd : sequence) {
-            const SettingsSender::Result result = SettingsSender::Send(WriteToLed, cmd, master, 0, &error);
-            if (result == SettingsSender::Result::NotBuilt) {
-                // Typed switch times that are no time cannot go to the sign; the user corrects them.
-                if (ReportError) ReportError(error);
+            if (const SendResult checked = Writer.Check({cmd, master}); !checked.Ok) {
+                if (ReportError) ReportError(checked.Error);
                 return;
             }
-            if (result != SettingsSender::Result::Acknowledged) break;
         }
+        // Each frame only when the one before was acknowledged; the last one's result is not used.
+        for (const TProgramSendCmd cmd : sequence)
+            if (!Writer.Write({cmd, master})) break;
     }
     accept();
 }

@@ -4,7 +4,7 @@
 // the master cross; with SendingProgram set it only stores them.
 #pragma once
 
-#include "SettingsSender.h"
+#include "SendRoad.h"
 #include "WorkingHourBoxes.h"
 
 #include <QDialog>
@@ -69,7 +69,7 @@ public:
     QLineEdit* FindBox(const QString& name) const;
 
     // --- seams (the start-up sets the real ones; tests replace them) ---
-    SettingsSender::Writer WriteToLed;
+    CrossWriter Writer;
     // The help text in a notice with the question icon and an OK button (by default a message box).
     std::function<void(const QString&)> ShowHelp;
     std::function<void(const QString&)> ReportError;

@@ -229,31 +229,25 @@ void TfrmUpgrade::FormShow() {
     }
 }
 
-bool TfrmUpgrade::SendCommand(TProgramSendCmd Cmd, const QString& SN) {
-    AckReceived = false;
-    const Protocol::PayloadResult payload = Protocol::DataDecode({}, Cmd, 0);
-    if (!payload.ok()) return false;
-    const QByteArray frame =
-        Protocol::Decode(payload.Payload, Cmd, TProgramSendDirection::TPC2Device, SN.toLatin1());
-    SendInProgress = true;
-    return WriteToLed && WriteToLed(frame);
+bool TfrmUpgrade::SendOwnCommand(TProgramSendCmd Cmd, const QString& SN) {
+    return Writer.Write({Cmd, SN.toLatin1()});
 }
 
 void TfrmUpgrade::btn1Click() { runReported(&TfrmUpgrade::check); }
 
 void TfrmUpgrade::check() {
     const RunGuard run(this);
-    TSendFinishedGuard finished(frmTipsWnd);
-    if (!finished.Started()) return; // another send sequence is running
+    const CrossWriter::Sequence sending(Writer);
+    if (!sending.Started()) return; // another send sequence is running
     for (int row = 0; row < NextGrid1->RowCount(); ++row) {
         if (!NextGrid1->CellAsBoolean(ColChecked, row)) continue;
         const QString SN = NextGrid1->CellAsString(ColSerial, row);
-        SendCommand(TProgramSendCmd::TCmd_Over, SN);
+        SendOwnCommand(TProgramSendCmd::TCmd_Over, SN);
         HardVersion = 0;
-        if (!SendCommand(TProgramSendCmd::TCmd_ShowHardVersion, SN)) break; // later rows keep their versions
+        if (!SendOwnCommand(TProgramSendCmd::TCmd_ShowHardVersion, SN)) break; // later rows keep their versions
         FUnpackOffered = true; // offered once the run ends
         NextGrid1->SetCellAsString(ColCrossVersion, row, UpgradePackage::CrossVersionText(HardVersion));
-        SendCommand(TProgramSendCmd::TCmd_Over, SN);
+        SendOwnCommand(TProgramSendCmd::TCmd_Over, SN);
     }
 }
 
@@ -353,8 +347,8 @@ void TfrmUpgrade::runLoad() {
     LoadOutcome outcome;
     FListNotes.clear();
     {
-        TSendFinishedGuard finished(frmTipsWnd);
-        if (!finished.Started()) return; // another send sequence is running
+        const CrossWriter::Sequence sending(Writer);
+        if (!sending.Started()) return; // another send sequence is running
         outcome = load(&error);
     }
     // List lines of the package that were refused are told whatever the outcome.
@@ -413,21 +407,25 @@ TfrmUpgrade::LoadOutcome TfrmUpgrade::load(QString* error) {
         // (the path was changed after unpacking), the blocks left from another model are not.
         if (FindFirmwareVersion(model, folder) == 0) return LoadOutcome::FirmwareFailed;
 
+        // A sign unplugged and plugged back during its transfer may have restarted and dropped the
+        // blocks it had: the transfer fails, and the next LOAD sends the image from its first block.
+        const std::uint64_t losses = SignLosses ? SignLosses() : 0;
         const int blocks = static_cast<int>(FileFrames.size());
         for (int i = 0; i < blocks; ++i) {
             pb1->setValue(static_cast<int>(std::trunc(double(step) / blocks * (i + 1))) + 2 * step * r);
-            if (!tryBlock([&] { return SendTransferFileFrame && SendTransferFileFrame(i, 0, sn); }))
+            if (!tryBlock([&] { return Writer.SendTransferFileFrame(i, 0, sn); }) ||
+                signLostSince(losses))
                 return LoadOutcome::FirmwareFailed;
         }
-        if (!SendCommand(TProgramSendCmd::TCmd_UpgradeFirmware, SN)) return LoadOutcome::FirmwareFailed;
+        if (!SendOwnCommand(TProgramSendCmd::TCmd_UpgradeFirmware, SN)) return LoadOutcome::FirmwareFailed;
         if (!OnlyUpSoft) Delay(AfterUpgradeCommandMs);
-        SendCommand(TProgramSendCmd::TCmd_Over, SN);
+        SendOwnCommand(TProgramSendCmd::TCmd_Over, SN);
 
         for (const QString& name : UpgradePackage::AnimationFolders(folder)) {
             LoadOutcome failure = LoadOutcome::AnimationFailed;
             if (!installAnimation(folder, name, model, SN, &failure, error)) return failure;
         }
-        SendCommand(TProgramSendCmd::TCmd_Over, SN);
+        SendOwnCommand(TProgramSendCmd::TCmd_Over, SN);
     }
     Delay(AfterLoadMs);
     return upgraded == 0 ? LoadOutcome::Latest : LoadOutcome::Complete;
@@ -485,8 +483,10 @@ bool TfrmUpgrade::installAnimation(const QString& folder, const QString& name, c
     const QByteArray sn = SN.toLatin1();
     const int staticFrame = AnmiIniOptions->FsettingStaticFrame;
     const int mirror = AnmiIniOptions->FsettingMirrorID;
+    const std::uint64_t losses = SignLosses ? SignLosses() : 0;
     for (int b = 0; b < static_cast<int>(FileFrames.size()); ++b) {
-        if (!tryBlock([&] { return SendTransferaAnmiFrame && SendTransferaAnmiFrame(sn, b, number, staticFrame, mirror); })) {
+        if (!tryBlock([&] { return Writer.SendTransferaAnmiFrame(sn, b, number, staticFrame, mirror); }) ||
+            signLostSince(losses)) {
             *failure = LoadOutcome::AnimationFailed;
             return false;
         }

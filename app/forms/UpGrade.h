@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ProgramTypes.h"
+#include "SendRoad.h"
 #include "UpgradePackage.h"
 
 #include <QByteArray>
@@ -90,11 +91,11 @@ public:
     void NextGrid1Change();
 
     // --- seams (the start-up binds them to the main window; tests replace them) ---
-    // The main window's link: a frame written with its tries; the two block senders.
-    std::function<bool(const QByteArray& frame)> WriteToLed;
-    std::function<bool(int iFrame, std::uint8_t MastFlog, const QByteArray& SN)> SendTransferFileFrame;
-    std::function<bool(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame, int MirrorID)>
-        SendTransferaAnmiFrame;
+    // How its frames go to the crosses, the blocks included (bound to the main window's link).
+    CrossWriter Writer;
+    // How often the sign has gone away so far (the link's count): a cross's transfer that saw it go
+    // fails, since a sign that restarted meanwhile would hold an image without its first blocks.
+    std::function<std::uint64_t()> SignLosses;
     // A simple message box with an OK button.
     std::function<void(const QString& text)> ShowMessage;
     // The package chosen in dlgOpen1 (starting in the program folder); empty when cancelled.
@@ -105,9 +106,8 @@ public:
     std::function<void()> Terminate;
 
     // Sends one command of the dialog's own (TCmd_Over, TCmd_ShowHardVersion, TCmd_UpgradeFirmware)
-    // to a cross: clears AckReceived, builds the payload with argument 0 and the frame, sets
-    // SendInProgress and writes it. True when the cross acknowledged it.
-    bool SendCommand(TProgramSendCmd Cmd, const QString& SN);
+    // to a cross, with argument 0. True when the cross acknowledged it.
+    bool SendOwnCommand(TProgramSendCmd Cmd, const QString& SN);
 
     // FileFrames := the file in blocks of BlockSize (emptied first; nothing is read unless the
     // name holds ".BIN" or ".TXTBIN", letter case ignored). False when the file cannot be read or
@@ -137,6 +137,8 @@ private:
     // Buttons, edit box and grid as the state allows.
     void updateControls();
     LoadOutcome load(QString* error);
+    // The sign went away since the count `since` was taken.
+    bool signLostSince(std::uint64_t since) const { return SignLosses && SignLosses() != since; }
     bool installAnimation(const QString& packageFolder, const QString& folderName, const QString& model,
                           const QString& SN, LoadOutcome* failure, QString* error);
     bool installListLines(const QString& packageFolder, const QString& folderName, QString* error);

@@ -67,7 +67,7 @@ void TfrmContour::Button1Click() {
         }
     }
     // The sign counts the modes from 1: the payload is the stored value plus one.
-    if (SettingsSender::SendToChosenCrosses(WriteToLed, ShowCrossSelection, TProgramSendCmd::TCom_Contour,
+    if (SettingsSender::SendToChosenCrosses(Writer, ShowCrossSelection, TProgramSendCmd::TCom_Contour,
                                             IniCrossConfigOptions.ContourValue(), ReportError))
         accept();
 }

@@ -26,7 +26,7 @@ public:
     void Button1Click();
 
     // --- seams (the start-up sets the real ones; tests replace them) ---
-    SettingsSender::Writer WriteToLed;
+    CrossWriter Writer;
     std::function<bool()> ShowCrossSelection;
     std::function<void(const QString&)> ReportError;
 

@@ -6,18 +6,24 @@
 #include "FrameProtocol.h"
 #include "FrmDATAMonitor.h"
 #include "FrmTips.h"
+#include "LinkWindows.h"
 #include "IniCrossConfigStaticClass.h"
 #include "Payloads.h"
+#include "SendRoad.h"
 #include "SimulatedCross.h"
 #include "dataTypelib.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPlainTextEdit>
 
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,12 +37,14 @@ struct Rig {
     SimulatedCross sim;
     TfrmTipsWnd tips;
     TfrmDataMonitorWnd monitor;
-    CrossHidLink link{sim, &tips, &monitor};
+    CrossHidLink link{sim};
+    CrossWriter writer = CrossWriter::On(link);
 
     Rig() {
         CreateAckMutex();
         IniCrossConfigOptions.LoadFromFile(QStringLiteral("/nonexistent/CrossConfig.ini")); // the defaults
         IniCrossConfigOptions.setMasterCrossValue(QStringLiteral("AB123-4567"));
+        ConnectLinkWindows(link, &tips, &monitor);
         link.HidCtl().poll();
     }
     ~Rig() { CloseAckMutex(); }
@@ -117,7 +125,7 @@ void BM_FirmwareImage256KiB(benchmark::State& state) {
     Meter meter(rig.sim);
     for (auto _ : state) {
         for (int b = 0; b < blocks; ++b)
-            if (!rig.link.SendTransferFileFrame(b, 0, "AB123-4567")) state.SkipWithError("a block failed");
+            if (!rig.writer.SendTransferFileFrame(b, 0, "AB123-4567")) state.SkipWithError("a block failed");
         rig.endSequence();
     }
     meter.frames = std::int64_t(state.iterations()) * blocks;
@@ -145,8 +153,60 @@ void BM_WaitingForDelayedReplies(benchmark::State& state) {
     state.counters["wait_cpu_us_per_ms"] = 1e6 * meter.processCpu() / double(meter.frames * delayMs);
 }
 
+// Resident memory of the process in MB, now (from /proc) and at its peak.
+double residentMB() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+double peakResidentMB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kB on Linux
+}
+
+// A long LOAD: animation data of the largest size a package entry may have, sent block by block through
+// the link with the protocol log window connected and hidden, as in the program. Arg: how many such
+// animations (16 make a package of the largest allowed size). Run it alone, so that the peak is its own:
+//   hid_link_bench --benchmark_filter=LongLoad
+//   rss_start_mb, rss_end_mb, peak_rss_mb   resident memory before, after and at the highest
+//   log_lines_kept                          lines the protocol log holds at the end
+void BM_LongLoadMemory(benchmark::State& state) {
+    Rig rig;
+    const int animations = static_cast<int>(state.range(0));
+    const double start = residentMB();
+    constexpr int fileSize = 16 * 1024 * 1024;
+    const int blocks = (fileSize + Protocol::AnimationBlockSize - 1) / Protocol::AnimationBlockSize;
+    Meter meter(rig.sim);
+    for (auto _ : state) {
+        for (int a = 0; a < animations; ++a) {
+            // Each animation's data replaces the last one's, as the upgrade dialog loads it.
+            TransferFileSize = fileSize;
+            FileFrames.assign(blocks, FileFrameRecord{});
+            for (int b = 0; b < blocks; ++b) FileFrames[b].FFArray[0] = std::uint8_t(a + b);
+            for (int b = 0; b < blocks; ++b) {
+                if (!rig.writer.SendTransferaAnmiFrame("AB123-4567", b, 30 + a, 1, 0)) state.SkipWithError("a block failed");
+                // The simulated cross records every report written; that is the rig's memory, not the program's.
+                if (b % 1024 == 0) rig.sim.clearRecords();
+            }
+        }
+        rig.tips.WM_SENDFINISHED();
+    }
+    meter.frames = std::int64_t(state.iterations()) * animations * blocks;
+    meter.report(state);
+    state.counters["rss_start_mb"] = start;
+    state.counters["rss_end_mb"] = residentMB();
+    state.counters["peak_rss_mb"] = peakResidentMB();
+    state.counters["log_lines_kept"] = double(rig.monitor.Lines().size());
+    FileFrames.clear();
+    FileFrames.shrink_to_fit();
+    TransferFileSize = 0;
+}
+
 } // namespace
 
+BENCHMARK(BM_LongLoadMemory)->Arg(2)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_ProgramToTenCrosses)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FirmwareImage256KiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WaitingForDelayedReplies)->Arg(20)->Arg(200)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();

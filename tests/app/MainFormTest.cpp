@@ -2,6 +2,7 @@
 #include "Cross.h"
 #include "FrmLanguage.h"
 #include "IniCrossConfigStaticClass.h"
+#include "LinkWindows.h"
 #include "MainForm.h"
 #include "CrossHidLink.h"
 #include "FrameProtocol.h"
@@ -276,7 +277,11 @@ TEST_F(MainFormTest, FrameFunctionsPutTheirFramesOnTheCross) {
         std::unique_ptr<TMainFrm>& window;
         ~CloseFirst() { window.reset(); }
     } closeFirst{window};
-    w->AttachHidLink(new CrossHidLink(sim, &tips, &monitor));
+    {
+            auto* link = new CrossHidLink(sim);
+            ConnectLinkWindows(*link, &tips, &monitor);
+            w->AttachHidLink(link);
+        }
     SimulatedCrossClock clock(sim, [w] { return w->HidLink->ReportsReceived(); });
     w->HidCtl->poll();
     ASSERT_NE(w->CrossHidDevice(), nullptr);

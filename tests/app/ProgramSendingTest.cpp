@@ -7,6 +7,7 @@
 #include "FrmDATAMonitor.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
+#include "LinkWindows.h"
 #include "MainForm.h"
 #include "ProgramList.h"
 #include "ProgramSender.h"
@@ -158,6 +159,7 @@ protected:
         IniCrossConfigOptions.setLanguageValue(QStringLiteral("ENGLISH"));
         Sending = QStringLiteral("Sending...");
         AnswerError = QStringLiteral("The cross does not answer.");
+        SendingOk = QStringLiteral("Sent.");
         Savehint = QStringLiteral("Save the program?");
         Sendhint = QStringLiteral("Send the program?");
         PortOpenError = QStringLiteral("No cross is connected.");
@@ -166,7 +168,11 @@ protected:
         SelectedSNList = "AB123-4567CD890-1234";
 
         window = std::make_unique<TMainFrm>(); // creates the acknowledgement mutex
-        window->AttachHidLink(new CrossHidLink(sim, &tips, &monitor));
+        {
+            auto* link = new CrossHidLink(sim);
+            ConnectLinkWindows(*link, &tips, &monitor);
+            window->AttachHidLink(link);
+        }
         defaultAskQuestion = window->AskQuestion;
         window->ReportError = [this](const QString& m) { errors.append(m); };
         window->ShowNotice = [this](const QString& m) { notices.append(m); };
@@ -210,10 +216,12 @@ protected:
         window->HidCtl->poll();
         ASSERT_NE(window->CrossHidDevice(), nullptr);
     }
-    TProgramSender sender() {
-        return TProgramSender([this](const TProgramSender::FrameSource& f) { return window->WriteToLed(f); }, &tips,
-                              [] { return kNow; });
+    // The main window's writer, with the PC clock held at kNow.
+    CrossWriter writer(CrossWriter::Clock now = [] { return kNow; }) {
+        return CrossWriter([this](const CrossWriter::FrameSource& f) { return window->WriteToLed(f); },
+                           [this] { window->HidLink->FinishSequence(); }, std::move(now));
     }
+    TProgramSender sender() { return TProgramSender(writer()); }
     std::vector<std::string> sent(bool withPayload) const {
         std::vector<std::string> s;
         for (const auto& c : sim.commands()) s.push_back(describe(c, withPayload));
@@ -252,14 +260,16 @@ private:
 TEST_F(ProgramSendingTest, TwoCrossesGetTheWholeSequenceByteForByte) {
     holdTheCross();
     sim.setReplyDelay(40);
-    const TProgramSender::Result result = sender().SendProgram(SelectedSNList, kItems);
+    const SendResult result = sender().SendProgram(SelectedSNList, kItems);
     EXPECT_TRUE(result.Ok);
     EXPECT_TRUE(result.Error.isEmpty());
     EXPECT_EQ(sent(true), texts(wholeSequence("AB123-4567") + wholeSequence("CD890-1234")));
     for (const auto& c : sim.commands()) EXPECT_TRUE(c.crcOk);
     EXPECT_EQ(clock->elapsed(), 20u * 40u); // one try each
     expectFinished();
-    EXPECT_EQ(tips.Label1->text(), Sending);
+    // Every frame acknowledged: done is said in words, not as "Sending" at 100.
+    EXPECT_EQ(tips.Label1->text(), SendingOk);
+    EXPECT_EQ(TfrmTipsWnd::TextColor(tips.Label1), TfrmTipsWnd::SendingColor);
 }
 
 TEST_F(ProgramSendingTest, CrossesAreTheWholeTenCharacterPiecesOfTheSelection) {
@@ -308,13 +318,30 @@ TEST_F(ProgramSendingTest, StopRules) {
         sim.clearRecords();
         for (int i = 0; i < c.answered; ++i) sim.queueReplies({Reply::Ack});
         sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
-        const TProgramSender::Result result = sender().SendProgram("AB123-4567CD890-1234EF567-8901", kItems);
+        const SendResult result = sender().SendProgram("AB123-4567CD890-1234EF567-8901", kItems);
         EXPECT_EQ(result.Ok, c.ok);
         EXPECT_EQ(sent(false), c.expected);
         expectFinished();
         EXPECT_EQ(tips.Label1->text(), AnswerError);
         EXPECT_TRUE(tips.Panel1->isVisible());
     }
+}
+
+// The first item's first try is answered after its wait, its second try at once; the second item
+// never reaches the cross. The late reply is not taken for the second item's acknowledgement: the
+// sending fails and says so, in red, instead of ending as sent.
+TEST_F(ProgramSendingTest, LateReplyToAnItemDoesNotAcknowledgeTheNextItem) {
+    holdTheCross();
+    sim.setLateDelay(5500);
+    for (int i = 0; i < 6; ++i) sim.queueReplies({Reply::Ack});
+    sim.queueReplies({Reply::Late, Reply::Ack, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
+    const SendResult result = sender().SendProgram("AB123-4567", kItems);
+    EXPECT_FALSE(result.Ok);
+    EXPECT_EQ(sent(false), tries("AB123-4567", {{"C9", 1}, {"C1", 1}, {"C2", 1}, {"C4", 1}, {"C7", 1}, {"C6", 1},
+                                                {"C8", 2}, {"C8", 5}}));
+    expectFinished();
+    EXPECT_EQ(tips.Label1->text(), AnswerError);
+    EXPECT_EQ(TfrmTipsWnd::TextColor(tips.Label1), TfrmTipsWnd::ErrorColor);
 }
 
 // Every payload is checked before the first frame: a value that cannot be sent leaves every cross untouched.
@@ -345,7 +372,7 @@ TEST_F(ProgramSendingTest, PayloadThatCannotBeBuiltStopsTheSendingBeforeAnything
         c.spoil();
         sim.clearRecords();
         tips.hide();
-        const TProgramSender::Result result = sender().SendProgram(SelectedSNList, fourItems);
+        const SendResult result = sender().SendProgram(SelectedSNList, fourItems);
         EXPECT_FALSE(result.Ok);
         EXPECT_TRUE(result.Error.contains(QLatin1String(c.inError))) << result.Error.toStdString();
         // Nothing to either cross, not even the frames before the wrong one.
@@ -359,7 +386,7 @@ TEST_F(ProgramSendingTest, PayloadThatCannotBeBuiltStopsTheSendingBeforeAnything
 TEST_F(ProgramSendingTest, OfflineSerialWritesNothingAndLogsEveryFrame) {
     holdTheCross();
     IniCrossConfigOptions.setMasterCrossValue(QString::fromLatin1(OfflineMasterSerial));
-    const TProgramSender::Result result = sender().SendProgram(SelectedSNList, kItems);
+    const SendResult result = sender().SendProgram(SelectedSNList, kItems);
     EXPECT_TRUE(result.Ok);
     EXPECT_TRUE(sim.outputReports().empty());
     EXPECT_EQ(clock->elapsed(), 0u);
@@ -557,7 +584,7 @@ TEST_F(ProgramSendingTest, OtherSendersAreRefusedWhileTheProgramIsSent) {
     };
     // The brightness dialog, as the user has it open beside the main window.
     TfrmBrightnessWnd brightness;
-    brightness.WriteToLed = [this](const QByteArray& f, std::uint16_t n) { return window->WriteToLed(f, n); };
+    brightness.Writer = window->Writer;
     int crossesAsked = 0;
     brightness.ShowCrossSelection = [&] {
         ++crossesAsked;
@@ -590,7 +617,7 @@ TEST_F(ProgramSendingTest, OtherSendersAreRefusedWhileTheProgramIsSent) {
         QTest::mouseClick(brightness.Button1, Qt::LeftButton);
         okLockedAfterwards = !tips.Button1->isEnabled();
     });
-    const TProgramSender::Result result = sender().SendProgram(SelectedSNList, kItems);
+    const SendResult result = sender().SendProgram(SelectedSNList, kItems);
 
     EXPECT_TRUE(result.Ok);
     EXPECT_EQ(enabledDuring, std::vector<bool>(std::size(entries) + std::size(buttons), false));
@@ -618,7 +645,7 @@ TEST_F(ProgramSendingTest, OtherSendersAreRefusedWhileTheProgramIsSent) {
 TEST_F(ProgramSendingTest, SecondSequenceStartedInsideTheFirstSendsNothing) {
     holdTheCross();
     sim.setReplyDelay(100);
-    TProgramSender::Result nested;
+    SendResult nested;
     clock->at(50, [&] { nested = sender().SendProgram("EF567-8901", kItems); });
     EXPECT_TRUE(sender().SendClock("QX207-0001").Ok);
     EXPECT_FALSE(nested.Ok);
@@ -631,8 +658,7 @@ TEST_F(ProgramSendingTest, SecondSequenceStartedInsideTheFirstSendsNothing) {
 TEST_F(ProgramSendingTest, RetriedClockFrameCarriesTheTimeOfEachTry) {
     holdTheCross();
     // The PC clock moves on with the fake time.
-    TProgramSender timed([this](const TProgramSender::FrameSource& f) { return window->WriteToLed(f); }, &tips,
-                         [this] { return kNow.addMSecs(qint64(clock->elapsed())); });
+    TProgramSender timed(writer([this] { return kNow.addMSecs(qint64(clock->elapsed())); }));
     sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::Ack});
     EXPECT_TRUE(timed.SendClock("QX207-0001").Ok);
     std::vector<std::string> payloads;
@@ -686,7 +712,7 @@ TEST_F(ProgramSendingTest, ClosingTheWindowDuringASendAsks) {
             answers = {c.stop};
             window->close();
         });
-        const TProgramSender::Result result = sender().SendProgram(SelectedSNList, kItems);
+        const SendResult result = sender().SendProgram(SelectedSNList, kItems);
         QCoreApplication::processEvents();
         EXPECT_EQ(questions, QStringList{TMainFrm::StopSendingQuestion});
         EXPECT_EQ(clock->elapsed() - start, c.elapsed);
@@ -715,7 +741,7 @@ TEST_F(ProgramSendingTest, MidnightClosingTimeReachesTheCross) {
     IniCrossConfigOptions.setNor_WorkingHourMonValue(QStringLiteral("09:00,12:00,14:00,24:00"));
     IniCrossConfigOptions.setNor_WorkingHourPowerCheckedValue(true);
     IniCrossConfigOptions.setNor_WorkingHourPowerOFFTimeValue(QStringLiteral("24:00"));
-    const TProgramSender::Result result = sender().SendProgram("AB123-4567", kItems);
+    const SendResult result = sender().SendProgram("AB123-4567", kItems);
     EXPECT_TRUE(result.Ok) << result.Error.toStdString();
     const auto commands = sim.commands();
     ASSERT_EQ(commands.size(), 10u);

@@ -5,6 +5,7 @@
 #include "FrmRegister.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
+#include "LinkWindows.h"
 #include "SimulatedCross.h"
 #include "SaveFailures.h"
 #include "SimulatedCrossClock.h"
@@ -20,6 +21,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -69,16 +72,14 @@ class RegisterWindowTest : public ::testing::Test {
         SendInProgress = false;
         DeleteALL = "Delete?";
         SystemMSG = "System";
+        Sending = "Sending...";
+        SendingOk = "Sent.";
+        AnswerError = "No answer.";
         frmTipsWnd = &tips;
         link.HidCtl().poll();
         ASSERT_NE(link.CrossHidDevice(), nullptr);
-        wnd.WriteToLed = [this](const std::function<QByteArray(int)>& frameForTry) {
-            EXPECT_TRUE(SendInProgress);
-            opacityWhileSending.push_back(wnd.windowOpacity());
-            return link.WriteToLed(frameForTry);
-        };
         // Thursday 17 December 2026, 21:30:45.
-        wnd.Now = [] { return QDateTime(QDate(2026, 12, 17), QTime(21, 30, 45)); };
+        useClock([] { return QDateTime(QDate(2026, 12, 17), QTime(21, 30, 45)); });
         wnd.AskQuestion = [this](const QString& text, const QString& caption) {
             questions.append(caption + ": " + text);
             return answer;
@@ -93,6 +94,16 @@ class RegisterWindowTest : public ::testing::Test {
         IniCrossConfigOptions = saved_;
     }
 
+    // The window's writer on the link, with the PC clock its clock frames carry.
+    void useClock(CrossWriter::Clock now) {
+        wnd.Writer = CrossWriter(
+            [this](const CrossWriter::FrameSource& frameForTry) {
+                EXPECT_TRUE(SendInProgress);
+                opacityWhileSending.push_back(wnd.windowOpacity());
+                return link.WriteToLed(frameForTry);
+            },
+            [this] { link.FinishSequence(); }, std::move(now));
+    }
     void enterSlave(const QString& a, const QString& b, const QString& c) {
         wnd.Edit4->setText(a);
         wnd.Edit5->setText(b);
@@ -123,7 +134,8 @@ class RegisterWindowTest : public ::testing::Test {
     SimulatedCross sim;
     TfrmTipsWnd tips;
     TfrmDataMonitorWnd monitor;
-    CrossHidLink link{sim, &tips, &monitor};
+    CrossHidLink link{sim};
+    const bool windowsConnected = (ConnectLinkWindows(link, &tips, &monitor), true);
     SimulatedCrossClock clock{sim, [this] { return link.ReportsReceived(); }};
     TfrmRegisterWnd wnd;
     std::vector<double> opacityWhileSending;
@@ -183,15 +195,57 @@ TEST_F(RegisterWindowTest, SlaveRegistrationSendsClockAndCloseAndRecordsTheAnswe
             EXPECT_EQ(o, 0.0);
         const QString master = std::string(c.state) == "1" ? "QX207-0001" : "";
         EXPECT_EQ(IniCrossConfigOptions.MasterCrossValue(), master);
+        // Done is said in words once every frame was acknowledged.
+        EXPECT_EQ(tips.Label1->text(), std::string(c.state) == "1" ? SendingOk : AnswerError);
     }
     EXPECT_EQ(savedMaster(), "QX207-0001");
 }
 
+// Opened from the menu the window runs modally; the progress window shown for its send is not blocked
+// by it: after a registration no cross answered, a click on its OK, delivered as the window system
+// delivers it (a blocked window would not get it), closes it.
+TEST_F(RegisterWindowTest, ProgressWindowOverTheModalWindowCanBeClosed) {
+    bool ran = false;
+    QTimer::singleShot(0, &wnd, [this, &ran] {
+        ran = true;
+        EXPECT_TRUE(wnd.isModal());
+        sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
+        wnd.Edit4->setText("QX");
+        wnd.Edit5->setText("207");
+        wnd.Edit6->setText("0001");
+        QTest::mouseClick(wnd.Button2, Qt::LeftButton);
+        EXPECT_TRUE(tips.isVisible());
+        EXPECT_EQ(tips.Label1->text(), AnswerError);
+        EXPECT_EQ(QGuiApplication::modalWindow(), tips.windowHandle()); // above the registration window
+        QTest::mouseClick(tips.windowHandle(), Qt::LeftButton, {}, tips.Button1->geometry().center());
+        EXPECT_FALSE(tips.isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), &wnd);
+        wnd.reject();
+    });
+    wnd.exec();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(rows(wnd.NextGrid2), QStringList{"1,QX207-0001,0,0,0,1"});
+}
+
+// Opened without modality at start-up, the window can be used while another window sends: it says
+// so, and lists and sends nothing.
+TEST_F(RegisterWindowTest, RefusesToRegisterWhileAnotherSendRuns) {
+    {
+        const TSendSequence otherSend;
+        ASSERT_TRUE(otherSend.Started());
+        enterSlave("QX", "207", "0001");
+        EXPECT_EQ(errors, QStringList{TSendSequence::BusyText});
+        EXPECT_EQ(rows(wnd.NextGrid2), QStringList{});
+        EXPECT_TRUE(sim.commands().empty());
+        EXPECT_EQ(wnd.Edit4->text(), "QX"); // kept for when the send has finished
+    }
+    enterSlave("QX", "207", "0001");
+    EXPECT_EQ(rows(wnd.NextGrid2), QStringList{"1,QX207-0001,0,1,0,1"});
+}
+
 TEST_F(RegisterWindowTest, RetriedClockFrameCarriesTheTimeOfItsOwnTry) {
     // The window's clock follows the fake clock the waits run on: each unanswered try costs 5 s.
-    wnd.Now = [this] {
-        return QDateTime(QDate(2026, 12, 17), QTime(21, 30, 45)).addMSecs(qint64(clock.elapsed()));
-    };
+    useClock([this] { return QDateTime(QDate(2026, 12, 17), QTime(21, 30, 45)).addMSecs(qint64(clock.elapsed())); });
     sim.queueReplies({Reply::None, Reply::None, Reply::Ack});
     enterSlave("QX", "207", "0001");
     QStringList seconds;

@@ -129,3 +129,49 @@ TEST(Stuffing, LengthFieldIsStuffedLikeAnyOtherByte) {
     EXPECT_EQ(toHex(plain.mid(LengthOffset, 2)), "00 A5");
     EXPECT_EQ(plain.size(), FrameOverhead + payload.size());
 }
+
+// The reply check alone: what one input report is to the frame the host sent.
+TEST(ReplyCheck, EachReportGetsItsOutcome) {
+    using Outcome = ReplyCheck::Outcome;
+    const QByteArray serial = "AU123-4567"; // the "U" is stuffed in every frame to it
+    const FrameIdentity sent = IdentityOf(Decode(hex("03"), Cmd::TCmd_Nor_Bright, TProgramSendDirection::TPC2Device, serial));
+    ASSERT_EQ(sent.Command, 0xC2);
+    ASSERT_EQ(sent.Address, serial);
+    const auto reply = [](const QByteArray& status, Cmd cmd, const QByteArray& address) {
+        return Decode(status, cmd, TProgramSendDirection::TDevice2PC, address) + QByteArray(20, '\0');
+    };
+    QByteArray brokenSum = reply(hex("00"), Cmd::TCmd_Nor_Bright, serial);
+    brokenSum[16] = char(brokenSum[16] ^ 0x01); // the status changed after the check sum was made
+    const QByteArray ok = reply(hex("00"), Cmd::TCmd_Nor_Bright, serial);
+    struct Case {
+        const char* name;
+        QByteArray report;
+        FrameIdentity frame;
+        Outcome outcome;
+        int status; // of the reply, when one is read
+    };
+    const Case cases[] = {
+        {"its acknowledgement", ok, sent, Outcome::Answers, 0x00},
+        {"its refusal", reply(hex("01"), Cmd::TCmd_Nor_Bright, serial), sent, Outcome::Answers, 0x01},
+        {"any cross, to a broadcast frame", ok, {0xC2, BroadcastAddress}, Outcome::Answers, 0x00},
+        {"padding", QByteArray(64, '\0'), sent, Outcome::NoFrame, -1},
+        {"a frame cut short", ok.left(12), sent, Outcome::Unsound, -1},
+        {"no status byte", reply({}, Cmd::TCmd_Nor_Bright, serial), sent, Outcome::Unsound, -1},
+        {"a broken check sum", brokenSum, sent, Outcome::Unsound, -1},
+        {"the host's own frame echoed", Decode(hex("00"), Cmd::TCmd_Nor_Bright, TProgramSendDirection::TPC2Device, serial),
+         sent, Outcome::Unsound, -1},
+        {"another command", reply(hex("00"), Cmd::TCmd_Over, serial), sent, Outcome::OtherFrame, 0x00},
+        {"another cross", reply(hex("00"), Cmd::TCmd_Nor_Bright, "AB123-4567"), sent, Outcome::OtherFrame, 0x00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReplyCheck check = CheckReply(c.report, c.frame);
+        EXPECT_EQ(check.Result, c.outcome);
+        EXPECT_EQ(check.answers(), c.outcome == Outcome::Answers);
+        // Everything but a reply and padding says why it answers nothing.
+        EXPECT_EQ(check.Why.isEmpty(), c.outcome == Outcome::Answers || c.outcome == Outcome::NoFrame);
+        if (c.status >= 0) {
+            EXPECT_EQ(check.status(), c.status);
+        }
+    }
+}

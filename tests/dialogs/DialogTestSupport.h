@@ -8,6 +8,7 @@
 #include "FrmDATAMonitor.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
+#include "LinkWindows.h"
 #include "SettingsSender.h"
 #include "SimulatedCross.h"
 #include "SimulatedCrossClock.h"
@@ -94,13 +95,16 @@ protected:
     SimulatedCross sim;
     TfrmTipsWnd tips;
     TfrmDataMonitorWnd monitor;
-    CrossHidLink link{sim, &tips, &monitor};
+    CrossHidLink link{sim};
+    const bool windowsConnected = (ConnectLinkWindows(link, &tips, &monitor), true);
     SimulatedCrossClock clock{sim, [this] { return link.ReportsReceived(); }};
-    // The main window's WriteToLed; it notes the settings file as the first frame goes out.
-    SettingsSender::Writer writer = [this](const QByteArray& frame, std::uint16_t size) {
-        if (!framesWritten++) settingsAtFirstFrame = settingsFile();
-        return link.WriteToLed(frame, size);
-    };
+    // The writer on the link, as the start-up binds it; it notes the settings file as the first frame
+    // goes out.
+    CrossWriter writer{[this](const CrossWriter::FrameSource& frameForTry) {
+                           if (!framesWritten++) settingsAtFirstFrame = settingsFile();
+                           return link.WriteToLed(frameForTry);
+                       },
+                       [this] { link.FinishSequence(); }};
     int framesWritten = 0;
     QByteArray settingsAtFirstFrame;
     QStringList errors;

@@ -19,7 +19,7 @@ class BrightnessTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        wnd.WriteToLed = writer;
+        wnd.Writer = writer;
         wnd.ReportError = [this](const QString& e) { errors.append(e); };
         wnd.ShowCrossSelection = [this] {
             ++selectionShown;
@@ -186,7 +186,7 @@ class ContourTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        wnd.WriteToLed = writer;
+        wnd.Writer = writer;
         wnd.ReportError = [this](const QString& e) { errors.append(e); };
         wnd.ShowCrossSelection = [this] {
             SelectedSNList = selection;
@@ -278,7 +278,7 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         IniCrossConfigOptions.setMasterCrossValue(QStringLiteral("MA111-0001"));
-        wnd.WriteToLed = writer;
+        wnd.Writer = writer;
         wnd.ReportError = [this](const QString& e) { errors.append(e); };
     }
     TfrmCorrectionTempWnd wnd;

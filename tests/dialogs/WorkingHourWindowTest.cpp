@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         IniCrossConfigOptions.setMasterCrossValue(QStringLiteral("MA111-0001"));
-        wnd.WriteToLed = writer;
+        wnd.Writer = writer;
         wnd.ReportError = [this](const QString& e) { errors.append(e); };
         wnd.ShowHelp = [this](const QString& text) { help.append(text); };
     }

@@ -5,6 +5,8 @@
 #include "FrmDATAMonitor.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
+#include "LinkWindows.h"
+#include "SendRoad.h"
 #include "Payloads.h"
 #include "SimulatedCross.h"
 #include "SimulatedCrossClock.h"
@@ -47,6 +49,7 @@ protected:
         IniCrossConfigOptions.setMasterCrossValue("AB123-4567");
         IniCrossConfigOptions.setLanguageValue("ENGLISH");
         QObject::connect(tips.ProgressBar1, &QProgressBar::valueChanged, [this](int v) { progress.push_back(v); });
+        ConnectLinkWindows(link, &tips, &monitor);
         link.HidCtl().poll();
         ASSERT_NE(link.CrossHidDevice(), nullptr);
         ASSERT_TRUE(sim.isOpen(sim.crossPath()));
@@ -81,7 +84,9 @@ protected:
     SimulatedCross sim;
     TfrmTipsWnd tips;
     TfrmDataMonitorWnd monitor;
-    CrossHidLink link{sim, &tips, &monitor};
+    CrossHidLink link{sim};
+    // The upgrade's block senders write through the one writer on the link.
+    CrossWriter writer = CrossWriter::On(link);
     SimulatedCrossClock clock{sim, [this] { return link.ReportsReceived(); }};
     std::vector<int> progress;
 };
@@ -161,6 +166,88 @@ TEST_F(LinkTest, ReplyAfterTheWindowDoesNotCountForItsTry) {
     EXPECT_EQ(sim.commands().size(), 2u);
     EXPECT_EQ(progress, (std::vector<int>{20, 100}));
     EXPECT_EQ(clock.elapsed(), 5001u);
+}
+
+// A reply carries no sequence number: a reply that comes after its try's wait must not be taken for
+// the acknowledgement of a later frame with the same command and address.
+TEST_F(LinkTest, LateReplyIsNotTakenForTheNextFrameOfTheSameCommand) {
+    sim.setLateDelay(6000);
+    // Try 1 of the first item is answered late, try 2 at once; the second item never reaches the cross.
+    sim.queueReplies({Reply::Late, Reply::Ack, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
+    EXPECT_TRUE(send(Cmd::TCmd_Program, hex("01")));
+    EXPECT_FALSE(send(Cmd::TCmd_Program, hex("02")));
+    const auto commands = sim.commands();
+    ASSERT_EQ(commands.size(), 7u);
+    for (std::size_t i = 2; i < commands.size(); ++i) EXPECT_EQ(commands[i].payload, hex("02"));
+    // The failure is told.
+    EXPECT_EQ(tips.Label1->text(), AnswerError);
+    EXPECT_TRUE(tips.Panel1->isVisible());
+    EXPECT_TRUE(monitor.Lines().contains("Ignored: a late reply to an earlier try of a frame already answered"));
+}
+
+TEST_F(LinkTest, SignAnsweringEveryFrameLateHasEachFrameAcknowledgedByItsOwnReply) {
+    sim.setReplyDelay(5200);
+    // Two items answered (each on its second try, by the reply to its first), the third never received.
+    sim.queueReplies({Reply::Ack, Reply::Ack, Reply::Ack, Reply::Ack, Reply::None, Reply::None, Reply::None,
+                      Reply::None, Reply::None});
+    for (const char* item : {"01", "02"}) {
+        const std::uint64_t sentAt = clock.elapsed();
+        EXPECT_TRUE(send(Cmd::TCmd_Program, hex(item))) << item;
+        // Acknowledged by a reply the frame itself brought, not earlier than the sign answers.
+        EXPECT_GE(clock.elapsed(), sentAt + 5200) << item;
+    }
+    EXPECT_FALSE(send(Cmd::TCmd_Program, hex("03")));
+    std::vector<QByteArray> payloads;
+    for (const auto& c : sim.commands()) payloads.push_back(c.payload);
+    EXPECT_EQ(payloads, (std::vector<QByteArray>{hex("01"), hex("01"), hex("02"), hex("02"), hex("03"), hex("03"),
+                                                 hex("03"), hex("03"), hex("03")}));
+}
+
+TEST_F(LinkTest, AfterALostFirstTryLaterFramesAreAcknowledgedOnTheirFirstTry) {
+    sim.setReplyDelay(50);
+    sim.queueReplies({Reply::None});
+    EXPECT_TRUE(send(Cmd::TCmd_Program, hex("01")));
+    EXPECT_EQ(clock.elapsed(), 5050u);
+    for (const char* item : {"02", "03", "04"}) EXPECT_TRUE(send(Cmd::TCmd_Program, hex(item))) << item;
+    // One try each; only the frame after the lost try waited (a reply timeout and a second) for the
+    // reply the lost try might still have brought.
+    EXPECT_EQ(sim.commands().size(), 5u);
+    EXPECT_EQ(clock.elapsed(), 5050u + 6000u + 3 * 50u);
+    // A frame of another command does not wait for them at all.
+    sim.clearRecords();
+    sim.queueReplies({Reply::None});
+    const std::uint64_t before = clock.elapsed();
+    EXPECT_TRUE(send(Cmd::TCmd_Program, hex("05")));
+    EXPECT_TRUE(send(Cmd::TCmd_Over));
+    EXPECT_EQ(clock.elapsed(), before + 5050u + 50u);
+}
+
+// The upgrade's blocks follow one another with the same command and address: a block the cross
+// never received is not acknowledged by the reply to the one before it.
+TEST_F(LinkTest, BlockFramesGetTheSameGuarantee) {
+    FileFrames.assign(3, FileFrameRecord{});
+    TransferFileSize = 3 * 238;
+    const std::function<bool(int)> senders[] = {
+        [this](int b) { return writer.SendTransferFileFrame(b, 0, "AB123-4567"); },
+        [this](int b) { return writer.SendTransferaAnmiFrame("AB123-4567", b, 7, 2, 1); },
+    };
+    for (const auto& sendBlock : senders) {
+        sim.clearRecords();
+        sim.setReplyDelay(5200);
+        sim.queueReplies({Reply::Ack, Reply::Ack, Reply::Ack, Reply::Ack, Reply::None, Reply::None, Reply::None,
+                          Reply::None, Reply::None});
+        EXPECT_TRUE(sendBlock(0));
+        EXPECT_TRUE(sendBlock(1));
+        EXPECT_FALSE(sendBlock(2));
+        EXPECT_EQ(sim.commands().size(), 9u);
+        tips.WM_SENDFINISHED();
+        // What the lost block's tries still owed is waited out before the next table row starts.
+        sim.setReplyDelay(0);
+        clock.at(clock.elapsed() + 6000, [] {});
+        Delay(6000);
+    }
+    FileFrames.clear();
+    TransferFileSize = 0;
 }
 
 TEST_F(LinkTest, RepliesAreReadAfterUnstuffing) {
@@ -312,7 +399,8 @@ TEST(LinkDecoy, DeviceWithTheSignsIdsButAnotherNameIsNeverHeldAndItsReportsIgnor
     const QString product = sim.addOtherDevice(0x0483, 0x5751, "KESTRANE");
     TfrmTipsWnd tips;
     TfrmDataMonitorWnd monitor;
-    CrossHidLink link(sim, &tips, &monitor);
+    CrossHidLink link(sim);
+    ConnectLinkWindows(link, &tips, &monitor);
     link.HidCtl().poll();
     EXPECT_EQ(link.CrossHidDevice(), nullptr);
     for (const QString& path : {decoy, lower, vendor, product})
@@ -354,11 +442,11 @@ TEST_F(LinkTest, BlockSendersFrameEachBlockOfTheSharedFileToTheSerial) {
     for (int block = 0; block < 3; ++block) {
         SendInProgress = false;
         clock.at(clock.elapsed() + 50, tryToClose);
-        EXPECT_TRUE(link.SendTransferFileFrame(block, block == 1 ? 0x01 : 0x00, "AB123-4567"));
+        EXPECT_TRUE(writer.SendTransferFileFrame(block, block == 1 ? 0x01 : 0x00, "AB123-4567"));
     }
     SendInProgress = false;
     clock.at(clock.elapsed() + 50, tryToClose);
-    EXPECT_TRUE(link.SendTransferaAnmiFrame("AU123-4567", 1, 7, 2, 1));
+    EXPECT_TRUE(writer.SendTransferaAnmiFrame("AU123-4567", 1, 7, 2, 1));
     EXPECT_EQ(closable, std::vector<bool>(4, false));
     const auto commands = sim.commands();
     ASSERT_EQ(commands.size(), 4u);
@@ -376,8 +464,9 @@ TEST_F(LinkTest, BlockSendersFrameEachBlockOfTheSharedFileToTheSerial) {
 
     // A block outside the file sends nothing.
     sim.clearRecords();
-    EXPECT_FALSE(link.SendTransferFileFrame(3, 0, "AB123-4567"));
-    EXPECT_FALSE(link.LastBlockError().isEmpty());
+    QString error;
+    EXPECT_FALSE(writer.SendTransferFileFrame(3, 0, "AB123-4567", &error));
+    EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(sim.outputReports().empty());
     FileFrames.clear();
     TransferFileSize = 0;
@@ -494,8 +583,8 @@ TEST_F(LinkTest, BlockSendersClearTheLastAcknowledgementAndMarkTheSend) {
     FileFrames.assign(2, FileFrameRecord{});
     TransferFileSize = 2 * 251;
     const std::pair<const char*, std::function<bool()>> senders[] = {
-        {"firmware block", [this] { return link.SendTransferFileFrame(1, 0, "AB123-4567"); }},
-        {"animation block", [this] { return link.SendTransferaAnmiFrame("AB123-4567", 1, 7, 2, 1); }},
+        {"firmware block", [this] { return writer.SendTransferFileFrame(1, 0, "AB123-4567"); }},
+        {"animation block", [this] { return writer.SendTransferaAnmiFrame("AB123-4567", 1, 7, 2, 1); }},
     };
     for (const auto& [name, sendBlock] : senders) {
         SCOPED_TRACE(name);

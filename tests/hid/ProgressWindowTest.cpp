@@ -3,6 +3,7 @@
 #include "FrmDATAMonitor.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
+#include "SendRoad.h"
 #include "dataTypelib.h"
 
 #include <QGuiApplication>
@@ -11,6 +12,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -152,9 +155,10 @@ TEST_F(TipsTest, LanguagePanelIsChosenIgnoringLetterCase) {
     EXPECT_EQ(visiblePanel(), tips.pnl4);
 }
 
-TEST_F(TipsTest, GuardSendsMessage2671OnEveryWayOut) {
-    auto sequence = [this](bool fail) {
-        TSendFinishedGuard finished(&tips);
+TEST_F(TipsTest, SequenceSendsMessage2671OnEveryWayOut) {
+    const CrossWriter writer({}, [this] { tips.WM_SENDFINISHED(); });
+    auto sequence = [this, &writer](bool fail) {
+        const CrossWriter::Sequence claimed(writer);
         startSequence();
         if (fail) throw std::runtime_error("payload conversion failed");
     };
@@ -175,6 +179,31 @@ TEST(DataMonitor, LinesAppearInOrderInTheEdit) {
     monitor.AppendLine("three");
     monitor.show();
     EXPECT_EQ(monitor.RichEdit1->toPlainText(), "one\ntwo\nthree");
+}
+
+// A long transfer logs far more frames than anyone reads: only the latest lines are kept, hidden or
+// shown, in their formats and order.
+TEST(DataMonitor, KeepsTheLatestLinesOnly) {
+    TfrmDataMonitorWnd monitor;
+    const int extra = 10;
+    for (int i = 0; i < TfrmDataMonitorWnd::KeptLines + extra; ++i) {
+        const QByteArray frame = QByteArray::number(i, 16).rightJustified(4, '0');
+        if (i % 2 == 0)
+            monitor.AppendFrameWritten(frame);
+        else
+            monitor.AppendReportReceived(frame);
+    }
+    const QStringList lines = monitor.Lines();
+    ASSERT_EQ(lines.size(), TfrmDataMonitorWnd::KeptLines);
+    // Line 10 (a frame written: 0x000A) is now the oldest; 0x000B was received.
+    EXPECT_EQ(lines.first(), "Send->>>>30 30 30 61 ");
+    EXPECT_EQ(lines[1], "30 30 30 62");
+    monitor.AppendNote("a broken check sum");
+    EXPECT_EQ(monitor.Lines().last(), "Ignored: a broken check sum");
+    EXPECT_EQ(monitor.Lines().size(), TfrmDataMonitorWnd::KeptLines);
+    monitor.show();
+    EXPECT_EQ(monitor.RichEdit1->document()->blockCount(), TfrmDataMonitorWnd::KeptLines);
+    EXPECT_EQ(monitor.RichEdit1->document()->firstBlock().text(), "30 30 30 62");
 }
 
 TEST(TipsPlacement, OpensCentredOnTheMainWindowAndOnTheScreen) {

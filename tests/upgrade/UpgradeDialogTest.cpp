@@ -25,6 +25,7 @@
 #include "dataTypelib.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QLocale>
@@ -259,6 +260,26 @@ TEST_F(UpgradeDialogTest, CheckWithNoAnswerLeavesUpgradeDisabledAndSkipsUnchecke
     EXPECT_FALSE(SendInProgress);
 }
 
+// The dialog runs modally; after CHECK MY CURRENT VERSION found no cross answering, the progress
+// window's OK, clicked as the window system delivers it, closes it.
+TEST_F(UpgradeDialogTest, ProgressWindowAfterACheckOverTheModalDialogCanBeClosed) {
+    registerSlaves({"AB123-4567"});
+    bool ran = false;
+    QTimer::singleShot(0, dlg, [this, &ran] {
+        ran = true;
+        for (int i = 0; i < 10; ++i) sim.queueReplies({Reply::None});
+        QTest::mouseClick(dlg->btn1, Qt::LeftButton);
+        ASSERT_NE(frmTipsWnd, nullptr);
+        EXPECT_TRUE(frmTipsWnd->isVisible());
+        EXPECT_EQ(QGuiApplication::modalWindow(), frmTipsWnd->windowHandle());
+        QTest::mouseClick(frmTipsWnd->windowHandle(), Qt::LeftButton, {}, frmTipsWnd->Button1->geometry().center());
+        EXPECT_FALSE(frmTipsWnd->isVisible());
+        dlg->reject();
+    });
+    dlg->exec();
+    EXPECT_TRUE(ran);
+}
+
 TEST_F(UpgradeDialogTest, UnpackingShowsThePackageVersionPerModelAlsoForUncheckedRows) {
     registerSlaves({"AB123-4567", "CD234-5678", "EF345-6789", "GH456-7890"});
     open();
@@ -394,6 +415,44 @@ TEST_F(UpgradeDialogTest, FirmwareBlockFailingThreeTimesEndsTheLoad) {
     EXPECT_FALSE(MainFrm->RestartProgram);
     EXPECT_EQ(terminated, 0);
     EXPECT_FALSE(SendInProgress);
+}
+
+// A sign unplugged during its firmware transfer and plugged back may have restarted: going on from
+// the block in flight would leave it an image without its first blocks. The transfer fails, and the
+// next LOAD sends the whole image from block 0.
+TEST_F(UpgradeDialogTest, SignLostDuringTheTransferFailsItAndLoadAgainStartsFromBlockZero) {
+    registerSlaves({"AB123-4567"});
+    open();
+    unpack({{"bin/AB1.bin", FirmwareImage(4 * 251, 0, 0, 1, 12)}});
+    dlg->NextGrid1->SetCellAsString(2, 0, "1");
+    sim.setReplyDelay(10);
+    // Blocks go out at 0, 10, 20...; block 2 is in flight when the sign goes, and back a second later.
+    clock->at(clock->elapsed() + 25, [this] {
+        sim.unplug(sim.crossPath());
+        MainFrm->HidCtl->poll();
+    });
+    clock->at(clock->elapsed() + 1000, [this] {
+        sim.plug(sim.crossPath());
+        MainFrm->HidCtl->poll();
+    });
+    const auto blocksSent = [this] {
+        std::vector<QByteArray> offsets;
+        for (const auto& c : sim.commands())
+            if (c.command == kFirmwareBlock) offsets.push_back(c.payload.mid(1, 4).toHex());
+        return offsets;
+    };
+    dlg->btn3Click();
+    EXPECT_EQ(messages, QStringList{TfrmUpgrade::UpgradeFailedText});
+    // Block 2 went out again on the new handle, but nothing after it, and no upgrade command.
+    EXPECT_EQ(blocksSent(), (std::vector<QByteArray>{"00000000", "000000fb", "000001f6", "000001f6"}));
+    for (const Sent& one : sent()) EXPECT_NE(one.command, kUpgrade);
+    EXPECT_FALSE(MainFrm->RestartProgram);
+
+    messages.clear();
+    sim.clearRecords();
+    dlg->btn3Click();
+    EXPECT_EQ(blocksSent(), (std::vector<QByteArray>{"00000000", "000000fb", "000001f6", "000002f1"}));
+    EXPECT_EQ(messages, (QStringList{TfrmUpgrade::CompleteText, TfrmUpgrade::TurnOffText}));
 }
 
 TEST_F(UpgradeDialogTest, AnimationBlockFailingThreeTimesEndsTheLoadWithTheBarFull) {
@@ -749,11 +808,13 @@ TEST_F(UpgradeDialogTest, AnExceptionIsReportedAndLeavesTheDialogUsable) {
     ASSERT_EQ(cell(3, 0), "1.120");
 
     // Out of memory in the middle of the transfer.
-    const auto send = dlg->SendTransferFileFrame;
-    dlg->SendTransferFileFrame = [send](int i, std::uint8_t flag, const QByteArray& sn) -> bool {
-        if (i == 1) throw std::bad_alloc();
-        return send(i, flag, sn);
-    };
+    int blocks = 0;
+    dlg->Writer = CrossWriter(
+        [&blocks](const CrossWriter::FrameSource& frameForTry) -> bool {
+            if (Protocol::IdentityOf(frameForTry(1)).Command == kFirmwareBlock && ++blocks == 2) throw std::bad_alloc();
+            return MainFrm->HidLink->WriteToLed(frameForTry);
+        },
+        [] { MainFrm->HidLink->FinishSequence(); });
     messages.clear();
     sim.clearRecords();
     QTest::mouseClick(dlg->btn3, Qt::LeftButton);
