@@ -25,6 +25,7 @@
 #include "ProgramList.h"
 #include "ProgramSender.h"
 #include "QtTranslations.h"
+#include "Serials.h"
 #include "UpGrade.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
@@ -501,7 +502,7 @@ QString TMainFrm::loadAnimationList() {
 }
 
 void TMainFrm::Timer1Timer() {
-    if (IniCrossConfigOptions.MasterCrossValue().size() < 10 && ShowRegisterWindow) ShowRegisterWindow();
+    if (IniCrossConfigOptions.MasterCrossValue().size() < Serials::Length && ShowRegisterWindow) ShowRegisterWindow();
     Timer1->stop();
 }
 
@@ -997,7 +998,7 @@ void TMainFrm::btn1Click() {
         Area_C->setEnabled(false);
         return;
     }
-    if (SelectedSNList.size() < 10) return; // no cross selected
+    if (!Serials::HasAny(SelectedSNList)) return; // no cross selected
     Area_B->setEnabled(true);
     btnfunc1->setEnabled(true);
     if (chklst1->count() > 0) {

@@ -3,6 +3,7 @@
 #include "FrameProtocol.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
+#include "Serials.h"
 #include "dataTypelib.h"
 
 using Cmd = TProgramSendCmd;
@@ -17,13 +18,6 @@ TProgramSender::Result TProgramSender::BusyResult() {
     result.Ok = false;
     result.Busy = true;
     return result;
-}
-
-QList<QByteArray> TProgramSender::Crosses(const QByteArray& selectedSNList) {
-    QList<QByteArray> crosses;
-    for (qsizetype from = 0; from + SerialLength <= selectedSNList.size(); from += SerialLength)
-        crosses.append(selectedSNList.mid(from, SerialLength));
-    return crosses;
 }
 
 QByteArray TProgramSender::MasterSerialToSend() {
@@ -82,7 +76,7 @@ TProgramSender::Result TProgramSender::SendProgram(const QByteArray& selectedSNL
     }
     const Step closing{Cmd::TCmd_Over, {}};
 
-    for (const QByteArray& serial : Crosses(selectedSNList)) {
+    for (const QByteArray& serial : Serials::Cut(selectedSNList)) {
         // Each frame goes only when every frame before it was acknowledged.
         for (const Step& step : steps) {
             if (!sendFrame(step, serial)) {

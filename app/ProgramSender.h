@@ -55,13 +55,10 @@ public:
     // Sets one cross's clock: a single TCmd_SyncTime to serial.
     Result SendClock(const QByteArray& serial);
 
-    // The crosses of a selection: its whole 10-character pieces, in order; a shorter rest is ignored.
-    static QList<QByteArray> Crosses(const QByteArray& selectedSNList);
     // What each cross is told in its TCmd_MasterSN frame: the master serial when the crosses are
     // synchronised to the master, else "00000-0000".
     static QByteArray MasterSerialToSend();
 
-    static constexpr int SerialLength = 10;
     static inline const QByteArray NoMasterSerial = QByteArrayLiteral("00000-0000");
 
 private:

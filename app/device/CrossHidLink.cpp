@@ -5,6 +5,7 @@
 #include "FrmTips.h"
 #include "HidapiTransport.h"
 #include "Payloads.h"
+#include "Serials.h"
 #include "dataTypelib.h"
 
 #include <QLocale>
@@ -18,11 +19,10 @@ constexpr std::uint8_t HardVersionCommand = 0xD3;
 constexpr int MinReplySize = Protocol::FrameOverhead + 1;
 constexpr int MinVersionReplySize = Protocol::FrameOverhead + 4;
 constexpr int AddressOffset = 2;
-constexpr int SerialLength = 10;
 // The direction byte of the sign's replies: ordinal of TDevice2PC + 1.
 constexpr std::uint8_t ReplyDirection = static_cast<std::uint8_t>(TProgramSendDirection::TDevice2PC) + 1;
 // Frames to this address go to every cross in reach; whichever answers acknowledges them.
-const QByteArray BroadcastAddress = QByteArrayLiteral("FFFFFFFFFF");
+const QByteArray& BroadcastAddress = Serials::Broadcast;
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
@@ -174,7 +174,7 @@ CrossHidLink::FrameIdentity CrossHidLink::frameIdentity(const QByteArray& frame)
     FrameIdentity id;
     if (u.size() > Protocol::CommandOffset) {
         id.Command = static_cast<std::uint8_t>(u[Protocol::CommandOffset]);
-        id.Address = u.mid(AddressOffset, SerialLength);
+        id.Address = u.mid(AddressOffset, Serials::Length);
     }
     return id;
 }
@@ -263,7 +263,7 @@ std::optional<QByteArray> CrossHidLink::replyToFrameInFlight(const QByteArray& r
                        QString::number(inFlight_->Command, 16).toUpper());
         return std::nullopt;
     }
-    const QByteArray address = u.mid(AddressOffset, SerialLength);
+    const QByteArray address = u.mid(AddressOffset, Serials::Length);
     if (inFlight_->Address != BroadcastAddress && address != inFlight_->Address) {
         why = QStringLiteral("a reply from %1 while %2 waits")
                   .arg(QString::fromLatin1(address), QString::fromLatin1(inFlight_->Address));

@@ -1,6 +1,7 @@
 #include "FrameProtocol.h"
 
 #include "CRC8_16_32.h"
+#include "Serials.h"
 
 namespace Protocol {
 namespace {
@@ -59,7 +60,7 @@ std::uint16_t FrameCrc(const QByteArray& body) {
 
 QByteArray Decode(const QByteArray& PData, TProgramSendCmd Cmd, TProgramSendDirection Dir, const QByteArray& SN) {
     QByteArray frame;
-    frame.reserve(FrameOverhead + SN.size() - 10 + PData.size());
+    frame.reserve(FrameOverhead + SN.size() - Serials::Length + PData.size());
     frame.append(char(FrameDelimiter));
     frame.append(char(static_cast<std::uint8_t>(Dir) + 1));
     frame.append(SN);

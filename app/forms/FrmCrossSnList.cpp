@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "FrmRegister.h"
 #include "IniCrossConfigStaticClass.h"
+#include "Serials.h"
 #include "TextGrid.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
@@ -21,24 +22,6 @@
 TFrmCrossSnListWnd* FrmCrossSnListWnd = nullptr;
 
 namespace CrossSelection {
-
-bool IsAddress(const QString& serial) {
-    if (serial.size() != Registration::SerialLength) return false;
-    for (const QChar c : serial)
-        if (c.unicode() > 0xFF) return false;
-    return Registration::IsStorableSerial(serial.toLatin1());
-}
-
-QByteArray JoinSerials(const QStringList& serials, QStringList* skipped) {
-    QByteArray list;
-    for (const QString& serial : serials) {
-        if (IsAddress(serial))
-            list += serial.toLatin1();
-        else if (skipped)
-            skipped->append(serial);
-    }
-    return list;
-}
 
 } // namespace CrossSelection
 
@@ -151,9 +134,9 @@ namespace {
 QString notOffered(const QStringList& serials, const QString& file) {
     QStringList quoted;
     for (const QString& s : serials) quoted << u'"' + s + u'"';
-    return QStringLiteral("%1: %2 %3 not 10 characters long and cannot address a cross; %4 not offered.")
+    return QStringLiteral("%1: %2 %3 not %4 characters long and cannot address a cross; %5 not offered.")
         .arg(QDir::toNativeSeparators(file), quoted.join(QStringLiteral(", ")),
-             serials.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+             serials.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"), QString::number(Serials::Length),
              serials.size() == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
 }
 } // namespace
@@ -187,7 +170,7 @@ void TFrmCrossSnListWnd::FormShow() {
             if (NextGrid1->CellAsString(3, row) == QStringLiteral("0")) {
                 NextGrid1->DeleteRow(row);
             } else if (const QString serial = NextGrid1->CellAsString(ColSerial, row);
-                       !CrossSelection::IsAddress(serial)) {
+                       !Serials::IsValid(serial)) {
                 skipped.prepend(serial);
                 NextGrid1->DeleteRow(row);
             }
@@ -244,7 +227,7 @@ void TFrmCrossSnListWnd::Button1Click() {
     for (int row = 0; row < NextGrid1->RowCount(); ++row)
         if (NextGrid1->CellAsBoolean(ColChecked, row)) checked << NextGrid1->CellAsString(ColSerial, row);
     QStringList skipped;
-    SelectedSNList = CrossSelection::JoinSerials(checked, &skipped);
+    SelectedSNList = Serials::Join(checked, &skipped);
     if (!skipped.isEmpty()) report(notOffered(skipped, AppPaths::resolve(Registration::SlaveFile)));
     IniCrossConfigOptions.setMasterCrossEnable(rg1->itemIndex() == 0);
     const QString selection = AppPaths::resolve(CrossSelection::SelectionFile);

@@ -5,6 +5,7 @@
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
 #include "Payloads.h"
+#include "Serials.h"
 #include "TextGrid.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
@@ -30,17 +31,8 @@ TfrmRegisterWnd* frmRegisterWnd = nullptr;
 
 namespace Registration {
 
-QByteArray SerialFromParts(const QString& part1, const QString& part2, const QString& part3) {
-    return (part1 + part2 + u'-' + part3).toLatin1();
-}
-
-bool IsStorableSerial(const QByteArray& SN) {
-    if (SN.size() != SerialLength) return false;
-    for (const char c : SN) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F || c == '|') return false;
-    }
-    return true;
+QString SerialFromParts(const QString& part1, const QString& part2, const QString& part3) {
+    return part1 + part2 + u'-' + part3;
 }
 
 namespace {
@@ -276,15 +268,14 @@ void TfrmRegisterWnd::done(int result) {
     QDialog::done(result);
 }
 
-bool TfrmRegisterWnd::AddSerialToGrid(const QByteArray& SN, TNextGrid* Grid) {
-    const QString serial = QString::fromLatin1(SN);
+bool TfrmRegisterWnd::AddSerialToGrid(const QString& serial, TNextGrid* Grid) {
     for (TNextGrid* listed : {NextGrid1, NextGrid2}) {
         const int row = listed->FindText(ColSerial, serial, Qt::CaseInsensitive, true);
         if (row >= 0) {
             listed->SetSelectedRow(row);
             return false;
         }
-        if (!IsStorableSerial(SN)) return false;
+        if (!Serials::IsValid(serial)) return false;
     }
     const int row = Grid->AddRow();
     Grid->SetCellAsString(ColSerial, row, serial);
@@ -382,15 +373,15 @@ void TfrmRegisterWnd::RegisterFromEntry(const QByteArray& SN, bool master) {
 
 void TfrmRegisterWnd::Button1Click() {
     if (NextGrid1->RowCount() > 0) return; // one master at most
-    const QByteArray SN = SerialFromParts(Edit1->text(), Edit2->text(), Edit3->text());
+    const QString SN = SerialFromParts(Edit1->text(), Edit2->text(), Edit3->text());
     if (!AddSerialToGrid(SN, NextGrid1)) return;
-    RegisterFromEntry(SN, true);
+    RegisterFromEntry(SN.toLatin1(), true);
 }
 
 void TfrmRegisterWnd::Button2Click() {
-    const QByteArray SN = SerialFromParts(Edit4->text(), Edit5->text(), Edit6->text());
+    const QString SN = SerialFromParts(Edit4->text(), Edit5->text(), Edit6->text());
     if (!AddSerialToGrid(SN, NextGrid2)) return;
-    RegisterFromEntry(SN, false);
+    RegisterFromEntry(SN.toLatin1(), false);
 }
 
 void TfrmRegisterWnd::ResendRow(TNextGrid* Grid, int Row, bool master) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ProgramTypes.h"
+#include "Serials.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -25,16 +26,11 @@ namespace Registration {
 inline const QString MasterFile = QStringLiteral("Register\\RegisterMast.txt");
 inline const QString SlaveFile = QStringLiteral("Register\\RegisterSlave.txt");
 // The address every cross listens to.
-inline const QByteArray BroadcastAddress = QByteArrayLiteral("FFFFFFFFFF");
-// A serial number: 10 characters.
-inline constexpr int SerialLength = 10;
+inline const QByteArray& BroadcastAddress = Serials::Broadcast;
 
-// The serial from the three entry boxes: part1 + part2 + "-" + part3, as 8-bit text (a character
-// the 8-bit set lacks becomes "?").
-QByteArray SerialFromParts(const QString& part1, const QString& part2, const QString& part3);
-// A serial the lists take: 10 characters, none of them a control character or the "|" that the
-// list file writes for a line break (it would come back as a line break).
-bool IsStorableSerial(const QByteArray& SN);
+// The serial from the three entry boxes: part1 + part2 + "-" + part3. It goes into the list, and
+// on to the cross as 8-bit text, only when Serials::IsValid takes it.
+QString SerialFromParts(const QString& part1, const QString& part2, const QString& part3);
 
 // The key-press filters of the entry boxes: the key as it goes on, or 0 when rejected.
 // Backspace is 8.
@@ -113,7 +109,7 @@ class TfrmRegisterWnd : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    bool AddSerialToGrid(const QByteArray& SN, TNextGrid* Grid);
+    bool AddSerialToGrid(const QString& serial, TNextGrid* Grid);
     void MarkRegisterResult(int Row, bool Success, TNextGrid* Grid);
     // Clears the flag, builds Cmd's frame to SN and marks the send; the frame is returned.
     QByteArray FrameFor(TProgramSendCmd Cmd, const QByteArray& SN) const;

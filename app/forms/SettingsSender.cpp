@@ -3,6 +3,7 @@
 #include "FrameProtocol.h"
 #include "FrmTips.h"
 #include "Payloads.h"
+#include "Serials.h"
 #include "dataTypelib.h"
 
 namespace SettingsSender {
@@ -31,22 +32,16 @@ Result SendToEach(const Writer& WriteToLed, TProgramSendCmd Cmd, int Argument, c
     return Result::Acknowledged;
 }
 
-QList<QByteArray> SerialNumbers(const QByteArray& List) {
-    QList<QByteArray> serials;
-    for (qsizetype at = 0; at + 10 <= List.size(); at += 10) serials.append(List.mid(at, 10));
-    return serials;
-}
-
 bool SendToChosenCrosses(const Writer& WriteToLed, const std::function<bool()>& ChooseCrosses, TProgramSendCmd Cmd,
                          int Argument, const std::function<void(const QString&)>& ReportError) {
     if (SendingProgram) return true;
     // Another sequence is sending: the crosses are not even asked for.
     if (TSendSequence::Running()) return false;
-    if (!ChooseCrosses || !ChooseCrosses() || SelectedSNList.size() < 10) return false;
+    if (!ChooseCrosses || !ChooseCrosses() || !Serials::HasAny(SelectedSNList)) return false;
     TSendFinishedGuard finished(frmTipsWnd);
     if (!finished.Started()) return false;
     QString error;
-    if (SendToEach(WriteToLed, Cmd, Argument, SerialNumbers(SelectedSNList), &error) == Result::NotBuilt) {
+    if (SendToEach(WriteToLed, Cmd, Argument, Serials::Cut(SelectedSNList), &error) == Result::NotBuilt) {
         if (ReportError) ReportError(error);
         return false;
     }

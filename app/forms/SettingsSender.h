@@ -45,7 +45,4 @@ Result SendToEach(const Writer& WriteToLed, TProgramSendCmd Cmd, int Argument, c
 bool SendToChosenCrosses(const Writer& WriteToLed, const std::function<bool()>& ChooseCrosses, TProgramSendCmd Cmd,
                          int Argument, const std::function<void(const QString&)>& ReportError);
 
-// The consecutive 10-character serial numbers of a selection; a shorter rest is ignored.
-QList<QByteArray> SerialNumbers(const QByteArray& List);
-
 } // namespace SettingsSender

@@ -10,6 +10,7 @@
 #include "LanguageFiles.h"
 #include "Payloads.h"
 #include "FrmCrossSnList.h"
+#include "Serials.h"
 #include "TextGrid.h"
 #include "UpgradePackage.h"
 #include "dataTypelib.h"
@@ -203,7 +204,7 @@ void TfrmUpgrade::FormShow() {
             QStringList skipped;
             for (const QStringList& fields : rows) {
                 const QString serial = fields.value(1);
-                if (CrossSelection::IsAddress(serial)) FRegisterLines << serial;
+                if (Serials::IsValid(serial)) FRegisterLines << serial;
                 else skipped << serial;
             }
             if (!skipped.isEmpty())

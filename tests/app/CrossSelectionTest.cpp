@@ -3,6 +3,7 @@
 // the main window reaches the registration window.
 #include "CrossHidLink.h"
 #include "FrmCrossSnList.h"
+#include "Serials.h"
 #include "FrmRegister.h"
 #include "HidController.h"
 #include "IniCrossConfigStaticClass.h"
@@ -217,7 +218,7 @@ TEST_F(CrossSelectionTest, SerialsOfAnotherLengthThanTenAreNeverAddressed) {
 
     // Whatever the rows hold, the list is made of ten-character serials only.
     QStringList skipped;
-    EXPECT_EQ(CrossSelection::JoinSerials({"AA111-001", "BB222-0002", "CC333-00033", "DD444-0004"}, &skipped),
+    EXPECT_EQ(Serials::Join({"AA111-001", "BB222-0002", "CC333-00033", "DD444-0004"}, &skipped),
               "BB222-0002DD444-0004");
     EXPECT_EQ(skipped, (QStringList{"AA111-001", "CC333-00033"}));
 }
