@@ -3,6 +3,7 @@
 #include "DialogTestSupport.h"
 #include "FrmBrightness.h"
 #include "FrmCorrectionTemp.h"
+#include "IniFile.h"
 #include "VclControls.h"
 #include "uFrmContour.h"
 
@@ -145,6 +146,46 @@ TEST_F(BrightnessTest, FailedSaveIsReportedAndNothingIsSent) {
     EXPECT_EQ(selectionShown, 0);
     EXPECT_TRUE(sent().empty());
     EXPECT_TRUE(wnd.isVisible());
+}
+
+// A stored brightness that no button stands for is no choice of the user's: OK asks for a level,
+// stores and sends nothing (also for COMPLETE MY PROGRAM), and the level then chosen is what the
+// file and the cross get.
+TEST_F(BrightnessTest, StoredLevelWithoutAButtonIsNeverSentAndOkAsksForALevel) {
+    for (const char* stored : {"999", "256", "-1"}) {
+        SCOPED_TRACE(stored);
+        const QByteArray file = QByteArray("[Nor_Brightness]\r\nValue=") + stored +
+                                "\r\n[MasterCross]\r\nValue=AB123-4567\r\n";
+        folder.write("CrossConfig.ini", file);
+        LoadCrossConfigOptions();
+        errors.clear();
+        wnd.show();
+        EXPECT_EQ(pictures(), (std::vector<int>{4, 5, 6, 7})); // no level shown as chosen
+
+        wnd.Button1->click();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains("level")) << errors[0].toStdString();
+        EXPECT_EQ(settingsFile(), file);
+        EXPECT_EQ(selectionShown, 0);
+        EXPECT_TRUE(sent().empty());
+        EXPECT_TRUE(wnd.isVisible());
+
+        SendingProgram = true;
+        wnd.Button1->click();
+        EXPECT_TRUE(wnd.isVisible());
+        EXPECT_EQ(settingsFile(), file);
+        SendingProgram = false;
+
+        wnd.RzToolButton3->click();
+        wnd.Button1->click();
+        const IniFile saved(folder.file("CrossConfig.ini"));
+        EXPECT_EQ(saved.readString("Nor_Brightness", "Value", "none"), "2");
+        EXPECT_EQ(saved.readString("MasterCross", "Value", "none"), "AB123-4567");
+        EXPECT_EQ(sent(), (std::vector<Sent>{{"AB123-4567", 0xC2, hex("02")}, {"AB123-4567", 0xD7, {}}}));
+        EXPECT_EQ(wnd.result(), QDialog::Accepted);
+        sim.clearRecords();
+        selectionShown = 0;
+    }
 }
 
 // COMPLETE MY PROGRAM opens the dialog with SendingProgram set: OK stores the level and closes
