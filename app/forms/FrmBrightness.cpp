@@ -111,7 +111,9 @@ void TfrmBrightnessWnd::Button1Click() {
                             .arg(FBrightness));
         return;
     }
-    if (FBrightness != IniCrossConfigOptions.Nor_BrightnessValue()) {
+    // While the settings file has not been read, the level in memory may not be the file's: the
+    // save reads the file again and puts the level into it.
+    if (FBrightness != IniCrossConfigOptions.Nor_BrightnessValue() || IniCrossConfigOptions.ReadFailed()) {
         IniCrossConfigOptions.setNor_BrightnessValue(FBrightness);
         QString error;
         if (!IniCrossConfigOptions.SaveToFile(CrossConfigFileName(), &error)) {
