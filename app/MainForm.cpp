@@ -532,6 +532,9 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
         }
         return;
     }
+    // Crosses entered while a registration list could not be read (or saved) are saved now that
+    // the program ends, where the file allows it.
+    if (frmRegisterWnd && !frmRegisterWnd->isVisible()) frmRegisterWnd->SaveBeforeExit();
     QMainWindow::closeEvent(event);
     if (event->isAccepted()) emit closed();
 }

@@ -9,7 +9,9 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QDialog>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -91,6 +93,10 @@ class TfrmRegisterWnd : public QDialog {
     // A list that cannot be saved is reported and stays in the window (not reloaded from its file at
     // the next showing), so that the next close tries again; the window closes all the same.
     bool WMClose();
+    // The lists hold rows that are not in their files (a save failed, or a file could not be read).
+    bool HasUnsavedRows() const;
+    // The program ends: such rows are saved now where they can be; what cannot be is reported.
+    void SaveBeforeExit();
 
     // --- seams (the start-up sets the real ones; tests replace them) ---
     // Writes a frame with the link's tries, asking frameForTry for the frame of each try (a retried
@@ -122,10 +128,22 @@ class TfrmRegisterWnd : public QDialog {
     void report(const QString& message);
     void backspaceToPrevious(QLineEdit* empty, QLineEdit* previous);
 
-    // Per list (0 master, 1 slave): its last save failed, so the rows here are newer than the file;
-    // its file could not be read at the last showing, so it must not be replaced.
+    // List 0 is the master list, 1 the slaves'.
+    TNextGrid* listGrid(int list) const;
+    static QString listFile(int list);
+    // Reads a list's file into its grid; when the file could not be read before, the rows here are
+    // put into what it holds. False with the reason when it cannot be read (it stays unread).
+    bool ReadList(int list, QString* error);
+    // Saves both lists; the problems, one per list not saved.
+    QStringList SaveLists();
+    void forgetRow(int list, int row);
+
+    // Per list: its last save failed, so the rows here are newer than the file; its file exists
+    // but could not be read, so it must not be replaced before it is; the serials (upper case)
+    // deleted here meanwhile.
     bool FUnsaved[2] = {false, false};
     bool FUnread[2] = {false, false};
+    QSet<QString> FDeletedUnread[2];
 };
 
 // The one registration window, set while it exists.
