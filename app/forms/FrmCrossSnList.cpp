@@ -177,7 +177,8 @@ void TFrmCrossSnListWnd::FormShow() {
         }
         if (!skipped.isEmpty()) report(notOffered(skipped, slaves));
         NextGrid2->ClearRows();
-        if (QFileInfo::exists(selection) && !NextGrid2->LoadFromTextFile(selection, &error)) report(error);
+        FSelectionUnread = QFileInfo::exists(selection) && !NextGrid2->LoadFromTextFile(selection, &error);
+        if (FSelectionUnread) report(error);
         if (NextGrid2->RowCount() > 0) {
             for (int chosen = 0; chosen < NextGrid2->RowCount(); ++chosen) {
                 if (!NextGrid2->CellAsBoolean(ColChecked, chosen)) continue;
@@ -234,13 +235,26 @@ void TFrmCrossSnListWnd::Button1Click() {
     QDir().mkpath(QFileInfo(selection).absolutePath());
     QStringList problems;
     QString error;
-    if (!NextGrid1->SaveToTextFile(selection, &error)) problems << error;
-    if (!IniCrossConfigOptions.SaveToFile(CrossConfigFileName(), &error)) problems << error;
+    // A selection file that could not be read is never replaced unread: it is read again first.
+    if (FSelectionUnread && QFileInfo::exists(selection)) {
+        QList<QStringList> rows;
+        if (TextGridFormat::ReadFile(selection, &rows, &error)) FSelectionUnread = false;
+        else problems << error + QStringLiteral(" It was not replaced.");
+    }
+    const bool choiceSaved = problems.isEmpty() && NextGrid1->SaveToTextFile(selection, &error);
+    if (problems.isEmpty() && !choiceSaved) problems << error;
+    const bool settingsSaved = IniCrossConfigOptions.SaveToFile(CrossConfigFileName(), &error);
+    if (!settingsSaved) problems << error;
     if (!problems.isEmpty()) {
         // The checks stay as they are, so that OK can try again; Escape now leaves without a choice.
         FSaveFailed = true;
-        report(problems.join(QLatin1Char('\n')) +
-               QStringLiteral("\nThe choice was not saved. Press OK to try again, or Escape to send nothing."));
+        const QString what = choiceSaved     ? QStringLiteral("The crosses chosen were saved, but the master cross and "
+                                                              "the synchronisation were not.")
+                             : settingsSaved ? QStringLiteral("The master cross and the synchronisation were saved, "
+                                                              "but the crosses chosen were not.")
+                                             : QStringLiteral("The choice was not saved.");
+        report(problems.join(QLatin1Char('\n')) + u'\n' + what +
+               QStringLiteral(" Press OK to try again, or Escape to send nothing."));
         return;
     }
     FSaveFailed = false;

@@ -65,6 +65,8 @@ class TFrmCrossSnListWnd : public QDialog {
   private:
     void report(const QString& message);
     bool FSaveFailed = false;
+    // The selection file exists but could not be read at the last showing.
+    bool FSelectionUnread = false;
 };
 
 // The one selection window, set while it exists; null before the start-up creates it.

@@ -4,6 +4,7 @@
 #include "CrossHidLink.h"
 #include "FrmCrossSnList.h"
 #include "Serials.h"
+#include "FileLayer.h"
 #include "FrmRegister.h"
 #include "HidController.h"
 #include "IniCrossConfigStaticClass.h"
@@ -25,6 +26,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -246,6 +249,16 @@ TEST_F(CrossSelectionTest, ChoiceThatCannotBeSavedIsReportedAndTheWindowStays) {
                 EXPECT_TRUE(errors[0].contains(QDir::toNativeSeparators(file))) << errors[0].toStdString();
                 EXPECT_TRUE(errors[0].contains(armed.reason())) << errors[0].toStdString();
             }
+            // The message tells which of the two files was written, as the disk has it.
+            const bool choiceWritten = folder.read("Register/RegisterSelectSlave.txt") != oldSelection &&
+                                       !QFileInfo(folder.file("Register/RegisterSelectSlave.txt")).isDir();
+            const bool settingsWritten = folder.read("CrossConfig.ini") != oldSettings &&
+                                         !QFileInfo(folder.file("CrossConfig.ini")).isDir();
+            ASSERT_FALSE(choiceWritten && settingsWritten);
+            const char* told = choiceWritten     ? "crosses chosen were saved"
+                               : settingsWritten ? "synchronisation were saved"
+                                                 : "choice was not saved";
+            EXPECT_TRUE(errors[0].contains(told)) << errors[0].toStdString();
             EXPECT_TRUE(wnd.isVisible());
             EXPECT_EQ(offered(), (QStringList{"x AA111-0001", "x CC333-0003", "- DD444-0004"}));
             if (c.failure == SaveFailure::FolderInPlace) {
@@ -281,6 +294,39 @@ TEST_F(CrossSelectionTest, ChoiceThatCannotBeSavedIsReportedAndTheWindowStays) {
     wnd.reject();
     EXPECT_FALSE(wnd.isVisible());
     EXPECT_EQ(wnd.result(), QDialog::Rejected);
+}
+
+// A selection file that could not be read when the window was shown is never replaced unread:
+// OK says so and which file was written; once it can be read, OK writes the choice.
+TEST_F(CrossSelectionTest, SelectionFileThatCouldNotBeReadIsNotReplaced) {
+    const QByteArray oldSelection = utf16le("True,AA111-0001,0,1,0,1\r\n");
+    folder.write("Register/RegisterSlave.txt", SlaveList);
+    folder.write("Register/RegisterSelectSlave.txt", oldSelection);
+    FileLayer::Operations ops; // a file without read permission (root reads any file)
+    ops.openRead = [](const QByteArray& path, int* fd) {
+        if (path.endsWith("RegisterSelectSlave.txt")) return EACCES;
+        return FileLayer::SystemOperations().openRead(path, fd);
+    };
+    {
+        FileLayer::ScopedOperations unreadable(ops);
+        errors.clear();
+        wnd.show();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains("RegisterSelectSlave.txt")) << errors[0].toStdString();
+        errors.clear();
+        wnd.Button1->click();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains("not replaced")) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains("synchronisation were saved")) << errors[0].toStdString();
+        EXPECT_EQ(folder.read("Register/RegisterSelectSlave.txt"), oldSelection);
+        EXPECT_TRUE(wnd.isVisible());
+    }
+    errors.clear();
+    toggle(2);
+    wnd.Button1->click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(wnd.result(), QDialog::Accepted);
+    EXPECT_NE(folder.read("Register/RegisterSelectSlave.txt"), oldSelection);
 }
 
 // ------------------------------------------------------------------ main window
