@@ -406,3 +406,34 @@ TEST_F(RegisterFromMainWindowTest, RegistrationFramesGoThroughTheMainWindowsLink
     EXPECT_FALSE(SendInProgress); // the progress window created at start-up got message 2671
     EXPECT_EQ(IniCrossConfigOptions.MasterCrossValue(), "QX207-0001");
 }
+
+namespace {
+
+// Crosses entered while the registration list could not be read are not lost when the program
+// ends with the window closed: the list is read again and saved with them.
+TEST_F(RegisterFromMainWindowTest, ClosingTheProgramSavesRowsEnteredWhileTheListWasUnread) {
+    MainFrm->ReportError = [](const QString&) {}; // this folder has no animation list
+    QStringList told;
+    frmRegisterWnd->ReportError = [&](const QString& message) { told.append(message); };
+    folder.write("Register/RegisterSlave.txt", utf16le("1,AA111-0001,0,1,0,1\r\n"));
+    MainFrm->show();
+    {
+        FileLayer::Operations ops; // a file without read permission (root reads any file)
+        ops.openRead = [](const QByteArray& path, int* fd) {
+            if (path.endsWith("RegisterSlave.txt")) return EACCES;
+            return FileLayer::SystemOperations().openRead(path, fd);
+        };
+        FileLayer::ScopedOperations unreadable(ops);
+        frmRegisterWnd->show();
+        const int row = frmRegisterWnd->NextGrid2->AddRow();
+        frmRegisterWnd->NextGrid2->SetCellAsString(1, row, QStringLiteral("BB222-0002"));
+        EXPECT_TRUE(frmRegisterWnd->close());
+        EXPECT_EQ(told.size(), 2); // unread at the showing, not replaced at the close
+    }
+    told.clear();
+    EXPECT_TRUE(MainFrm->close());
+    EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+    EXPECT_EQ(folder.read("Register/RegisterSlave.txt"), utf16le("1,AA111-0001,0,1,0,1\r\n2,BB222-0002,0,0,0,0\r\n"));
+}
+
+} // namespace
