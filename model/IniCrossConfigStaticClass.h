@@ -82,7 +82,7 @@ public:
 private:
     // Field n (in table order) was set since the settings were last loaded.
     void changed(int n) { FChanged |= std::uint32_t{1} << n; }
-    // Takes the fields set since loading from `from`, the others from `base`.
+    // Puts over these settings the fields of `from` that were set since it was loaded.
     void mergeChanges(const TIniCrossConfigOptions& from);
 
     bool FReadFailed = false;

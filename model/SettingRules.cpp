@@ -7,7 +7,8 @@ namespace SettingRules {
 
 QString LineProblem(const QString& text) {
     for (const QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return QStringLiteral("it holds a control character");
+        if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7F)
+            return QStringLiteral("it holds a control character");
     return QString();
 }
 
@@ -15,7 +16,9 @@ QStringList SplitDayFlags(const QString& text) {
     QStringList items;
     qsizetype i = 0;
     const qsizetype n = text.size();
-    const auto blank = [&](qsizetype k) { return k < n && text[k] == QLatin1Char(' '); };
+    const auto blank = [&](qsizetype k) {
+        return k < n && (text[k] == QLatin1Char(' ') || text[k] == QLatin1Char('\t'));
+    };
     while (blank(i)) ++i;
     while (i < n) {
         const qsizetype start = i;

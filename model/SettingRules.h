@@ -13,16 +13,16 @@ namespace SettingRules {
 // --- One line ----------------------------------------------------------------------------------
 
 // Why a setting's text cannot be kept as one line of the settings file (it holds a control
-// character, a line break among them); empty when it can.
+// character other than a tab, a line break among them); empty when it can.
 QString LineProblem(const QString& text);
 
 // --- Day flags ---------------------------------------------------------------------------------
 
 inline constexpr int DayCount = 7;
 
-// The day flags, Monday first: commas and blanks separate them alike ("1,1,1" and "1 1 1" are
-// three flags, and so is "1, 1, 1"); an empty flag between two commas, or after a last comma,
-// counts.
+// The day flags, Monday first: commas and blanks (spaces, tabs) separate them alike ("1,1,1" and
+// "1 1 1" are three flags, and so is "1, 1, 1"); an empty flag between two commas, or after a
+// last comma, counts.
 QStringList SplitDayFlags(const QString& text);
 // A day with this flag has opening hours; any other flag is a day open without a break.
 inline bool HasOpeningHours(const QString& flag) { return flag == QLatin1String("0"); }

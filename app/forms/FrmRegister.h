@@ -91,7 +91,8 @@ class TfrmRegisterWnd : public QDialog {
     void RegisterSlaveSN(const QByteArray& SN);
     // The system close: refused (false) while a send sequence runs; otherwise both lists are saved.
     // A list that cannot be saved is reported and stays in the window (not reloaded from its file at
-    // the next showing), so that the next close tries again; the window closes all the same.
+    // the next showing), so that the next close tries again; the window closes all the same. A list
+    // whose file could not be read is read again first and never replaced unread.
     bool WMClose();
     // The lists hold rows that are not in their files (a save failed, or a file could not be read).
     bool HasUnsavedRows() const;
