@@ -224,7 +224,7 @@ bool TfrmRegisterWnd::ReadList(int list, QString* error) {
     const QFileInfo info(path);
     // A file of the byte-order mark alone (or less) is an empty list: the rows in memory stay.
     if (!info.exists() || info.size() <= 4) {
-        FUnread[list] = false;
+        FUnread[list] = FEditedUnread[list] = false;
         FDeletedUnread[list].clear();
         return true;
     }
@@ -255,7 +255,7 @@ bool TfrmRegisterWnd::ReadList(int list, QString* error) {
         rows = merged;
     }
     grid->SetRows(rows);
-    FUnread[list] = false;
+    FUnread[list] = FEditedUnread[list] = false;
     FDeletedUnread[list].clear();
     return true;
 }
@@ -294,7 +294,11 @@ QStringList TfrmRegisterWnd::SaveLists() {
     return problems;
 }
 
-bool TfrmRegisterWnd::HasUnsavedRows() const { return FUnsaved[0] || FUnsaved[1] || FUnread[0] || FUnread[1]; }
+bool TfrmRegisterWnd::HasUnsavedRows() const {
+    for (int i = 0; i < 2; ++i)
+        if (FUnsaved[i] || (FUnread[i] && FEditedUnread[i])) return true;
+    return false;
+}
 
 void TfrmRegisterWnd::SaveBeforeExit() {
     if (!HasUnsavedRows()) return;
@@ -330,6 +334,7 @@ bool TfrmRegisterWnd::AddSerialToGrid(const QString& serial, TNextGrid* Grid) {
         if (!Serials::IsValid(serial)) return false;
     }
     const int row = Grid->AddRow();
+    FEditedUnread[Grid == NextGrid1 ? 0 : 1] = true;
     Grid->SetCellAsString(ColSerial, row, serial);
     Grid->SetCellAsInteger(ColProgress, row, 0);
     Grid->SetCellAsInteger(ColState, row, 0);
@@ -352,6 +357,7 @@ void TfrmRegisterWnd::MarkRegisterResult(int Row, bool Success, TNextGrid* Grid)
     if (Row < 0 || Row >= Grid->RowCount()) return;
     const QString serial = Grid->CellAsString(ColSerial, Row);
     Grid->SetCellAsInteger(ColState, Row, Success ? 1 : 0);
+    FEditedUnread[Grid == NextGrid1 ? 0 : 1] = true;
     if (!Success) return;
     // The first row of the list is the master cross, for the slave list as for the master's. A
     // list whose file could not be read is not the whole list: it is read again first, and while
@@ -458,6 +464,7 @@ void TfrmRegisterWnd::forgetRow(int list, int row) {
     // While the file is unread the row may still be in it: it must not come back from there.
     if (FUnread[list]) FDeletedUnread[list].insert(listGrid(list)->CellAsString(ColSerial, row).toUpper());
     listGrid(list)->DeleteRow(row);
+    FEditedUnread[list] = true;
 }
 
 void TfrmRegisterWnd::NextGrid1CellClick(int ACol, int ARow) {

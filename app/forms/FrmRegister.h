@@ -145,6 +145,8 @@ class TfrmRegisterWnd : public QDialog {
     bool FUnsaved[2] = {false, false};
     bool FUnread[2] = {false, false};
     QSet<QString> FDeletedUnread[2];
+    // Rows were added, deleted or marked since the file was last read (it matters while unread).
+    bool FEditedUnread[2] = {false, false};
 };
 
 // The one registration window, set while it exists.

@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -425,15 +427,18 @@ TEST_F(RegisterFromMainWindowTest, ClosingTheProgramSavesRowsEnteredWhileTheList
         };
         FileLayer::ScopedOperations unreadable(ops);
         frmRegisterWnd->show();
-        const int row = frmRegisterWnd->NextGrid2->AddRow();
-        frmRegisterWnd->NextGrid2->SetCellAsString(1, row, QStringLiteral("BB222-0002"));
+        // The offline cross registers without a frame.
+        frmRegisterWnd->Edit4->setText("31");
+        frmRegisterWnd->Edit5->setText("415");
+        frmRegisterWnd->Edit6->setText("2653");
+        QTest::mouseClick(frmRegisterWnd->Button2, Qt::LeftButton);
         EXPECT_TRUE(frmRegisterWnd->close());
         EXPECT_EQ(told.size(), 2); // unread at the showing, not replaced at the close
     }
     told.clear();
     EXPECT_TRUE(MainFrm->close());
     EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
-    EXPECT_EQ(folder.read("Register/RegisterSlave.txt"), utf16le("1,AA111-0001,0,1,0,1\r\n2,BB222-0002,0,0,0,0\r\n"));
+    EXPECT_EQ(folder.read("Register/RegisterSlave.txt"), utf16le("1,AA111-0001,0,1,0,1\r\n2,31415-2653,0,1,0,1\r\n"));
 }
 
 } // namespace
