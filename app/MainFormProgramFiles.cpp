@@ -44,7 +44,7 @@ QString storageQuestion(const std::vector<TCrossProgramData>& items, const Progr
     if (!settingProblems.empty()) {
         lines << QStringLiteral("These settings in use cannot be sent to the crosses as they are:");
         lines << settingLines(settingProblems);
-        lines << QStringLiteral("Opening the program file later keeps the settings in use then in their place.");
+        lines << QStringLiteral("When the file is opened, these settings are refused and the ones in use then are kept.");
     }
     if (!problems.empty()) lines << QStringLiteral("These entries cannot be stored in a program file as they are:");
     for (const ProgramFile::StorageProblem& p : problems) {
