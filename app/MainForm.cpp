@@ -25,6 +25,7 @@
 #include "ProgramList.h"
 #include "ProgramSender.h"
 #include "QtTranslations.h"
+#include "Serials.h"
 #include "UpGrade.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
@@ -502,7 +503,7 @@ QString TMainFrm::loadAnimationList() {
 }
 
 void TMainFrm::Timer1Timer() {
-    if (IniCrossConfigOptions.MasterCrossValue().size() < 10 && ShowRegisterWindow) ShowRegisterWindow();
+    if (IniCrossConfigOptions.MasterCrossValue().size() < Serials::Length && ShowRegisterWindow) ShowRegisterWindow();
     Timer1->stop();
 }
 
@@ -532,6 +533,9 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
         }
         return;
     }
+    // Crosses entered while a registration list could not be read (or saved) are saved now that
+    // the program ends, where the file allows it.
+    if (frmRegisterWnd && !frmRegisterWnd->isVisible()) frmRegisterWnd->SaveBeforeExit();
     QMainWindow::closeEvent(event);
     if (event->isAccepted()) emit closed();
 }
@@ -996,7 +1000,7 @@ void TMainFrm::btn1Click() {
         Area_C->setEnabled(false);
         return;
     }
-    if (SelectedSNList.size() < 10) return; // no cross selected
+    if (!Serials::HasAny(SelectedSNList)) return; // no cross selected
     Area_B->setEnabled(true);
     btnfunc1->setEnabled(true);
     if (chklst1->count() > 0) {

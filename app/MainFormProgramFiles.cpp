@@ -24,13 +24,29 @@ QString runFileDialog(TMainFrm& window, QFileDialog* dialog, const QString& subF
     return dialog->selectedFiles().constFirst();
 }
 
-// The question that names every entry a program file cannot hold as it is, or empty when the
-// file holds them all.
-QString storageQuestion(const std::vector<TCrossProgramData>& items) {
-    const std::vector<ProgramFile::StorageProblem> problems = ProgramFile::StorageProblems(items);
-    if (problems.empty()) return QString();
+QStringList settingLines(const std::vector<ProgramFile::SettingProblem>& problems) {
     QStringList lines;
-    lines << QStringLiteral("These entries cannot be stored in a program file as they are:");
+    for (const ProgramFile::SettingProblem& p : problems) {
+        QString line = p.Message;
+        if (!line.isEmpty()) line[0] = line[0].toUpper();
+        lines << line;
+    }
+    return lines;
+}
+
+// The question that names every setting the program file would carry against its rules and
+// every entry it cannot hold as it is, or empty when there is none.
+QString storageQuestion(const std::vector<TCrossProgramData>& items, const ProgramFile::ProgramSettings& settings) {
+    const std::vector<ProgramFile::SettingProblem> settingProblems = ProgramFile::SettingProblems(settings);
+    const std::vector<ProgramFile::StorageProblem> problems = ProgramFile::StorageProblems(items);
+    if (problems.empty() && settingProblems.empty()) return QString();
+    QStringList lines;
+    if (!settingProblems.empty()) {
+        lines << QStringLiteral("These settings in use cannot be sent to the crosses as they are:");
+        lines << settingLines(settingProblems);
+        lines << QStringLiteral("When the file is opened, these settings are refused and the ones in use then are kept.");
+    }
+    if (!problems.empty()) lines << QStringLiteral("These entries cannot be stored in a program file as they are:");
     for (const ProgramFile::StorageProblem& p : problems) {
         QStringList what;
         if (!p.Characters.isEmpty()) {
@@ -72,7 +88,8 @@ bool TMainFrm::SaveData(const QString& SubFolder) {
     // The user's text is never changed without a word: before anything is chosen or written,
     // say which entries would not come back as they are, and save only if the user agrees.
     // Declining is not saving: the caller stops as after a failed save.
-    const QString question = storageQuestion(items);
+    const ProgramFile::ProgramSettings settings = ProgramFile::ProgramSettings::From(IniCrossConfigOptions);
+    const QString question = storageQuestion(items, settings);
     if (!question.isEmpty() && !AskYesNo(question)) return false;
 
     SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -86,7 +103,7 @@ bool TMainFrm::SaveData(const QString& SubFolder) {
 
     QString error;
     const bool saved =
-        ProgramFile::Save(path, items, ProgramFile::ProgramSettings::From(IniCrossConfigOptions), &error);
+        ProgramFile::Save(path, items, settings, &error);
     backToProgramFolder();
     if (!saved) {
         if (ReportError)
@@ -115,8 +132,18 @@ bool TMainFrm::OpenData(const QString& SubFolder) {
     // Empty the list, then add the file's items in order.
     ClearProgramList();
     for (TCrossProgramData& item : content->Items) OpenData_AddToList(&item);
-    // Only in memory: CrossConfig.ini keeps its values until a settings dialog saves.
-    if (content->Settings) content->Settings->ApplyTo(IniCrossConfigOptions);
+    // Only in memory: CrossConfig.ini keeps its values until a settings dialog saves. A setting
+    // that breaks its rule is named, and the one in use stays; the items are the user's all the same.
+    if (content->Settings) {
+        std::vector<ProgramFile::SettingProblem> refused;
+        ProgramFile::TakeSettings(*content->Settings, ProgramFile::ProgramSettings::From(IniCrossConfigOptions),
+                                  content->UnreadSettings, &refused)
+            .ApplyTo(IniCrossConfigOptions);
+        if (!refused.empty() && ReportError)
+            ReportError(QStringLiteral("The program in %1 was opened, but these of its settings break a rule and were "
+                                       "not taken; the settings in use are kept in their place:\n%2")
+                            .arg(QDir::toNativeSeparators(path), settingLines(refused).join(QLatin1Char('\n'))));
+    }
     return true;
 }
 

@@ -1,9 +1,9 @@
 // Registration files on any bytes: the list reader reads them within its bounds or refuses them
 // with a message, what it reads is written and read back to the same rows, and the address list
 // made of their serial cells holds only whole ten-character addresses.
-#include "FrmCrossSnList.h"
+#include "Serials.h"
 #include "FuzzSupport.h"
-#include "TextGrid.h"
+#include "TextGridFormat.h"
 
 namespace {
 
@@ -35,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QStringList serials;
     for (const QStringList& row : read) serials.append(row.value(1));
     QStringList skipped;
-    const QByteArray addresses = CrossSelection::JoinSerials(serials, &skipped);
-    if (addresses.size() % 10 != 0) Fuzz::Fail("an address list that is no whole number of addresses");
-    for (qsizetype at = 0; at < addresses.size(); at += 10)
-        if (!serials.contains(QString::fromLatin1(addresses.mid(at, 10))))
-            Fuzz::Fail("an address that is no registered serial", QString::fromLatin1(addresses.mid(at, 10)));
+    const QByteArray addresses = Serials::Join(serials, &skipped);
+    if (addresses.size() % Serials::Length != 0) Fuzz::Fail("an address list that is no whole number of addresses");
+    for (qsizetype at = 0; at < addresses.size(); at += Serials::Length)
+        if (!serials.contains(QString::fromLatin1(addresses.mid(at, Serials::Length))))
+            Fuzz::Fail("an address that is no registered serial", QString::fromLatin1(addresses.mid(at, Serials::Length)));
     return 0;
 }

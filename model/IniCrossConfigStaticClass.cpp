@@ -4,6 +4,8 @@
 #include "AppPaths.h"
 #include "IniFile.h"
 
+#include <QDir>
+
 TIniCrossConfigOptions IniCrossConfigOptions;
 
 namespace {
@@ -88,12 +90,58 @@ void TIniCrossConfigOptions::SaveSettings(IniFile* Ini) const {
 void TIniCrossConfigOptions::LoadFromFile(const QString& FileName) {
     const IniFile ini(FileName);
     LoadSettings(&ini);
+    FReadFailed = !ini.readError().isEmpty();
+    FChanged = 0;
 }
 
-bool TIniCrossConfigOptions::SaveToFile(const QString& FileName, QString* ErrorMessage) const {
+void TIniCrossConfigOptions::mergeChanges(const TIniCrossConfigOptions& from) {
+    const std::uint32_t set = from.FChanged;
+    const auto take = [set](int n) { return (set >> n) & 1u; };
+    if (take(0)) FNor_BrightnessValue = from.FNor_BrightnessValue;
+    if (take(1)) FSpe_BrightnessValue = from.FSpe_BrightnessValue;
+    if (take(2)) FNor_WorkingHourSunValue = from.FNor_WorkingHourSunValue;
+    if (take(3)) FNor_WorkingHourMonValue = from.FNor_WorkingHourMonValue;
+    if (take(4)) FNor_WorkingHourTueValue = from.FNor_WorkingHourTueValue;
+    if (take(5)) FNor_WorkingHourWedValue = from.FNor_WorkingHourWedValue;
+    if (take(6)) FNor_WorkingHourThuValue = from.FNor_WorkingHourThuValue;
+    if (take(7)) FNor_WorkingHourFriValue = from.FNor_WorkingHourFriValue;
+    if (take(8)) FNor_WorkingHourSatValue = from.FNor_WorkingHourSatValue;
+    if (take(9)) FNor_WorkingHourNonStopCheckedValue = from.FNor_WorkingHourNonStopCheckedValue;
+    if (take(10)) FNor_WorkingHourPowerCheckedValue = from.FNor_WorkingHourPowerCheckedValue;
+    if (take(11)) FNor_WorkingHourPowerOnTimeValue = from.FNor_WorkingHourPowerOnTimeValue;
+    if (take(12)) FNor_WorkingHourPowerOFFTimeValue = from.FNor_WorkingHourPowerOFFTimeValue;
+    if (take(13)) FSpe_WorkingHourNonStopCheckedValue = from.FSpe_WorkingHourNonStopCheckedValue;
+    if (take(14)) FSpe_WorkingHourTimeValue1 = from.FSpe_WorkingHourTimeValue1;
+    if (take(15)) FSpe_WorkingHourTimeValue2 = from.FSpe_WorkingHourTimeValue2;
+    if (take(16)) FSpe_WorkingHourTimeValue3 = from.FSpe_WorkingHourTimeValue3;
+    if (take(17)) FMasterCrossValue = from.FMasterCrossValue;
+    if (take(18)) FMasterCrossEnable = from.FMasterCrossEnable;
+    if (take(19)) FTempeCorrectValue = from.FTempeCorrectValue;
+    if (take(20)) FLanguageValue = from.FLanguageValue;
+    if (take(21)) FContourValue = from.FContourValue;
+}
+
+bool TIniCrossConfigOptions::SaveToFile(const QString& FileName, QString* ErrorMessage) {
     IniFile ini(FileName);
-    SaveSettings(&ini);
-    return ini.updateFile(ErrorMessage);
+    if (!FReadFailed) {
+        SaveSettings(&ini);
+        return ini.updateFile(ErrorMessage);
+    }
+    // What is in memory are the defaults and the user's changes, not the file's settings.
+    if (!ini.readError().isEmpty()) {
+        if (ErrorMessage)
+            *ErrorMessage = QStringLiteral("%1 could not be read when the program started, and still cannot (%2); it "
+                                           "is not replaced, so that the settings it holds are not lost.")
+                                .arg(QDir::toNativeSeparators(FileName), ini.readError());
+        return false;
+    }
+    TIniCrossConfigOptions merged;
+    merged.LoadSettings(&ini);
+    merged.mergeChanges(*this);
+    merged.SaveSettings(&ini);
+    if (!ini.updateFile(ErrorMessage)) return false;
+    *this = merged; // read, so no longer failed, and nothing changed since
+    return true;
 }
 
 QString CrossConfigFileName() { return AppPaths::resolve(QStringLiteral("CrossConfig.ini")); }

@@ -3,7 +3,7 @@
 #include "FileLayer.h"
 
 #include "IniCrossConfigStaticClass.h"
-#include "TimeText.h"
+#include "SettingRules.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -101,6 +101,15 @@ public:
             return false;
         }
         return *b;
+    }
+    // A value that may be missing: nothing, without failing the row.
+    std::optional<std::int32_t> optionalIntegerAt(const char* name) const {
+        const auto* i = std::get_if<std::int32_t>(&value(name));
+        return i ? std::optional<std::int32_t>(*i) : std::nullopt;
+    }
+    std::optional<bool> optionalBooleanAt(const char* name) const {
+        const auto* b = std::get_if<bool>(&value(name));
+        return b ? std::optional<bool>(*b) : std::nullopt;
     }
     TColor colorAt(const char* name) {
         const QString t = textAt(name);
@@ -225,58 +234,113 @@ std::optional<TColor> TextToColor(const QString& text) {
     return static_cast<TColor>(value);
 }
 
-bool CheckSettings(const ProgramSettings& s, QString* error) {
-    auto bad = [&](const QString& m) {
-        if (error) *error = m;
-        return false;
-    };
-    const struct {
-        const char* name;
-        const QString& value;
-    } texts[] = {
-        {"Nor_WorkingHour_MonValue", s.Nor_WorkingHourMonValue}, {"Nor_WorkingHour_TueValue", s.Nor_WorkingHourTueValue},
-        {"Nor_WorkingHour_WedValue", s.Nor_WorkingHourWedValue}, {"Nor_WorkingHour_ThuValue", s.Nor_WorkingHourThuValue},
-        {"Nor_WorkingHour_FriValue", s.Nor_WorkingHourFriValue}, {"Nor_WorkingHour_SatValue", s.Nor_WorkingHourSatValue},
-        {"Nor_WorkingHour_SunValue", s.Nor_WorkingHourSunValue}, {"NonStopCheckedValue", s.Nor_WorkingHourNonStopCheckedValue},
-        {"PowerOnTimeValue", s.Nor_WorkingHourPowerOnTimeValue}, {"PowerOFFTimeValue", s.Nor_WorkingHourPowerOFFTimeValue},
-    };
-    // A settings value is one line of the settings file: no control character belongs in it.
-    for (const auto& t : texts)
-        for (const QChar c : t.value)
-            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-                return bad(QStringLiteral("the field \"%1\" holds a control character.").arg(QLatin1String(t.name)));
+namespace {
 
-    // Seven day flags, Monday first, joined by ","; "0" marks a day with opening hours. Blanks
-    // separate flags for the sign as commas do, so a flag holds none.
-    const QStringList flags = s.Nor_WorkingHourNonStopCheckedValue.split(QLatin1Char(','));
-    bool flagsOk = flags.size() == 7;
-    for (const QString& f : flags)
-        if (f.trimmed().contains(QLatin1Char(' '))) flagsOk = false;
-    if (!flagsOk)
-        return bad(QStringLiteral("the field \"NonStopCheckedValue\" holds \"%1\", not 7 day flags.")
-                       .arg(s.Nor_WorkingHourNonStopCheckedValue));
-    // Each day with opening hours has four times HH:MM.
-    for (int day = 0; day < 7; ++day) {
-        if (flags[day].trimmed() != QLatin1String("0")) continue;
-        const QStringList times = texts[day].value.split(QLatin1Char(','));
-        bool ok = times.size() == 4;
-        for (const QString& t : times) ok = ok && TimeText::IsValid(t);
-        if (!ok)
-            return bad(QStringLiteral("the field \"%1\" holds \"%2\", not four times HH:MM.")
-                           .arg(QLatin1String(texts[day].name), texts[day].value));
+enum class SettingKind { Brightness, DayTimes, Flags, PowerChecked, SwitchTime };
+struct SettingField {
+    const char* name;
+    SettingKind kind;
+    QString ProgramSettings::*text; // the text settings
+};
+// In the order of the file's fields.
+const SettingField kSettingFields[] = {
+    {"Nor_BrightnessValue", SettingKind::Brightness, nullptr},
+    {"Nor_WorkingHour_SunValue", SettingKind::DayTimes, &ProgramSettings::Nor_WorkingHourSunValue},
+    {"Nor_WorkingHour_MonValue", SettingKind::DayTimes, &ProgramSettings::Nor_WorkingHourMonValue},
+    {"Nor_WorkingHour_TueValue", SettingKind::DayTimes, &ProgramSettings::Nor_WorkingHourTueValue},
+    {"Nor_WorkingHour_WedValue", SettingKind::DayTimes, &ProgramSettings::Nor_WorkingHourWedValue},
+    {"Nor_WorkingHour_ThuValue", SettingKind::DayTimes, &ProgramSettings::Nor_WorkingHourThuValue},
+    {"Nor_WorkingHour_FriValue", SettingKind::DayTimes, &ProgramSettings::Nor_WorkingHourFriValue},
+    {"Nor_WorkingHour_SatValue", SettingKind::DayTimes, &ProgramSettings::Nor_WorkingHourSatValue},
+    {"NonStopCheckedValue", SettingKind::Flags, &ProgramSettings::Nor_WorkingHourNonStopCheckedValue},
+    {"PowerCheckedValue", SettingKind::PowerChecked, nullptr},
+    {"PowerOnTimeValue", SettingKind::SwitchTime, &ProgramSettings::Nor_WorkingHourPowerOnTimeValue},
+    {"PowerOFFTimeValue", SettingKind::SwitchTime, &ProgramSettings::Nor_WorkingHourPowerOFFTimeValue},
+};
+
+// The day (0 Monday .. 6 Sunday) of a day-times field; the file names Sunday first.
+int dayOf(const SettingField& f) {
+    const int position = static_cast<int>(&f - kSettingFields); // 1 Sunday .. 7 Saturday
+    return position == 1 ? 6 : position - 2;
+}
+
+// Why field f of s breaks its rule, judged under the day flags and power flag of s; empty when
+// it keeps it.
+QString problemOf(const SettingField& f, const ProgramSettings& s) {
+    if (f.kind == SettingKind::Brightness) return SettingRules::ByteProblem(s.Nor_BrightnessValue);
+    if (f.kind == SettingKind::PowerChecked) return QString();
+    const QString& text = s.*(f.text);
+    if (const QString line = SettingRules::LineProblem(text); !line.isEmpty()) return line;
+    switch (f.kind) {
+    case SettingKind::Flags: return SettingRules::DayFlagsProblem(text);
+    case SettingKind::DayTimes: {
+        // Only a day with opening hours is sent; with flags that cannot be read no day is.
+        if (!SettingRules::DayFlagsProblem(s.Nor_WorkingHourNonStopCheckedValue).isEmpty()) return QString();
+        const QStringList flags = SettingRules::SplitDayFlags(s.Nor_WorkingHourNonStopCheckedValue);
+        if (!SettingRules::HasOpeningHours(flags[dayOf(f)])) return QString();
+        return SettingRules::DayTimesProblem(text);
     }
-    // The brightness goes to the sign as one byte.
-    if (s.Nor_BrightnessValue < 0 || s.Nor_BrightnessValue > 255)
-        return bad(QStringLiteral("the field \"Nor_BrightnessValue\" holds %1, outside 0 to 255.")
-                       .arg(s.Nor_BrightnessValue));
-    // The switch-on and switch-off times, when in force.
-    if (s.Nor_WorkingHourPowerCheckedValue) {
-        for (int k = 8; k < 10; ++k)
-            if (!TimeText::IsValid(texts[k].value))
-                return bad(QStringLiteral("the field \"%1\" holds \"%2\", which is no time HH:MM.")
-                               .arg(QLatin1String(texts[k].name), texts[k].value));
+    case SettingKind::SwitchTime:
+        return s.Nor_WorkingHourPowerCheckedValue ? SettingRules::TimeProblem(text) : QString();
+    default: return QString();
     }
-    return true;
+}
+
+SettingProblem namedProblem(const SettingField& f, const ProgramSettings& s, const QString& why) {
+    const QString field = QLatin1String(f.name);
+    if (f.kind == SettingKind::Brightness)
+        return {field, QStringLiteral("the field \"%1\" holds %2: it must fit one byte, and %3.")
+                           .arg(field)
+                           .arg(s.Nor_BrightnessValue)
+                           .arg(why)};
+    return {field, QStringLiteral("the field \"%1\" holds \"%2\": %3.").arg(field, s.*(f.text), why)};
+}
+
+// Puts field f of from into to.
+void copyField(const SettingField& f, const ProgramSettings& from, ProgramSettings& to) {
+    if (f.kind == SettingKind::Brightness) to.Nor_BrightnessValue = from.Nor_BrightnessValue;
+    else if (f.kind == SettingKind::PowerChecked) to.Nor_WorkingHourPowerCheckedValue = from.Nor_WorkingHourPowerCheckedValue;
+    else to.*(f.text) = from.*(f.text);
+}
+
+} // namespace
+
+std::vector<SettingProblem> SettingProblems(const ProgramSettings& s) {
+    std::vector<SettingProblem> out;
+    for (const SettingField& f : kSettingFields)
+        if (const QString why = problemOf(f, s); !why.isEmpty()) out.push_back(namedProblem(f, s, why));
+    return out;
+}
+
+bool CheckSettings(const ProgramSettings& s, QString* error) {
+    const std::vector<SettingProblem> problems = SettingProblems(s);
+    if (problems.empty()) return true;
+    if (error) *error = problems.front().Message;
+    return false;
+}
+
+ProgramSettings TakeSettings(const ProgramSettings& file, const ProgramSettings& current, const QStringList& unread,
+                             std::vector<SettingProblem>* refused) {
+    ProgramSettings taken = file;
+    auto refuse = [&](const SettingField& f, const SettingProblem& problem) {
+        copyField(f, current, taken);
+        if (refused) refused->push_back(problem);
+    };
+    // First the settings the others are judged under (and any field without a value), then the
+    // rest under the flags taken.
+    for (const bool judgedUnderOthers : {false, true}) {
+        for (const SettingField& f : kSettingFields) {
+            const bool dependent = f.kind == SettingKind::DayTimes || f.kind == SettingKind::SwitchTime;
+            if (unread.contains(QLatin1String(f.name))) {
+                if (!judgedUnderOthers)
+                    refuse(f, {QLatin1String(f.name), QStringLiteral("the field \"%1\" is empty.").arg(QLatin1String(f.name))});
+                continue;
+            }
+            if (dependent != judgedUnderOthers) continue;
+            if (const QString why = problemOf(f, taken); !why.isEmpty()) refuse(f, namedProblem(f, file, why));
+        }
+    }
+    return taken;
 }
 
 std::vector<StorageProblem> StorageProblems(const std::vector<TCrossProgramData>& items) {
@@ -406,30 +470,32 @@ std::optional<ProgramFileContent> Decode(const QByteArray& bytes, QString* error
         d.ProgramDelay = static_cast<std::uint8_t>(reader.integerAt("ProgramDelay", 0, 255));
         for (const char* name : kContentNames) d.ProgramContent += reader.textAt(name);
         d.ProgramChecked = reader.booleanAt("ProgramChecked");
-
-        ProgramSettings s;
-        s.Nor_BrightnessValue = reader.integerAt("Nor_BrightnessValue", std::numeric_limits<std::int32_t>::min(),
-                                                 std::numeric_limits<std::int32_t>::max());
-        s.Nor_WorkingHourSunValue = reader.textAt("Nor_WorkingHour_SunValue");
-        s.Nor_WorkingHourMonValue = reader.textAt("Nor_WorkingHour_MonValue");
-        s.Nor_WorkingHourTueValue = reader.textAt("Nor_WorkingHour_TueValue");
-        s.Nor_WorkingHourWedValue = reader.textAt("Nor_WorkingHour_WedValue");
-        s.Nor_WorkingHourThuValue = reader.textAt("Nor_WorkingHour_ThuValue");
-        s.Nor_WorkingHourFriValue = reader.textAt("Nor_WorkingHour_FriValue");
-        s.Nor_WorkingHourSatValue = reader.textAt("Nor_WorkingHour_SatValue");
-        s.Nor_WorkingHourNonStopCheckedValue = reader.textAt("NonStopCheckedValue");
-        s.Nor_WorkingHourPowerCheckedValue = reader.booleanAt("PowerCheckedValue");
-        s.Nor_WorkingHourPowerOnTimeValue = reader.textAt("PowerOnTimeValue");
-        s.Nor_WorkingHourPowerOFFTimeValue = reader.textAt("PowerOFFTimeValue");
         if (reader.failed()) return bad(reader.error());
-        // The settings go into the settings object and from there into the settings file and to
-        // the sign: a value that sending would refuse, or that holds a line break, is refused here.
-        if (!CheckSettings(s, &message)) return bad(QStringLiteral("Row %1 of the file: %2").arg(r + 1).arg(message));
-
         content.Items.push_back(std::move(d));
-        // Each row carries the settings; the row read last (the file's first) is the one that stays.
-        content.Settings = std::move(s);
     }
+
+    // Each row carries the settings; those of the file's first row (read last) are the ones that
+    // stay. A setting that breaks its rule is the caller's to name and refuse (TakeSettings): the
+    // items are read all the same.
+    reader.setRow(0);
+    ProgramSettings s;
+    const std::optional<std::int32_t> brightness = reader.optionalIntegerAt("Nor_BrightnessValue");
+    const std::optional<bool> power = reader.optionalBooleanAt("PowerCheckedValue");
+    if (!brightness) content.UnreadSettings << QStringLiteral("Nor_BrightnessValue");
+    if (!power) content.UnreadSettings << QStringLiteral("PowerCheckedValue");
+    s.Nor_BrightnessValue = brightness.value_or(0);
+    s.Nor_WorkingHourPowerCheckedValue = power.value_or(false);
+    s.Nor_WorkingHourSunValue = reader.textAt("Nor_WorkingHour_SunValue");
+    s.Nor_WorkingHourMonValue = reader.textAt("Nor_WorkingHour_MonValue");
+    s.Nor_WorkingHourTueValue = reader.textAt("Nor_WorkingHour_TueValue");
+    s.Nor_WorkingHourWedValue = reader.textAt("Nor_WorkingHour_WedValue");
+    s.Nor_WorkingHourThuValue = reader.textAt("Nor_WorkingHour_ThuValue");
+    s.Nor_WorkingHourFriValue = reader.textAt("Nor_WorkingHour_FriValue");
+    s.Nor_WorkingHourSatValue = reader.textAt("Nor_WorkingHour_SatValue");
+    s.Nor_WorkingHourNonStopCheckedValue = reader.textAt("NonStopCheckedValue");
+    s.Nor_WorkingHourPowerOnTimeValue = reader.textAt("PowerOnTimeValue");
+    s.Nor_WorkingHourPowerOFFTimeValue = reader.textAt("PowerOFFTimeValue");
+    content.Settings = std::move(s);
     return content;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -39,11 +40,19 @@ struct ProgramSettings {
     friend bool operator==(const ProgramSettings&, const ProgramSettings&) = default;
 };
 
+// A setting that breaks its rule, named by the program file's field that holds it.
+struct SettingProblem {
+    QString Field;   // "Nor_WorkingHour_MonValue"
+    QString Message; // a sentence that names the field and says why
+};
+
 // What a file holds: the items in list order and, when there is at least one row, the settings
-// of its first row.
+// of its first row (the one that stays). UnreadSettings names the settings fields that held no
+// value; Settings holds nothing meaningful for them.
 struct ProgramFileContent {
     std::vector<TCrossProgramData> Items;
     std::optional<ProgramSettings> Settings;
+    QStringList UnreadSettings;
 };
 
 // The "index" field holds two characters, so a file can number at most 100 items.
@@ -60,11 +69,20 @@ QString ColorToText(TColor color);
 // Reads a colour name (any letter case), a decimal number or a hexadecimal one after "$" or "0x".
 std::optional<TColor> TextToColor(const QString& text);
 
-// Whether settings read from a file may go into the settings object: no value holds a control
-// character (a line break would become lines of its own in the settings file), the day flags
-// are seven, every day with opening hours has four times HH:MM, and the switch times, when in
-// force, are times HH:MM. False with a message naming the field otherwise.
+// The rules a program's settings keep at save, at open and when sent (SettingRules): no text
+// holds a control character (a line break would become lines of its own in the settings file),
+// the brightness fits its byte, the day flags are seven, every day with opening hours has four
+// times HH:MM, and the switch times, when in force, are times HH:MM. Every setting that breaks
+// one, in field order.
+std::vector<SettingProblem> SettingProblems(const ProgramSettings& settings);
+// The first of them: false with its message.
 bool CheckSettings(const ProgramSettings& settings, QString* error = nullptr);
+// The settings that opening a file brings: the file's own where they keep the rules, the current
+// ones where they do not (or where the file held no value, unread), each of those named in
+// *refused. A day's times or a switch time are judged under the day flags and the power flag
+// that are taken.
+ProgramSettings TakeSettings(const ProgramSettings& file, const ProgramSettings& current,
+                             const QStringList& unread = {}, std::vector<SettingProblem>* refused = nullptr);
 
 // An item that a program file cannot hold as it is: the characters its name and text hold that
 // the file's code page lacks (they would be stored as "?"), a name longer than its field, a text
@@ -82,8 +100,9 @@ std::vector<StorageProblem> StorageProblems(const std::vector<TCrossProgramData>
 std::optional<QByteArray> Encode(const std::vector<TCrossProgramData>& items, const ProgramSettings& settings,
                                  const QString& tableName, QString* error = nullptr);
 // Reads a program table. Fails with a readable message, and nothing partial, for a file that is
-// no Paradox table, lacks a field the program needs, declares more than MaxItems rows, holds a
-// value that does not convert, or settings that CheckSettings refuses.
+// no Paradox table, lacks a field the program needs, declares more than MaxItems rows, or holds
+// an item value that does not convert. Settings that break their rules do not stop the reading:
+// the caller decides with TakeSettings.
 std::optional<ProgramFileContent> Decode(const QByteArray& bytes, QString* error = nullptr);
 
 // Writes the file through a temporary file that replaces the target only when complete.

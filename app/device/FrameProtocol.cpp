@@ -1,6 +1,7 @@
 #include "FrameProtocol.h"
 
 #include "CRC8_16_32.h"
+#include "Serials.h"
 
 namespace Protocol {
 namespace {
@@ -59,7 +60,7 @@ std::uint16_t FrameCrc(const QByteArray& body) {
 
 QByteArray Decode(const QByteArray& PData, TProgramSendCmd Cmd, TProgramSendDirection Dir, const QByteArray& SN) {
     QByteArray frame;
-    frame.reserve(FrameOverhead + SN.size() - 10 + PData.size());
+    frame.reserve(FrameOverhead + SN.size() - Serials::Length + PData.size());
     frame.append(char(FrameDelimiter));
     frame.append(char(static_cast<std::uint8_t>(Dir) + 1));
     frame.append(SN);
@@ -123,7 +124,7 @@ FrameIdentity IdentityOf(const QByteArray& stuffedFrame) {
     FrameIdentity id;
     if (u.size() > CommandOffset) {
         id.Command = static_cast<std::uint8_t>(u[CommandOffset]);
-        id.Address = u.mid(2, 10);
+        id.Address = u.mid(AddressOffset, Serials::Length);
     }
     return id;
 }
@@ -168,7 +169,7 @@ ReplyCheck CheckReply(const QByteArray& report, const FrameIdentity& frame) {
                              QString::number(frame.Command, 16).toUpper());
         return check;
     }
-    const QByteArray address = u.mid(2, 10);
+    const QByteArray address = u.mid(AddressOffset, Serials::Length);
     if (frame.Address != BroadcastAddress && address != frame.Address) {
         check.Why = QStringLiteral("a reply from %1 while %2 waits")
                         .arg(QString::fromLatin1(address), QString::fromLatin1(frame.Address));

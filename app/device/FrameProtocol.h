@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ProgramTypes.h"
+#include "Serials.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,7 +16,8 @@ namespace Protocol {
 inline constexpr std::uint8_t FrameDelimiter = 0x7E;
 inline constexpr std::uint8_t EscapeByte = 0x7D;
 // Offsets in an unstuffed frame.
-inline constexpr int CommandOffset = 12;
+inline constexpr int AddressOffset = 2;
+inline constexpr int CommandOffset = AddressOffset + Serials::Length;
 inline constexpr int LengthOffset = 13;
 inline constexpr int PayloadOffset = 15;
 // Delimiters, direction, address, command, length and CRC around the payload.
@@ -37,7 +39,7 @@ QByteArray Escape_Anti(const QByteArray& SourceStr);
 std::uint16_t FrameCrc(const QByteArray& unstuffedBody);
 
 // The address every cross answers to; whichever cross replies acknowledges a frame sent to it.
-inline const QByteArray BroadcastAddress = QByteArrayLiteral("FFFFFFFFFF");
+inline const QByteArray& BroadcastAddress = Serials::Broadcast;
 
 // What a reply has to echo to answer a frame: the frame's command byte and its address.
 struct FrameIdentity {

@@ -2,6 +2,7 @@
 #include "Payloads.h"
 
 #include "IniCrossConfigStaticClass.h"
+#include "SettingRules.h"
 #include "TimeText.h"
 #include "dataTypelib.h"
 
@@ -61,70 +62,39 @@ std::optional<QByteArray> dateTimeBytes(const QString& text) {
     return out;
 }
 
-// The flags of a day list: separated by commas and by blanks alike; an empty item between two
-// commas counts.
-QStringList splitFlags(const QString& text) {
-    QStringList items;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    auto blank = [&](qsizetype k) { return k < n && text[k].unicode() <= ' '; };
-    while (blank(i)) ++i;
-    while (i < n) {
-        const qsizetype start = i;
-        while (i < n && text[i] != QLatin1Char(',') && !blank(i)) ++i;
-        items << text.mid(start, i - start);
-        while (blank(i)) ++i;
-        if (i < n && text[i] == QLatin1Char(',')) {
-            ++i;
-            while (blank(i)) ++i;
-            if (i >= n) items << QString();
-        }
-    }
-    return items;
-}
-
 const char* const kDayNames[7] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 
 PayloadResult normalWorkingHours(const TIniCrossConfigOptions& s) {
-    const QStringList flags = splitFlags(s.Nor_WorkingHourNonStopCheckedValue());
-    if (flags.size() != 7)
-        return PayloadResult::failure(QStringLiteral("The opening hours need 7 day flags, not %1 (\"%2\").")
-                                          .arg(flags.size())
-                                          .arg(s.Nor_WorkingHourNonStopCheckedValue()));
+    if (const QString problem = SettingRules::DayFlagsProblem(s.Nor_WorkingHourNonStopCheckedValue());
+        !problem.isEmpty())
+        return PayloadResult::failure(QStringLiteral("The opening hours' day flags \"%1\" cannot be sent: %2.")
+                                          .arg(s.Nor_WorkingHourNonStopCheckedValue(), problem));
+    const QStringList flags = SettingRules::SplitDayFlags(s.Nor_WorkingHourNonStopCheckedValue());
     const QString days[7] = {s.Nor_WorkingHourMonValue(), s.Nor_WorkingHourTueValue(), s.Nor_WorkingHourWedValue(),
                              s.Nor_WorkingHourThuValue(), s.Nor_WorkingHourFriValue(), s.Nor_WorkingHourSatValue(),
                              s.Nor_WorkingHourSunValue()};
     QByteArray out;
     for (int d = 0; d < 7; ++d) {
-        if (flags[d] != QLatin1String("0")) {
+        if (!SettingRules::HasOpeningHours(flags[d])) {
             out.append(QByteArray::fromHex("0000235923590000"));
             continue;
         }
-        const QStringList times = days[d].split(QLatin1Char(','));
-        if (times.size() != 4)
-            return PayloadResult::failure(QStringLiteral("%1 needs 4 opening times, not %2 (\"%3\").")
-                                              .arg(QLatin1String(kDayNames[d]))
-                                              .arg(times.size())
-                                              .arg(days[d]));
-        for (const QString& t : times) {
-            const auto bytes = timeBytes(t);
-            if (!bytes)
-                return PayloadResult::failure(QStringLiteral("%1: \"%2\" is no time HH:MM.")
-                                                  .arg(QLatin1String(kDayNames[d]), t));
-            out.append(*bytes);
-        }
+        if (const QString problem = SettingRules::DayTimesProblem(days[d]); !problem.isEmpty())
+            return PayloadResult::failure(QStringLiteral("%1's opening hours \"%2\" cannot be sent: %3.")
+                                              .arg(QLatin1String(kDayNames[d]), days[d], problem));
+        for (const QString& t : SettingRules::SplitDayTimes(days[d])) out.append(*timeBytes(t));
     }
     return PayloadResult::success(out);
 }
 
 PayloadResult specialWorkingHours(const TIniCrossConfigOptions& s) {
-    const QStringList flags = splitFlags(s.Spe_WorkingHourNonStopCheckedValue());
-    if (flags.size() != 7)
-        return PayloadResult::failure(QStringLiteral("The special opening hours need 7 flags, not %1 (\"%2\").")
-                                          .arg(flags.size())
-                                          .arg(s.Spe_WorkingHourNonStopCheckedValue()));
+    if (const QString problem = SettingRules::DayFlagsProblem(s.Spe_WorkingHourNonStopCheckedValue());
+        !problem.isEmpty())
+        return PayloadResult::failure(QStringLiteral("The special opening hours' flags \"%1\" cannot be sent: %2.")
+                                          .arg(s.Spe_WorkingHourNonStopCheckedValue(), problem));
     QByteArray out;
-    for (const QString& f : flags) out.append(char(f == QLatin1String("0") ? 0x01 : 0x00));
+    for (const QString& f : SettingRules::SplitDayFlags(s.Spe_WorkingHourNonStopCheckedValue()))
+        out.append(char(SettingRules::HasOpeningHours(f) ? 0x01 : 0x00));
     const QString periods[3] = {s.Spe_WorkingHourTimeValue1(), s.Spe_WorkingHourTimeValue2(),
                                 s.Spe_WorkingHourTimeValue3()};
     for (int p = 0; p < 3; ++p) {
@@ -145,11 +115,10 @@ PayloadResult specialWorkingHours(const TIniCrossConfigOptions& s) {
 
 PayloadResult switchTime(bool inForce, const QString& text, const char* which) {
     if (!inForce) return PayloadResult::success(QByteArray::fromHex("2400"));
-    const auto bytes = timeBytes(text);
-    if (!bytes)
+    if (const QString problem = SettingRules::TimeProblem(text); !problem.isEmpty())
         return PayloadResult::failure(
-            QStringLiteral("The switch-%1 time \"%2\" is no time HH:MM.").arg(QLatin1String(which), text));
-    return PayloadResult::success(*bytes);
+            QStringLiteral("The switch-%1 time cannot be sent: %2.").arg(QLatin1String(which), problem));
+    return PayloadResult::success(*timeBytes(text));
 }
 
 std::uint8_t kindCode(TProgram kind) {
@@ -227,14 +196,9 @@ PayloadResult oneByteArgument(int value, int add = 0) {
 // A setting sent as one byte, unsigned (0 to 255) or signed (-128 to 127). A value outside is
 // refused: cut to its low byte it would reach the cross as another value (999 as 231, -1 as 255).
 PayloadResult settingByte(std::int32_t value, bool isSigned, const char* what) {
-    const int low = isSigned ? -128 : 0, high = isSigned ? 127 : 255;
-    if (value < low || value > high)
-        return PayloadResult::failure(QStringLiteral("The %1 %2 in the settings cannot be sent: it must lie between "
-                                                     "%3 and %4.")
-                                          .arg(QLatin1String(what))
-                                          .arg(value)
-                                          .arg(low)
-                                          .arg(high));
+    if (const QString problem = SettingRules::ByteProblem(value, isSigned); !problem.isEmpty())
+        return PayloadResult::failure(
+            QStringLiteral("The %1 in the settings cannot be sent: %2.").arg(QLatin1String(what), problem));
     return PayloadResult::success(QByteArray(1, char(static_cast<std::uint8_t>(value & 0xFF))));
 }
 

@@ -1,6 +1,7 @@
 #include "ProgramSender.h"
 
 #include "IniCrossConfigStaticClass.h"
+#include "Serials.h"
 
 using Cmd = TProgramSendCmd;
 
@@ -33,7 +34,7 @@ SendResult TProgramSender::SendProgram(const QByteArray& selectedSNList,
     for (const SendCommand& step : steps)
         if (const SendResult checked = writer_.Check(step); !checked.Ok) return checked;
 
-    for (const QByteArray& serial : CrossWriter::Crosses(selectedSNList)) {
+    for (const QByteArray& serial : Serials::Cut(selectedSNList)) {
         // Each frame goes only when every frame before it was acknowledged.
         for (SendCommand step : steps) {
             step.Serial = serial;

@@ -79,10 +79,3 @@ bool CrossWriter::SendTransferaAnmiFrame(const QByteArray& Sn, int iFrame, int A
     }
     return Write({Cmd::TCmd_TransportAnmiFrame, Sn, block.Payload}, error);
 }
-
-QList<QByteArray> CrossWriter::Crosses(const QByteArray& selectedSNList) {
-    QList<QByteArray> crosses;
-    for (qsizetype from = 0; from + SerialLength <= selectedSNList.size(); from += SerialLength)
-        crosses.append(selectedSNList.mid(from, SerialLength));
-    return crosses;
-}

@@ -99,10 +99,6 @@ class CrossWriter {
     bool SendTransferaAnmiFrame(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame, int MirrorID,
                                 QString* error = nullptr) const;
 
-    // The crosses of a selection: its whole 10-character pieces, in order; a shorter rest is ignored.
-    static QList<QByteArray> Crosses(const QByteArray& selectedSNList);
-    static constexpr int SerialLength = 10;
-
   private:
     Link link_;
     std::function<void()> finished_;

@@ -1,5 +1,6 @@
 #include "SettingsSender.h"
 
+#include "Serials.h"
 #include "dataTypelib.h"
 
 namespace SettingsSender {
@@ -20,10 +21,10 @@ bool SendToChosenCrosses(const CrossWriter& Writer, const std::function<bool()>&
     if (SendingProgram) return true;
     // Another sequence is sending: the crosses are not even asked for.
     if (TSendSequence::Running()) return false;
-    if (!ChooseCrosses || !ChooseCrosses() || SelectedSNList.size() < CrossWriter::SerialLength) return false;
+    if (!ChooseCrosses || !ChooseCrosses() || !Serials::HasAny(SelectedSNList)) return false;
     const CrossWriter::Sequence sequence(Writer);
     if (!sequence.Started()) return false;
-    const SendResult result = SendToEach(Writer, Cmd, Argument, CrossWriter::Crosses(SelectedSNList));
+    const SendResult result = SendToEach(Writer, Cmd, Argument, Serials::Cut(SelectedSNList));
     if (!result.Error.isEmpty()) {
         if (ReportError) ReportError(result.Error);
         return false;

@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
+#include "SettingRules.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
 
@@ -86,7 +87,7 @@ int TfrmBrightnessWnd::ShownPicture(const QToolButton* button) { return button->
 int TfrmBrightnessWnd::Tag(const QToolButton* button) { return button->property(kTagProperty).toInt(); }
 
 void TfrmBrightnessWnd::SelectBrightness(int level) {
-    FBrightness = static_cast<std::uint8_t>(level);
+    FBrightness = level;
     QToolButton* const buttons[] = {RzToolButton1, RzToolButton2, RzToolButton3, RzToolButton4};
     for (int i = 0; i < 4; ++i) {
         QToolButton* b = buttons[i];
@@ -101,7 +102,18 @@ void TfrmBrightnessWnd::RzToolButtonClick(QToolButton* Sender) {
 }
 
 void TfrmBrightnessWnd::Button1Click() {
-    if (FBrightness != IniCrossConfigOptions.Nor_BrightnessValue()) {
+    // A stored level that no button stands for (999 from a settings file) shows none chosen: it
+    // is not the user's choice, and cut to a byte it would reach the crosses as another level.
+    if (!SettingRules::IsBrightnessLevel(FBrightness)) {
+        if (ReportError)
+            ReportError(QStringLiteral("No brightness level is chosen (the settings hold %1). Choose a level, then "
+                                       "press OK.")
+                            .arg(FBrightness));
+        return;
+    }
+    // While the settings file has not been read, the level in memory may not be the file's: the
+    // save reads the file again and puts the level into it.
+    if (FBrightness != IniCrossConfigOptions.Nor_BrightnessValue() || IniCrossConfigOptions.ReadFailed()) {
         IniCrossConfigOptions.setNor_BrightnessValue(FBrightness);
         QString error;
         if (!IniCrossConfigOptions.SaveToFile(CrossConfigFileName(), &error)) {

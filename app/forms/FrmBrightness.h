@@ -6,7 +6,8 @@
 // selection window and without sending anything; the program's sending carries the brightness:
 //     SendingProgram = true;
 //     const bool confirmed = frmBrightnessWnd->exec() == QDialog::Accepted;
-// Any other way out (the window closed, a failed save) leaves the result Rejected.
+// Any other way out (the window closed, a failed save, OK with no level chosen) leaves the result
+// Rejected.
 #pragma once
 
 #include "SettingsSender.h"
@@ -42,8 +43,9 @@ public:
     void RzToolButtonClick(QToolButton* Sender);
     void Button1Click();
 
-    // The level chosen now.
-    std::uint8_t ChosenLevel() const { return FBrightness; }
+    // The level chosen now: the stored one until a button is pressed, also when no button stands
+    // for it (then none shows as chosen, and OK asks for a level).
+    std::int32_t ChosenLevel() const { return FBrightness; }
     // The picture a level button shows (an index into ImageList1).
     static int ShownPicture(const QToolButton* button);
     // The level a button stands for.
@@ -63,7 +65,7 @@ protected:
 private:
     void SelectBrightness(int level);
 
-    std::uint8_t FBrightness = 0;
+    std::int32_t FBrightness = 0;
 };
 
 extern TfrmBrightnessWnd* frmBrightnessWnd;

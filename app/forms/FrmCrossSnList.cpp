@@ -4,6 +4,7 @@
 #include "BoundedList.h"
 #include "FrmRegister.h"
 #include "IniCrossConfigStaticClass.h"
+#include "Serials.h"
 #include "TextGrid.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
@@ -22,24 +23,6 @@
 TFrmCrossSnListWnd* FrmCrossSnListWnd = nullptr;
 
 namespace CrossSelection {
-
-bool IsAddress(const QString& serial) {
-    if (serial.size() != Registration::SerialLength) return false;
-    for (const QChar c : serial)
-        if (c.unicode() > 0xFF) return false;
-    return Registration::IsStorableSerial(serial.toLatin1());
-}
-
-QByteArray JoinSerials(const QStringList& serials, QStringList* skipped) {
-    QByteArray list;
-    for (const QString& serial : serials) {
-        if (IsAddress(serial))
-            list += serial.toLatin1();
-        else if (skipped)
-            skipped->append(serial);
-    }
-    return list;
-}
 
 } // namespace CrossSelection
 
@@ -152,11 +135,11 @@ namespace {
 QString notOffered(const QStringList& serials, const QString& file) {
     QStringList quoted;
     for (const QString& s : serials) quoted << u'"' + BoundedList::Excerpt(s, 40) + u'"';
-    return BoundedList::Message(
-        QStringLiteral("%1: these serial numbers are not 10 characters long and cannot address a cross; they are not "
-                       "offered:")
-            .arg(QDir::toNativeSeparators(file)),
-        quoted);
+    return BoundedList::Message(QStringLiteral("%1: these serial numbers cannot address a cross (a serial number is %2 "
+                                               "characters, none of them a control character or \"|\"); they are "
+                                               "not offered:")
+                                    .arg(QDir::toNativeSeparators(file), QString::number(Serials::Length)),
+                                quoted);
 }
 } // namespace
 
@@ -189,14 +172,15 @@ void TFrmCrossSnListWnd::FormShow() {
             if (NextGrid1->CellAsString(3, row) == QStringLiteral("0")) {
                 NextGrid1->DeleteRow(row);
             } else if (const QString serial = NextGrid1->CellAsString(ColSerial, row);
-                       !CrossSelection::IsAddress(serial)) {
+                       !Serials::IsValid(serial)) {
                 skipped.prepend(serial);
                 NextGrid1->DeleteRow(row);
             }
         }
         if (!skipped.isEmpty()) report(notOffered(skipped, slaves));
         NextGrid2->ClearRows();
-        if (QFileInfo::exists(selection) && !NextGrid2->LoadFromTextFile(selection, &error)) report(error);
+        FSelectionUnread = QFileInfo::exists(selection) && !NextGrid2->LoadFromTextFile(selection, &error);
+        if (FSelectionUnread) report(error);
         if (NextGrid2->RowCount() > 0) {
             for (int chosen = 0; chosen < NextGrid2->RowCount(); ++chosen) {
                 if (!NextGrid2->CellAsBoolean(ColChecked, chosen)) continue;
@@ -246,20 +230,33 @@ void TFrmCrossSnListWnd::Button1Click() {
     for (int row = 0; row < NextGrid1->RowCount(); ++row)
         if (NextGrid1->CellAsBoolean(ColChecked, row)) checked << NextGrid1->CellAsString(ColSerial, row);
     QStringList skipped;
-    SelectedSNList = CrossSelection::JoinSerials(checked, &skipped);
+    SelectedSNList = Serials::Join(checked, &skipped);
     if (!skipped.isEmpty()) report(notOffered(skipped, AppPaths::resolve(Registration::SlaveFile)));
     IniCrossConfigOptions.setMasterCrossEnable(rg1->itemIndex() == 0);
     const QString selection = AppPaths::resolve(CrossSelection::SelectionFile);
     QDir().mkpath(QFileInfo(selection).absolutePath());
     QStringList problems;
     QString error;
-    if (!NextGrid1->SaveToTextFile(selection, &error)) problems << error;
-    if (!IniCrossConfigOptions.SaveToFile(CrossConfigFileName(), &error)) problems << error;
+    // A selection file that could not be read is never replaced unread: it is read again first.
+    if (FSelectionUnread && QFileInfo::exists(selection)) {
+        QList<QStringList> rows;
+        if (TextGridFormat::ReadFile(selection, &rows, &error)) FSelectionUnread = false;
+        else problems << error + QStringLiteral(" It was not replaced.");
+    }
+    const bool choiceSaved = problems.isEmpty() && NextGrid1->SaveToTextFile(selection, &error);
+    if (problems.isEmpty() && !choiceSaved) problems << error;
+    const bool settingsSaved = IniCrossConfigOptions.SaveToFile(CrossConfigFileName(), &error);
+    if (!settingsSaved) problems << error;
     if (!problems.isEmpty()) {
         // The checks stay as they are, so that OK can try again; Escape now leaves without a choice.
         FSaveFailed = true;
-        report(problems.join(QLatin1Char('\n')) +
-               QStringLiteral("\nThe choice was not saved. Press OK to try again, or Escape to send nothing."));
+        const QString what = choiceSaved     ? QStringLiteral("The crosses chosen were saved, but the master cross and "
+                                                              "the synchronisation were not.")
+                             : settingsSaved ? QStringLiteral("The master cross and the synchronisation were saved, "
+                                                              "but the crosses chosen were not.")
+                                             : QStringLiteral("The choice was not saved.");
+        report(problems.join(QLatin1Char('\n')) + u'\n' + what +
+               QStringLiteral(" Press OK to try again, or Escape to send nothing."));
         return;
     }
     FSaveFailed = false;

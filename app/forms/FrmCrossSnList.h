@@ -21,13 +21,6 @@ class TRadioGroup;
 namespace CrossSelection {
 // The remembered choice, relative to the program folder.
 inline const QString SelectionFile = QStringLiteral("Register\\RegisterSelectSlave.txt");
-
-// A serial that can address frames: exactly 10 characters of the 8-bit set (the address list is
-// cut every ten characters, so one of another length would shift every later address).
-bool IsAddress(const QString& serial);
-// The address list: the serials joined without separator, those that are no address left out
-// and named in *skipped.
-QByteArray JoinSerials(const QStringList& serials, QStringList* skipped = nullptr);
 } // namespace CrossSelection
 
 class TFrmCrossSnListWnd : public QDialog {
@@ -72,6 +65,8 @@ class TFrmCrossSnListWnd : public QDialog {
   private:
     void report(const QString& message);
     bool FSaveFailed = false;
+    // The selection file exists but could not be read at the last showing.
+    bool FSelectionUnread = false;
 };
 
 // The one selection window, set while it exists; null before the start-up creates it.

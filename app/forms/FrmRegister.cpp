@@ -5,6 +5,7 @@
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
 #include "Payloads.h"
+#include "Serials.h"
 #include "TextGrid.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
@@ -30,17 +31,8 @@ TfrmRegisterWnd* frmRegisterWnd = nullptr;
 
 namespace Registration {
 
-QByteArray SerialFromParts(const QString& part1, const QString& part2, const QString& part3) {
-    return (part1 + part2 + u'-' + part3).toLatin1();
-}
-
-bool IsStorableSerial(const QByteArray& SN) {
-    if (SN.size() != SerialLength) return false;
-    for (const char c : SN) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F || c == '|') return false;
-    }
-    return true;
+QString SerialFromParts(const QString& part1, const QString& part2, const QString& part3) {
+    return part1 + part2 + u'-' + part3;
 }
 
 namespace {
@@ -220,48 +212,104 @@ void TfrmRegisterWnd::showEvent(QShowEvent* event) {
 
 // ------------------------------------------------------------------ lists
 
-void TfrmRegisterWnd::FormShow() {
-    const std::pair<TNextGrid*, QString> lists[] = {{NextGrid1, MasterFile}, {NextGrid2, SlaveFile}};
-    for (int i = 0; i < 2; ++i) {
-        const auto& [grid, relative] = lists[i];
-        // Rows that could not be saved are newer than the file: they stay until a save succeeds.
-        if (FUnsaved[i]) continue;
-        const QString path = registerFile(relative);
-        // Taken without opening: a file that cannot be opened must come to the reader, which says why.
-        const QFileInfo info(path);
-        const qint64 size = info.exists() ? info.size() : 0;
-        FUnread[i] = false;
-        // A file of the byte-order mark alone (or less) is an empty list: the rows in memory stay.
-        if (size > 4 && QFileInfo::exists(path)) {
-            QString error;
-            if (!grid->LoadFromTextFile(path, &error)) {
-                FUnread[i] = true;
-                report(error + QStringLiteral("\nThe file is left as it is."));
-            }
+TNextGrid* TfrmRegisterWnd::listGrid(int list) const { return list == 0 ? NextGrid1 : NextGrid2; }
+
+QString TfrmRegisterWnd::listFile(int list) { return registerFile(list == 0 ? MasterFile : SlaveFile); }
+
+bool TfrmRegisterWnd::ReadList(int list, QString* error) {
+    TNextGrid* grid = listGrid(list);
+    const QString path = listFile(list);
+    // Taken without opening: a file that cannot be opened must come to the reader, which says why.
+    const QFileInfo info(path);
+    // A file of the byte-order mark alone (or less) is an empty list: the rows in memory stay.
+    if (!info.exists() || info.size() <= 4) {
+        FUnread[list] = FEditedUnread[list] = false;
+        FDeletedUnread[list].clear();
+        return true;
+    }
+    QList<QStringList> rows;
+    if (!TextGridFormat::ReadFile(path, &rows, error)) {
+        FUnread[list] = true;
+        return false;
+    }
+    if (FUnread[list]) {
+        // The rows here are what the user did while the file could not be read: the file's rows
+        // come first, as the row here for a serial on both, less the rows deleted here; then the
+        // crosses entered here.
+        const QList<QStringList> here = grid->Rows();
+        const auto find = [](const QList<QStringList>& in, const QString& serial) {
+            for (qsizetype r = 0; r < in.size(); ++r)
+                if (in[r].value(ColSerial).compare(serial, Qt::CaseInsensitive) == 0) return r;
+            return qsizetype{-1};
+        };
+        QList<QStringList> merged;
+        for (const QStringList& row : rows) {
+            const QString serial = row.value(ColSerial);
+            if (FDeletedUnread[list].contains(serial.toUpper())) continue;
+            const qsizetype mine = find(here, serial);
+            merged.append(mine >= 0 ? here[mine] : row);
         }
+        for (const QStringList& row : here)
+            if (find(rows, row.value(ColSerial)) < 0) merged.append(row);
+        rows = merged;
+    }
+    grid->SetRows(rows);
+    FUnread[list] = FEditedUnread[list] = false;
+    FDeletedUnread[list].clear();
+    return true;
+}
+
+void TfrmRegisterWnd::FormShow() {
+    for (int i = 0; i < 2; ++i) {
+        // Rows that could not be saved are newer than the file: they stay until a save succeeds.
+        // A file that could not be read is tried again, and what was done here is put into it.
+        if (FUnsaved[i] && !FUnread[i]) continue;
+        QString error;
+        if (!ReadList(i, &error))
+            report(error + QStringLiteral("\nThe file is left as it is. The crosses entered here are added to it once "
+                                          "it can be read."));
     }
 }
 
-bool TfrmRegisterWnd::WMClose() {
-    if (SendInProgress) return false;
+QStringList TfrmRegisterWnd::SaveLists() {
     // The folder is made at start-up; made again here so that a removed folder does not lose the lists.
-    QDir().mkpath(QFileInfo(registerFile(MasterFile)).absolutePath());
-    const std::pair<TNextGrid*, QString> lists[] = {{NextGrid1, MasterFile}, {NextGrid2, SlaveFile}};
+    QDir().mkpath(QFileInfo(listFile(0)).absolutePath());
     QStringList problems;
     for (int i = 0; i < 2; ++i) {
-        const auto& [grid, relative] = lists[i];
-        const QString path = registerFile(relative);
+        const QString path = listFile(i);
         QString error;
-        if (FUnread[i] && QFileInfo::exists(path)) {
-            error = QStringLiteral("%1 was not replaced: it could not be read when this window was shown.")
-                        .arg(QDir::toNativeSeparators(path));
-        } else if (grid->SaveToTextFile(path, &error)) {
-            FUnsaved[i] = FUnread[i] = false;
+        // A file that could not be read is read again first: it is never replaced unread.
+        if (FUnread[i] && !ReadList(i, &error)) {
+            problems << error + QStringLiteral("\n%1 was not replaced.").arg(QDir::toNativeSeparators(path));
+            continue;
+        }
+        if (listGrid(i)->SaveToTextFile(path, &error)) {
+            FUnsaved[i] = false;
             continue;
         }
         FUnsaved[i] = true;
         problems << error;
     }
+    return problems;
+}
+
+bool TfrmRegisterWnd::HasUnsavedRows() const {
+    for (int i = 0; i < 2; ++i)
+        if (FUnsaved[i] || (FUnread[i] && FEditedUnread[i])) return true;
+    return false;
+}
+
+void TfrmRegisterWnd::SaveBeforeExit() {
+    if (!HasUnsavedRows()) return;
+    const QStringList problems = SaveLists();
+    if (!problems.isEmpty())
+        report(problems.join(QLatin1Char('\n')) +
+               QStringLiteral("\nThe crosses entered since the list was last saved are not kept."));
+}
+
+bool TfrmRegisterWnd::WMClose() {
+    if (SendInProgress) return false;
+    const QStringList problems = SaveLists();
     if (!problems.isEmpty())
         report(problems.join(QLatin1Char('\n')) +
                QStringLiteral("\nThe list stays in this window until the program ends; closing the window again "
@@ -275,17 +323,17 @@ void TfrmRegisterWnd::done(int result) {
     QDialog::done(result);
 }
 
-bool TfrmRegisterWnd::AddSerialToGrid(const QByteArray& SN, TNextGrid* Grid) {
-    const QString serial = QString::fromLatin1(SN);
+bool TfrmRegisterWnd::AddSerialToGrid(const QString& serial, TNextGrid* Grid) {
     for (TNextGrid* listed : {NextGrid1, NextGrid2}) {
         const int row = listed->FindText(ColSerial, serial, Qt::CaseInsensitive, true);
         if (row >= 0) {
             listed->SetSelectedRow(row);
             return false;
         }
-        if (!IsStorableSerial(SN)) return false;
+        if (!Serials::IsValid(serial)) return false;
     }
     const int row = Grid->AddRow();
+    FEditedUnread[Grid == NextGrid1 ? 0 : 1] = true;
     Grid->SetCellAsString(ColSerial, row, serial);
     Grid->SetCellAsInteger(ColProgress, row, 0);
     Grid->SetCellAsInteger(ColState, row, 0);
@@ -306,12 +354,20 @@ void TfrmRegisterWnd::report(const QString& message) {
 
 void TfrmRegisterWnd::MarkRegisterResult(int Row, bool Success, TNextGrid* Grid) {
     if (Row < 0 || Row >= Grid->RowCount()) return;
-    Grid->BeginUpdate();
+    const QString serial = Grid->CellAsString(ColSerial, Row);
     Grid->SetCellAsInteger(ColState, Row, Success ? 1 : 0);
-    // The first row of the list is the master cross, for the slave list as for the master's.
-    if (Success) IniCrossConfigOptions.setMasterCrossValue(Grid->CellAsString(ColSerial, 0));
+    FEditedUnread[Grid == NextGrid1 ? 0 : 1] = true;
+    if (!Success) return;
+    // The first row of the list is the master cross, for the slave list as for the master's. A
+    // list whose file could not be read is not the whole list: it is read again first, and while
+    // it cannot be, its first row here is no reason to change the master cross.
+    const int list = Grid == NextGrid1 ? 0 : 1;
+    QString error;
+    if (FUnread[list] && !ReadList(list, &error)) return;
+    Grid->BeginUpdate();
+    IniCrossConfigOptions.setMasterCrossValue(Grid->CellAsString(ColSerial, 0));
     Grid->EndUpdate();
-    if (Success) SaveSettings();
+    SaveSettings();
 }
 
 // ------------------------------------------------------------------ senders
@@ -378,16 +434,16 @@ bool TfrmRegisterWnd::refuseWhileSending() {
 void TfrmRegisterWnd::Button1Click() {
     if (NextGrid1->RowCount() > 0) return; // one master at most
     if (refuseWhileSending()) return;
-    const QByteArray SN = SerialFromParts(Edit1->text(), Edit2->text(), Edit3->text());
+    const QString SN = SerialFromParts(Edit1->text(), Edit2->text(), Edit3->text());
     if (!AddSerialToGrid(SN, NextGrid1)) return;
-    RegisterFromEntry(SN, true);
+    RegisterFromEntry(SN.toLatin1(), true);
 }
 
 void TfrmRegisterWnd::Button2Click() {
     if (refuseWhileSending()) return;
-    const QByteArray SN = SerialFromParts(Edit4->text(), Edit5->text(), Edit6->text());
+    const QString SN = SerialFromParts(Edit4->text(), Edit5->text(), Edit6->text());
     if (!AddSerialToGrid(SN, NextGrid2)) return;
-    RegisterFromEntry(SN, false);
+    RegisterFromEntry(SN.toLatin1(), false);
 }
 
 void TfrmRegisterWnd::ResendRow(TNextGrid* Grid, int Row, bool master) {
@@ -402,11 +458,18 @@ void TfrmRegisterWnd::ResendRow(TNextGrid* Grid, int Row, bool master) {
     if (frmTipsWnd) frmTipsWnd->raise();
 }
 
+void TfrmRegisterWnd::forgetRow(int list, int row) {
+    // While the file is unread the row may still be in it: it must not come back from there.
+    if (FUnread[list]) FDeletedUnread[list].insert(listGrid(list)->CellAsString(ColSerial, row).toUpper());
+    listGrid(list)->DeleteRow(row);
+    FEditedUnread[list] = true;
+}
+
 void TfrmRegisterWnd::NextGrid1CellClick(int ACol, int ARow) {
     if (ARow < 0 || ARow >= NextGrid1->RowCount()) return;
     if (ACol == ColDelete) {
         if (!AskQuestion || !AskQuestion(DeleteALL, SystemMSG)) return;
-        NextGrid1->DeleteRow(ARow);
+        forgetRow(0, ARow);
         IniCrossConfigOptions.setMasterCrossValue(QString());
         SaveSettings();
     } else if (ACol == ColResend) {
@@ -417,7 +480,7 @@ void TfrmRegisterWnd::NextGrid1CellClick(int ACol, int ARow) {
 void TfrmRegisterWnd::NextGrid2CellClick(int ACol, int ARow) {
     if (ARow < 0 || ARow >= NextGrid2->RowCount()) return;
     if (ACol == ColDelete)
-        NextGrid2->DeleteRow(ARow);
+        forgetRow(1, ARow);
     else if (ACol == ColResend)
         ResendRow(NextGrid2, ARow, false);
 }

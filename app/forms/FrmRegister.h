@@ -5,11 +5,14 @@
 
 #include "ProgramTypes.h"
 #include "SendRoad.h"
+#include "Serials.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QDialog>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -26,16 +29,11 @@ namespace Registration {
 inline const QString MasterFile = QStringLiteral("Register\\RegisterMast.txt");
 inline const QString SlaveFile = QStringLiteral("Register\\RegisterSlave.txt");
 // The address every cross listens to.
-inline const QByteArray BroadcastAddress = QByteArrayLiteral("FFFFFFFFFF");
-// A serial number: 10 characters.
-inline constexpr int SerialLength = 10;
+inline const QByteArray& BroadcastAddress = Serials::Broadcast;
 
-// The serial from the three entry boxes: part1 + part2 + "-" + part3, as 8-bit text (a character
-// the 8-bit set lacks becomes "?").
-QByteArray SerialFromParts(const QString& part1, const QString& part2, const QString& part3);
-// A serial the lists take: 10 characters, none of them a control character or the "|" that the
-// list file writes for a line break (it would come back as a line break).
-bool IsStorableSerial(const QByteArray& SN);
+// The serial from the three entry boxes: part1 + part2 + "-" + part3. It goes into the list, and
+// on to the cross as 8-bit text, only when Serials::IsValid takes it.
+QString SerialFromParts(const QString& part1, const QString& part2, const QString& part3);
 
 // The key-press filters of the entry boxes: the key as it goes on, or 0 when rejected.
 // Backspace is 8.
@@ -94,8 +92,13 @@ class TfrmRegisterWnd : public QDialog {
     void RegisterSlaveSN(const QByteArray& SN);
     // The system close: refused (false) while a send sequence runs; otherwise both lists are saved.
     // A list that cannot be saved is reported and stays in the window (not reloaded from its file at
-    // the next showing), so that the next close tries again; the window closes all the same.
+    // the next showing), so that the next close tries again; the window closes all the same. A list
+    // whose file could not be read is read again first and never replaced unread.
     bool WMClose();
+    // The lists hold rows that are not in their files (a save failed, or a file could not be read).
+    bool HasUnsavedRows() const;
+    // The program ends: such rows are saved now where they can be; what cannot be is reported.
+    void SaveBeforeExit();
 
     // --- seams (the start-up sets the real ones; tests replace them) ---
     // How its frames go to the crosses (the start-up binds it to the main window's link).
@@ -113,7 +116,7 @@ class TfrmRegisterWnd : public QDialog {
   private:
     // While another window's send runs: tells the user so (true) and nothing is listed or sent.
     bool refuseWhileSending();
-    bool AddSerialToGrid(const QByteArray& SN, TNextGrid* Grid);
+    bool AddSerialToGrid(const QString& serial, TNextGrid* Grid);
     void MarkRegisterResult(int Row, bool Success, TNextGrid* Grid);
     // Clears the flag, builds Cmd's frame to SN and marks the send; the frame is returned.
     // Registers a serial with the window transparent, then empties the boxes.
@@ -124,10 +127,24 @@ class TfrmRegisterWnd : public QDialog {
     void report(const QString& message);
     void backspaceToPrevious(QLineEdit* empty, QLineEdit* previous);
 
-    // Per list (0 master, 1 slave): its last save failed, so the rows here are newer than the file;
-    // its file could not be read at the last showing, so it must not be replaced.
+    // List 0 is the master list, 1 the slaves'.
+    TNextGrid* listGrid(int list) const;
+    static QString listFile(int list);
+    // Reads a list's file into its grid; when the file could not be read before, the rows here are
+    // put into what it holds. False with the reason when it cannot be read (it stays unread).
+    bool ReadList(int list, QString* error);
+    // Saves both lists; the problems, one per list not saved.
+    QStringList SaveLists();
+    void forgetRow(int list, int row);
+
+    // Per list: its last save failed, so the rows here are newer than the file; its file exists
+    // but could not be read, so it must not be replaced before it is; the serials (upper case)
+    // deleted here meanwhile.
     bool FUnsaved[2] = {false, false};
     bool FUnread[2] = {false, false};
+    QSet<QString> FDeletedUnread[2];
+    // Rows were added, deleted or marked since the file was last read (it matters while unread).
+    bool FEditedUnread[2] = {false, false};
 };
 
 // The one registration window, set while it exists.

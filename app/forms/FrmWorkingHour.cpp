@@ -1,6 +1,7 @@
 #include "FrmWorkingHour.h"
 
 #include "IniCrossConfigStaticClass.h"
+#include "SettingRules.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
 
@@ -233,10 +234,11 @@ void TfrmWorkingHourWnd::FormShow() {
 void TfrmWorkingHourWnd::FormDestroy() { FouceObject = nullptr; }
 
 void TfrmWorkingHourWnd::LoadNonStopDays() {
-    const QStringList items = IniCrossConfigOptions.Nor_WorkingHourNonStopCheckedValue().split(QLatin1Char(','));
+    // Split as the sign splits them: "1 1 1 1 1 1 1" is seven flags.
+    const QStringList items = SettingRules::SplitDayFlags(IniCrossConfigOptions.Nor_WorkingHourNonStopCheckedValue());
     // Items after the seventh have no box.
-    for (int i = 0; i < 7 && i < items.size(); ++i)
-        CheckBox[static_cast<size_t>(i + 1)]->setChecked(items[i] != QLatin1String("0")); // a change runs CheckBoxClick
+    for (int i = 0; i < SettingRules::DayCount && i < items.size(); ++i) // a change runs CheckBoxClick
+        CheckBox[static_cast<size_t>(i + 1)]->setChecked(!SettingRules::HasOpeningHours(items[i]));
 }
 
 void TfrmWorkingHourWnd::SaveNonStopDays() {

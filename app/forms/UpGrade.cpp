@@ -12,6 +12,7 @@
 #include "LanguageFiles.h"
 #include "Payloads.h"
 #include "FrmCrossSnList.h"
+#include "Serials.h"
 #include "TextGrid.h"
 #include "UpgradePackage.h"
 #include "dataTypelib.h"
@@ -208,12 +209,12 @@ void TfrmUpgrade::FormShow() {
             QStringList skipped;
             for (const QStringList& fields : rows) {
                 const QString serial = fields.value(1);
-                if (CrossSelection::IsAddress(serial)) FRegisterLines << serial;
+                if (Serials::IsValid(serial)) FRegisterLines << serial;
                 else skipped << u'"' + BoundedList::Excerpt(serial, 40) + u'"';
             }
             if (!skipped.isEmpty())
                 message(BoundedList::Message(
-                    QStringLiteral("THESE SERIAL NUMBERS IN THE REGISTRATION LIST ARE NOT 10 CHARACTERS LONG AND ARE LEFT OUT:"),
+                    QStringLiteral("THESE SERIAL NUMBERS IN THE REGISTRATION LIST CANNOT ADDRESS A CROSS AND ARE LEFT OUT:"),
                     skipped));
         } else {
             message(error);

@@ -1,6 +1,6 @@
 #include "WorkingHourBoxes.h"
 
-#include "TimeText.h"
+#include "SettingRules.h"
 
 #include <QStringList>
 
@@ -56,7 +56,6 @@ int TWorkingHourBoxes::TimeNumber(int day, int k) const {
 namespace {
 const char* const kDayNames[7] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 const char* const kTimeNames[4] = {"first opening", "first closing", "second opening", "second closing"};
-const QString kTimeRule = QStringLiteral("a time is written HH:MM, hours 00 to 23 and minutes 00 to 59, or 24:00");
 } // namespace
 
 QString TWorkingHourBoxes::FirstInvalidTime() const {
@@ -65,17 +64,18 @@ QString TWorkingHourBoxes::FirstInvalidTime() const {
             const int hourBox = HourBox(day, k);
             const QString time =
                 Edit[static_cast<size_t>(hourBox)] + QLatin1Char(':') + Edit[static_cast<size_t>(hourBox + 1)];
-            if (!TimeText::IsValid(time))
-                return QStringLiteral("%1, %2 time: \"%3\" is no time of day (%4).")
-                    .arg(QLatin1String(kDayNames[day - 1]), QLatin1String(kTimeNames[k]), time, kTimeRule);
+            if (const QString problem = SettingRules::TimeProblem(time); !problem.isEmpty())
+                return QStringLiteral("%1, %2 time: %3.")
+                    .arg(QLatin1String(kDayNames[day - 1]), QLatin1String(kTimeNames[k]), problem);
         }
     }
     return QString();
 }
 
 QString TWorkingHourBoxes::CheckSwitchTime(const QString& time, const QString& which) {
-    if (TimeText::IsValid(time)) return QString();
-    return QStringLiteral("The %1 time \"%2\" is no time of day (%3).").arg(which, time, kTimeRule);
+    const QString problem = SettingRules::TimeProblem(time);
+    if (problem.isEmpty()) return QString();
+    return QStringLiteral("The %1 time: %2.").arg(which, problem);
 }
 
 void TWorkingHourBoxes::setTimeNumber(int day, int k, int value) {

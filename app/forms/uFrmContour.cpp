@@ -58,7 +58,7 @@ void TfrmContour::FormShow() {
 }
 
 void TfrmContour::Button1Click() {
-    if (rgContour->itemIndex() != IniCrossConfigOptions.ContourValue()) {
+    if (rgContour->itemIndex() != IniCrossConfigOptions.ContourValue() || IniCrossConfigOptions.ReadFailed()) {
         IniCrossConfigOptions.setContourValue(rgContour->itemIndex());
         QString error;
         if (!IniCrossConfigOptions.SaveToFile(CrossConfigFileName(), &error)) {

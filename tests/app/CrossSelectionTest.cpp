@@ -3,6 +3,8 @@
 // the main window reaches the registration window.
 #include "CrossHidLink.h"
 #include "FrmCrossSnList.h"
+#include "Serials.h"
+#include "FileLayer.h"
 #include "FrmRegister.h"
 #include "HidController.h"
 #include "IniCrossConfigStaticClass.h"
@@ -23,7 +25,11 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -217,7 +223,7 @@ TEST_F(CrossSelectionTest, SerialsOfAnotherLengthThanTenAreNeverAddressed) {
 
     // Whatever the rows hold, the list is made of ten-character serials only.
     QStringList skipped;
-    EXPECT_EQ(CrossSelection::JoinSerials({"AA111-001", "BB222-0002", "CC333-00033", "DD444-0004"}, &skipped),
+    EXPECT_EQ(Serials::Join({"AA111-001", "BB222-0002", "CC333-00033", "DD444-0004"}, &skipped),
               "BB222-0002DD444-0004");
     EXPECT_EQ(skipped, (QStringList{"AA111-001", "CC333-00033"}));
 }
@@ -245,6 +251,16 @@ TEST_F(CrossSelectionTest, ChoiceThatCannotBeSavedIsReportedAndTheWindowStays) {
                 EXPECT_TRUE(errors[0].contains(QDir::toNativeSeparators(file))) << errors[0].toStdString();
                 EXPECT_TRUE(errors[0].contains(armed.reason())) << errors[0].toStdString();
             }
+            // The message tells which of the two files was written, as the disk has it.
+            const bool choiceWritten = folder.read("Register/RegisterSelectSlave.txt") != oldSelection &&
+                                       !QFileInfo(folder.file("Register/RegisterSelectSlave.txt")).isDir();
+            const bool settingsWritten = folder.read("CrossConfig.ini") != oldSettings &&
+                                         !QFileInfo(folder.file("CrossConfig.ini")).isDir();
+            ASSERT_FALSE(choiceWritten && settingsWritten);
+            const char* told = choiceWritten     ? "crosses chosen were saved"
+                               : settingsWritten ? "synchronisation were saved"
+                                                 : "choice was not saved";
+            EXPECT_TRUE(errors[0].contains(told)) << errors[0].toStdString();
             EXPECT_TRUE(wnd.isVisible());
             EXPECT_EQ(offered(), (QStringList{"x AA111-0001", "x CC333-0003", "- DD444-0004"}));
             if (c.failure == SaveFailure::FolderInPlace) {
@@ -280,6 +296,39 @@ TEST_F(CrossSelectionTest, ChoiceThatCannotBeSavedIsReportedAndTheWindowStays) {
     wnd.reject();
     EXPECT_FALSE(wnd.isVisible());
     EXPECT_EQ(wnd.result(), QDialog::Rejected);
+}
+
+// A selection file that could not be read when the window was shown is never replaced unread:
+// OK says so and which file was written; once it can be read, OK writes the choice.
+TEST_F(CrossSelectionTest, SelectionFileThatCouldNotBeReadIsNotReplaced) {
+    const QByteArray oldSelection = utf16le("True,AA111-0001,0,1,0,1\r\n");
+    folder.write("Register/RegisterSlave.txt", SlaveList);
+    folder.write("Register/RegisterSelectSlave.txt", oldSelection);
+    FileLayer::Operations ops; // a file without read permission (root reads any file)
+    ops.openRead = [](const QByteArray& path, int* fd) {
+        if (path.endsWith("RegisterSelectSlave.txt")) return EACCES;
+        return FileLayer::SystemOperations().openRead(path, fd);
+    };
+    {
+        FileLayer::ScopedOperations unreadable(ops);
+        errors.clear();
+        wnd.show();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains("RegisterSelectSlave.txt")) << errors[0].toStdString();
+        errors.clear();
+        wnd.Button1->click();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains("not replaced")) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains("synchronisation were saved")) << errors[0].toStdString();
+        EXPECT_EQ(folder.read("Register/RegisterSelectSlave.txt"), oldSelection);
+        EXPECT_TRUE(wnd.isVisible());
+    }
+    errors.clear();
+    toggle(2);
+    wnd.Button1->click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(wnd.result(), QDialog::Accepted);
+    EXPECT_NE(folder.read("Register/RegisterSelectSlave.txt"), oldSelection);
 }
 
 // ------------------------------------------------------------------ main window
@@ -359,3 +408,37 @@ TEST_F(RegisterFromMainWindowTest, RegistrationFramesGoThroughTheMainWindowsLink
     EXPECT_FALSE(SendInProgress); // the progress window created at start-up got message 2671
     EXPECT_EQ(IniCrossConfigOptions.MasterCrossValue(), "QX207-0001");
 }
+
+namespace {
+
+// Crosses entered while the registration list could not be read are not lost when the program
+// ends with the window closed: the list is read again and saved with them.
+TEST_F(RegisterFromMainWindowTest, ClosingTheProgramSavesRowsEnteredWhileTheListWasUnread) {
+    MainFrm->ReportError = [](const QString&) {}; // this folder has no animation list
+    QStringList told;
+    frmRegisterWnd->ReportError = [&](const QString& message) { told.append(message); };
+    folder.write("Register/RegisterSlave.txt", utf16le("1,AA111-0001,0,1,0,1\r\n"));
+    MainFrm->show();
+    {
+        FileLayer::Operations ops; // a file without read permission (root reads any file)
+        ops.openRead = [](const QByteArray& path, int* fd) {
+            if (path.endsWith("RegisterSlave.txt")) return EACCES;
+            return FileLayer::SystemOperations().openRead(path, fd);
+        };
+        FileLayer::ScopedOperations unreadable(ops);
+        frmRegisterWnd->show();
+        // The offline cross registers without a frame.
+        frmRegisterWnd->Edit4->setText("31");
+        frmRegisterWnd->Edit5->setText("415");
+        frmRegisterWnd->Edit6->setText("2653");
+        QTest::mouseClick(frmRegisterWnd->Button2, Qt::LeftButton);
+        EXPECT_TRUE(frmRegisterWnd->close());
+        EXPECT_EQ(told.size(), 2); // unread at the showing, not replaced at the close
+    }
+    told.clear();
+    EXPECT_TRUE(MainFrm->close());
+    EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+    EXPECT_EQ(folder.read("Register/RegisterSlave.txt"), utf16le("1,AA111-0001,0,1,0,1\r\n2,31415-2653,0,1,0,1\r\n"));
+}
+
+} // namespace

@@ -311,11 +311,13 @@ TEST_F(ProgramKeepingTest, SavingNamesWhatAFileCannotHoldAndWritesOnlyOnYes) {
 }
 
 // OPEN AN EXISTING PROGRAM keeps the program and the settings until a file has been read: a
-// cancelled dialog, a damaged file, a file whose settings would plant lines in the settings file.
+// cancelled dialog, a damaged file. A file whose settings would plant lines in the settings file
+// is read: its items replace the program, and the setting is named and the one in use kept.
 TEST_F(ProgramKeepingTest, OpeningKeepsTheProgramUntilAFileIsRead) {
     const ProgramFile::ProgramSettings planted =
         weekSettings(QStringLiteral("\r\n[MasterCross]\r\nValue=31415-2653"));
-    const QString plantedFile = writeProgram(QStringLiteral("planted.db"), {entryData(TProgram::TTime, "Time", "Time")}, planted);
+    const TCrossProgramData time = entryData(TProgram::TTime, "Time", "Time");
+    const QString plantedFile = writeProgram(QStringLiteral("planted.db"), {time}, planted);
     const QString damaged = folder.file(QStringLiteral("damaged.db"));
     folder.write(QStringLiteral("damaged.db"), QByteArray("no table at all"));
 
@@ -327,7 +329,7 @@ TEST_F(ProgramKeepingTest, OpeningKeepsTheProgramUntilAFileIsRead) {
     const ProgramFile::ProgramSettings before = ProgramFile::ProgramSettings::From(IniCrossConfigOptions);
     const QString master = IniCrossConfigOptions.MasterCrossValue();
 
-    for (const QString& file : {QString(), damaged, plantedFile}) {
+    for (const QString& file : {QString(), damaged}) {
         SCOPED_TRACE(file.toStdString());
         chosen = file;
         errors.clear();
@@ -340,6 +342,64 @@ TEST_F(ProgramKeepingTest, OpeningKeepsTheProgramUntilAFileIsRead) {
         EXPECT_EQ(IniCrossConfigOptions.MasterCrossValue(), master);
     }
     EXPECT_EQ(saveAndReadBack(), (std::vector<TCrossProgramData>{a, b}));
+
+    chosen = plantedFile;
+    errors.clear();
+    QTest::mouseClick(w->btn2, Qt::LeftButton);
+    EXPECT_EQ(labels(), QStringList{"1:Time"});
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("Nor_WorkingHour_SunValue")) << errors[0].toStdString();
+    EXPECT_EQ(ProgramFile::ProgramSettings::From(IniCrossConfigOptions), before);
+    EXPECT_EQ(IniCrossConfigOptions.MasterCrossValue(), master);
+}
+
+// One rule for the settings a program carries: a setting the rule refuses is named before the
+// file is written, and opening that file loads its items, names the setting and keeps the one in
+// use; day flags written with blanks, which the sign takes, open as they are.
+TEST_F(ProgramKeepingTest, SettingsThatBreakARuleAreNamedAtSaveAndAtOpen) {
+    ProgramFile::ProgramSettings early = weekSettings(QStringLiteral("10:00,12:00,13:00,16:00"));
+    early.Nor_WorkingHourMonValue = QStringLiteral("9:00,12:00,13:00,17:00"); // left by an earlier build
+    early.ApplyTo(IniCrossConfigOptions);
+    TMainFrm* w = open();
+    TCrossProgramData text = entryData(TProgram::TText1, QStringLiteral("Text.1"), QStringLiteral("hello"));
+    w->OpenData_AddToList(&text);
+    chosen = folder.file(QStringLiteral("early.db"));
+
+    answers = {false};
+    EXPECT_FALSE(w->SaveData(QStringLiteral("Data\\")));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].text.contains("Nor_WorkingHour_MonValue")) << asked[0].text.toStdString();
+    EXPECT_TRUE(asked[0].text.contains("\"9:00\"")) << asked[0].text.toStdString();
+    EXPECT_EQ(fileDialogs, 0);
+    EXPECT_FALSE(QFile::exists(chosen));
+    answers = {true};
+    EXPECT_TRUE(w->SaveData(QStringLiteral("Data\\")));
+    ASSERT_TRUE(QFile::exists(chosen));
+
+    // Other settings in use and another program; then OPEN the file.
+    ProgramFile::ProgramSettings now = weekSettings(QStringLiteral("11:00,12:00,13:00,15:00"));
+    now.Nor_BrightnessValue = 2;
+    now.Nor_WorkingHourMonValue = QStringLiteral("08:30,12:00,13:00,17:30");
+    now.ApplyTo(IniCrossConfigOptions);
+    TCrossProgramData date = entryData(TProgram::TDate, QStringLiteral("DATE"), QStringLiteral("DATE"));
+    w->OpenData_AddToList(&date);
+    errors.clear();
+    QTest::mouseClick(w->btn2, Qt::LeftButton);
+    EXPECT_EQ(labels(), QStringList{"1:Text.1"});
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("Nor_WorkingHour_MonValue")) << errors[0].toStdString();
+    ProgramFile::ProgramSettings expected = early;
+    expected.Nor_WorkingHourMonValue = now.Nor_WorkingHourMonValue;
+    EXPECT_EQ(ProgramFile::ProgramSettings::From(IniCrossConfigOptions), expected);
+
+    // Flags written with blanks.
+    ProgramFile::ProgramSettings blanks = weekSettings(QStringLiteral("07:00,12:00,13:00,19:00"));
+    blanks.Nor_WorkingHourNonStopCheckedValue = QStringLiteral("1 1 1 1 1 1 1");
+    chosen = writeProgram(QStringLiteral("blanks.db"), {text}, blanks);
+    errors.clear();
+    QTest::mouseClick(w->btn2, Qt::LeftButton);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ProgramFile::ProgramSettings::From(IniCrossConfigOptions), blanks);
 }
 
 TEST_F(ProgramKeepingTest, AnimationNumbersOutsideTheListOpenLikeOtherInvalidOnes) {

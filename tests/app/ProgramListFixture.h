@@ -29,6 +29,8 @@ class ProgramListFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = IniCrossConfigOptions;
+        // The settings as the start-up gives them without a settings file: the defaults.
+        IniCrossConfigOptions.LoadFromFile(folder.file(QStringLiteral("CrossConfig.ini")));
         IniCrossConfigOptions.setLanguageValue(QStringLiteral("English"));
         IniCrossConfigOptions.setMasterCrossValue(QStringLiteral("QX207-0001"));
         folder.write(QStringLiteral("language/ENGLISH/Animation.txt"),

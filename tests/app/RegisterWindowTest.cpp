@@ -26,6 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 using Reply = SimulatedCross::Reply;
 
 namespace {
@@ -605,6 +608,105 @@ TEST_F(RegisterWindowTest, RegistrationFileThatIsNotReadIsReportedAndKept) {
         EXPECT_EQ(folder.read("Register/RegisterSlave.txt"), hex("FFFE"));
         QFile::remove(folder.file("Register/moved.txt"));
     }
+}
+
+} // namespace
+
+namespace {
+
+// A registration list that could not be read when the window was shown is read again: a cross
+// registered meanwhile does not become the master because the list looked empty, closing while
+// it still cannot be read says so truly and replaces nothing, and once it can be read, the rows
+// entered meanwhile join the file's rows (a row deleted meanwhile stays deleted).
+TEST_F(RegisterWindowTest, ListThatCouldNotBeReadIsReadAgainAndKeepsTheNewRows) {
+    const QByteArray file = utf16le("1,AA111-0001,0,1,0,1\r\n2,CC333-0003,0,1,0,1\r\n3,DD444-0004,0,1,0,1\r\n");
+    folder.write("Register/RegisterSlave.txt", file);
+    IniCrossConfigOptions.setMasterCrossValue("AA111-0001");
+    ASSERT_TRUE(IniCrossConfigOptions.SaveToFile(CrossConfigFileName()));
+    FileLayer::Operations ops; // a file without read permission (root reads any file)
+    ops.openRead = [](const QByteArray& path, int* fd) {
+        if (path.endsWith("RegisterSlave.txt")) return EACCES;
+        return FileLayer::SystemOperations().openRead(path, fd);
+    };
+    {
+        FileLayer::ScopedOperations unreadable(ops);
+        wnd.show();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains("RegisterSlave.txt")) << errors[0].toStdString();
+        type(wnd.Edit4, "BB");
+        type(wnd.Edit5, "222");
+        type(wnd.Edit6, "0002");
+        QTest::mouseClick(wnd.Button2, Qt::LeftButton);
+        EXPECT_EQ(rows(wnd.NextGrid2), QStringList{"1,BB222-0002,0,1,0,1"});
+        EXPECT_EQ(IniCrossConfigOptions.MasterCrossValue(), "AA111-0001");
+        EXPECT_EQ(savedMaster(), "AA111-0001");
+        // The file is not read yet: a close replaces nothing, and says why without claiming more.
+        errors.clear();
+        EXPECT_TRUE(wnd.close());
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains("not replaced")) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains(std::strerror(EACCES))) << errors[0].toStdString();
+        EXPECT_EQ(folder.read("Register/RegisterSlave.txt"), file);
+    }
+    // The user has mended the permissions: the next showing reads the file and keeps the new row.
+    errors.clear();
+    wnd.show();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    const QStringList four = {"1,AA111-0001,0,1,0,1", "2,CC333-0003,0,1,0,1", "3,DD444-0004,0,1,0,1",
+                              "4,BB222-0002,0,1,0,1"};
+    EXPECT_EQ(rows(wnd.NextGrid2), four);
+    EXPECT_TRUE(wnd.close());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(folder.read("Register/RegisterSlave.txt"), utf16le(four.join("\r\n").toLatin1() + "\r\n"));
+    EXPECT_EQ(savedMaster(), "AA111-0001");
+
+    // Unreadable again at a showing: a row deleted here does not come back from the file.
+    {
+        FileLayer::ScopedOperations unreadable(ops);
+        wnd.show();
+        EXPECT_EQ(rows(wnd.NextGrid2), four); // the rows of the last showing stay
+        wnd.NextGrid2CellClick(TfrmRegisterWnd::ColDelete, 2);
+    }
+    errors.clear();
+    EXPECT_TRUE(wnd.close());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(folder.read("Register/RegisterSlave.txt"),
+              utf16le("1,AA111-0001,0,1,0,1\r\n2,CC333-0003,0,1,0,1\r\n3,BB222-0002,0,1,0,1\r\n"));
+}
+
+// The rows entered while a list could not be read are saved when the program ends, once the
+// file can be read; the window need not be open.
+TEST_F(RegisterWindowTest, RowsEnteredWhileTheListWasUnreadAreSavedAtTheEnd) {
+    folder.write("Register/RegisterSlave.txt", utf16le("1,AA111-0001,0,1,0,1\r\n"));
+    FileLayer::Operations ops;
+    ops.openRead = [](const QByteArray& path, int* fd) {
+        if (path.endsWith("RegisterSlave.txt")) return EACCES;
+        return FileLayer::SystemOperations().openRead(path, fd);
+    };
+    {
+        FileLayer::ScopedOperations unreadable(ops);
+        wnd.show();
+        enterSlave("BB", "222", "0002");
+        EXPECT_TRUE(wnd.close());
+    }
+    EXPECT_TRUE(wnd.HasUnsavedRows());
+    errors.clear();
+    wnd.SaveBeforeExit();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(folder.read("Register/RegisterSlave.txt"), utf16le("1,AA111-0001,0,1,0,1\r\n2,BB222-0002,0,1,0,1\r\n"));
+    EXPECT_FALSE(wnd.HasUnsavedRows());
+}
+
+// The one rule for a serial: a character the 8-bit set lacks is refused when typed, never
+// stored as "?" and addressed.
+TEST_F(RegisterWindowTest, SerialWithACharacterOutsideTheEightBitSetIsRefused) {
+    wnd.show();
+    type(wnd.Edit4, "QX");
+    type(wnd.Edit5, "207");
+    type(wnd.Edit6, QStringLiteral("00\u20AC1"));
+    QTest::mouseClick(wnd.Button2, Qt::LeftButton);
+    EXPECT_EQ(wnd.NextGrid2->RowCount(), 0);
+    EXPECT_TRUE(sent().empty());
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "DialogTestSupport.h"
 #include "FrmBrightness.h"
 #include "FrmCorrectionTemp.h"
+#include "IniFile.h"
+#include "FileLayer.h"
 #include "VclControls.h"
 #include "uFrmContour.h"
 
@@ -10,6 +12,9 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
+
+#include <cerrno>
+#include <memory>
 
 namespace {
 
@@ -145,6 +150,88 @@ TEST_F(BrightnessTest, FailedSaveIsReportedAndNothingIsSent) {
     EXPECT_EQ(selectionShown, 0);
     EXPECT_TRUE(sent().empty());
     EXPECT_TRUE(wnd.isVisible());
+}
+
+// A stored brightness that no button stands for is no choice of the user's: OK asks for a level,
+// stores and sends nothing (also for COMPLETE MY PROGRAM), and the level then chosen is what the
+// file and the cross get.
+TEST_F(BrightnessTest, StoredLevelWithoutAButtonIsNeverSentAndOkAsksForALevel) {
+    for (const char* stored : {"999", "256", "-1"}) {
+        SCOPED_TRACE(stored);
+        const QByteArray file = QByteArray("[Nor_Brightness]\r\nValue=") + stored +
+                                "\r\n[MasterCross]\r\nValue=AB123-4567\r\n";
+        folder.write("CrossConfig.ini", file);
+        LoadCrossConfigOptions();
+        errors.clear();
+        wnd.show();
+        EXPECT_EQ(pictures(), (std::vector<int>{4, 5, 6, 7})); // no level shown as chosen
+
+        wnd.Button1->click();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains("level")) << errors[0].toStdString();
+        EXPECT_EQ(settingsFile(), file);
+        EXPECT_EQ(selectionShown, 0);
+        EXPECT_TRUE(sent().empty());
+        EXPECT_TRUE(wnd.isVisible());
+
+        SendingProgram = true;
+        wnd.Button1->click();
+        EXPECT_TRUE(wnd.isVisible());
+        EXPECT_EQ(settingsFile(), file);
+        SendingProgram = false;
+
+        wnd.RzToolButton3->click();
+        wnd.Button1->click();
+        const IniFile saved(folder.file("CrossConfig.ini"));
+        EXPECT_EQ(saved.readString("Nor_Brightness", "Value", "none"), "2");
+        EXPECT_EQ(saved.readString("MasterCross", "Value", "none"), "AB123-4567");
+        EXPECT_EQ(sent(), (std::vector<Sent>{{"AB123-4567", 0xC2, hex("02")}, {"AB123-4567", 0xD7, {}}}));
+        EXPECT_EQ(wnd.result(), QDialog::Accepted);
+        sim.clearRecords();
+        selectionShown = 0;
+    }
+}
+
+// A settings file that could not be read at start-up is never overwritten with the defaults:
+// saves are refused while it cannot be read, and once it can, it keeps what it holds and takes
+// the user's change.
+TEST_F(BrightnessTest, SettingsFileUnreadableAtStartKeepsItsSettingsOnceReadable) {
+    const QByteArray file = "[Nor_Brightness]\r\nValue=1\r\n[Nor_WorkingHour]\r\nMonValue=10:00,12:00,13:00,19:00\r\n"
+                            "[MasterCross]\r\nValue=AB123-4567\r\n[Language]\r\nValue=Francais\r\n";
+    folder.write("CrossConfig.ini", file);
+    const auto unreadable = [] {
+        FileLayer::Operations ops; // a file without read permission (root reads any file)
+        ops.openRead = [](const QByteArray& path, int* fd) {
+            if (path.endsWith("CrossConfig.ini")) return EACCES;
+            return FileLayer::SystemOperations().openRead(path, fd);
+        };
+        return std::make_unique<FileLayer::ScopedOperations>(ops);
+    };
+    {
+        const auto seam = unreadable();
+        LoadCrossConfigOptions();
+        EXPECT_EQ(IniCrossConfigOptions.MasterCrossValue(), "QX207-0001"); // the defaults meanwhile
+        wnd.show();
+        wnd.RzToolButton3->click();
+        wnd.Button1->click();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains("CrossConfig.ini")) << errors[0].toStdString();
+        EXPECT_TRUE(sent().empty());
+        EXPECT_EQ(settingsFile(), file);
+    }
+    // The user has mended the permissions; the next OK saves.
+    errors.clear();
+    wnd.Button1->click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    const IniFile saved(folder.file("CrossConfig.ini"));
+    EXPECT_EQ(saved.readString("Nor_Brightness", "Value", "none"), "2");
+    EXPECT_EQ(saved.readString("Nor_WorkingHour", "MonValue", "none"), "10:00,12:00,13:00,19:00");
+    EXPECT_EQ(saved.readString("MasterCross", "Value", "none"), "AB123-4567");
+    EXPECT_EQ(saved.readString("Language", "Value", "none"), "Francais");
+    // The settings in use are the file's now, with the user's level.
+    EXPECT_EQ(IniCrossConfigOptions.MasterCrossValue(), "AB123-4567");
+    EXPECT_EQ(IniCrossConfigOptions.Nor_BrightnessValue(), 2);
+    EXPECT_EQ(sent(), (std::vector<Sent>{{"AB123-4567", 0xC2, hex("02")}, {"AB123-4567", 0xD7, {}}}));
 }
 
 // COMPLETE MY PROGRAM opens the dialog with SendingProgram set: OK stores the level and closes

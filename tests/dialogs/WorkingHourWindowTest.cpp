@@ -88,6 +88,18 @@ TEST_F(WorkingHourTest, ShowingLoadsTheSettingsIntoTheBoxes) {
     EXPECT_EQ(wnd.FindBox(QStringLiteral("Edit57")), nullptr);
 }
 
+// Day flags written with blanks are seven flags, as the sign reads them: each day's box shows its
+// own, and OK stores them as they were meant.
+TEST_F(WorkingHourTest, DayFlagsWrittenWithBlanksShowAsTheSignReadsThem) {
+    IniCrossConfigOptions.setNor_WorkingHourNonStopCheckedValue(QStringLiteral("0 1 1 1 1 1 0"));
+    wnd.show();
+    const bool nonStop[8] = {false, false, true, true, true, true, true, false};
+    for (int d = 1; d <= 7; ++d) EXPECT_EQ(wnd.CheckBox[static_cast<size_t>(d)]->isChecked(), nonStop[d]) << d;
+    SendingProgram = true; // stores only
+    wnd.btnOK->click();
+    EXPECT_EQ(IniCrossConfigOptions.Nor_WorkingHourNonStopCheckedValue(), "0,1,1,1,1,1,0");
+}
+
 TEST_F(WorkingHourTest, EachDayRowShowsItsOwnTimesAndNonStopBox) {
     // What the user reads across a day's row, left to right, is the box that day's value goes
     // to: a box placed in another row or column would take a time for the wrong day or field.

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -197,15 +198,29 @@ TEST(CrossConfig, FileThatCouldNotBeReadIsNotOverwrittenWithDefaults) {
     folder.write("CrossConfig.ini", old);
     FileLayer::Operations ops; // as a file without read permission for the user (root reads anything)
     ops.openRead = [](const QByteArray&, int*) { return EACCES; };
-    FileLayer::ScopedOperations unreadable(ops);
+    auto unreadable = std::make_unique<FileLayer::ScopedOperations>(ops);
     TIniCrossConfigOptions o;
     o.LoadFromFile(CrossConfigFileName());
+    EXPECT_TRUE(o.ReadFailed());
     EXPECT_EQ(o.MasterCrossValue(), "QX207-0001");
+    o.setTempeCorrectValue(4); // the user's change
     QString error;
     EXPECT_FALSE(o.SaveToFile(CrossConfigFileName(), &error));
     EXPECT_TRUE(error.contains("CrossConfig.ini")) << error.toStdString();
     EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EACCES)))) << error.toStdString();
     EXPECT_EQ(folder.read("CrossConfig.ini"), old);
+
+    // Readable again: the file keeps what it holds and gets the change, and so do the settings.
+    unreadable.reset();
+    ASSERT_TRUE(o.SaveToFile(CrossConfigFileName(), &error)) << error.toStdString();
+    EXPECT_FALSE(o.ReadFailed());
+    EXPECT_EQ(o.MasterCrossValue(), "AB123-4567");
+    EXPECT_EQ(o.TempeCorrectValue(), 4);
+    const IniFile saved(CrossConfigFileName());
+    EXPECT_EQ(saved.readString("MasterCross", "Value", ""), "AB123-4567");
+    EXPECT_EQ(saved.readString("Mine", "keep", ""), "1");
+    EXPECT_EQ(saved.readInteger("TempeCorrect", "Value", 0), 4);
+    EXPECT_EQ(saved.readInteger("Nor_Brightness", "Value", 0), 3); // a default the file lacked
 }
 
 TEST(CrossConfig, SaveWhereTheFileCannotBeCreatedFails) {

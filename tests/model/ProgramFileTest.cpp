@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <functional>
 
 namespace {
@@ -380,7 +382,6 @@ TEST(ProgramFile, TablesThatAreNoProgramAreRefused) {
         {"first index not a number", [&](Paradox::Table& t) { t.Rows[0][0] = QStringLiteral("x"); }, "index"},
         {"first index counts more rows", [&](Paradox::Table& t) { t.Rows[0][0] = QStringLiteral("5"); }, "rows"},
         {"first index counts fewer rows", [&](Paradox::Table& t) { t.Rows[0][0] = QStringLiteral("0"); }, "rows"},
-        {"empty brightness", [&](Paradox::Table& t) { t.Rows[1][column("Nor_BrightnessValue")] = Null; }, "Nor_BrightnessValue"},
         {"empty check flag", [&](Paradox::Table& t) { t.Rows[2][column("ProgramChecked")] = Null; }, "ProgramChecked"},
         {"colour that is no colour", [&](Paradox::Table& t) { t.Rows[2][column("TextColor")] = QStringLiteral("green"); }, "TextColor"},
         {"empty colour", [&](Paradox::Table& t) { t.Rows[1][column("MiniCrossColor")] = Null; }, "MiniCrossColor"},
@@ -495,13 +496,14 @@ TEST(ProgramFile, ALargeTableIsRefusedByItsLayoutBeforeItsRows) {
     EXPECT_TRUE(error.contains(QLatin1String("no field"))) << error.toStdString();
 }
 
-// Settings that a program file would put into the settings object: what sending refuses, and
-// line breaks that would become lines of their own in the settings file.
-TEST(ProgramFile, SettingsThatSendingRefusesOrThatBreakLinesAreRefused) {
+// Settings that break a rule (what sending refuses, and line breaks that would become lines of
+// their own in the settings file): named at save, and at open named and refused while the items
+// and the other settings are read.
+TEST(ProgramFile, SettingsThatBreakARuleAreNamedAndTheCurrentOnesKept) {
     struct Case {
         const char* what;
         std::function<void(ProgramSettings&)> change;
-        const char* field; // named in the message; nullptr: the file is read
+        const char* field; // named and kept as it was; nullptr: the file's setting is taken
     };
     const Case cases[] = {
         {"Sunday plants a section",
@@ -514,15 +516,15 @@ TEST(ProgramFile, SettingsThatSendingRefusesOrThatBreakLinesAreRefused) {
          "NonStopCheckedValue"},
         {"a tab in the switch-off time", [](ProgramSettings& s) { s.Nor_WorkingHourPowerOFFTimeValue = QStringLiteral("21:00\t"); }, "PowerOFFTimeValue"},
         {"six day flags", [](ProgramSettings& s) { s.Nor_WorkingHourNonStopCheckedValue = QStringLiteral("0,1,1,1,1,0"); }, "NonStopCheckedValue"},
-        {"flags split by a blank", [](ProgramSettings& s) { s.Nor_WorkingHourNonStopCheckedValue = QStringLiteral("0,1,1,1,1 1,0"); }, "NonStopCheckedValue"},
         {"three opening times", [](ProgramSettings& s) { s.Nor_WorkingHourSunValue = QStringLiteral("09:00,12:00,14:00"); }, "Nor_WorkingHour_SunValue"},
         {"a time without its zero", [](ProgramSettings& s) { s.Nor_WorkingHourMonValue = QStringLiteral("9:00,12:00,12:00,16:00"); }, "Nor_WorkingHour_MonValue"},
         {"half past midnight as 24:30", [](ProgramSettings& s) { s.Nor_WorkingHourMonValue = QStringLiteral("10:00,12:00,12:00,24:30"); }, "Nor_WorkingHour_MonValue"},
         {"switch-on time 25:00", [](ProgramSettings& s) { s.Nor_WorkingHourPowerOnTimeValue = QStringLiteral("25:00"); }, "PowerOnTimeValue"},
-        {"a brightness past its byte", [](ProgramSettings& s) { s.Nor_BrightnessValue = 999; }, "Nor_BrightnessValue"},
+        {"switch-off time 25:00", [](ProgramSettings& s) { s.Nor_WorkingHourPowerOFFTimeValue = QStringLiteral("25:00"); }, "PowerOFFTimeValue"},
+        {"a brightness past its byte", [](ProgramSettings& s) { s.Nor_BrightnessValue = 256; }, "Nor_BrightnessValue"},
         {"a negative brightness", [](ProgramSettings& s) { s.Nor_BrightnessValue = -1; }, "Nor_BrightnessValue"},
         {"the brightest", [](ProgramSettings& s) { s.Nor_BrightnessValue = 255; }, nullptr},
-        // What sending takes is read.
+        // What sending takes is taken.
         {"a day open until midnight", [](ProgramSettings& s) { s.Nor_WorkingHourSunValue = QStringLiteral("09:00,12:00,14:00,24:00"); }, nullptr},
         {"a non-stop day keeps any times", [](ProgramSettings& s) { s.Nor_WorkingHourTueValue = QStringLiteral("day 2"); }, nullptr},
         {"switch times not in force",
@@ -532,23 +534,63 @@ TEST(ProgramFile, SettingsThatSendingRefusesOrThatBreakLinesAreRefused) {
          },
          nullptr},
         {"blanks after the commas", [](ProgramSettings& s) { s.Nor_WorkingHourNonStopCheckedValue = QStringLiteral("0, 1, 1, 1, 1, 1, 0"); }, nullptr},
+        // Blanks separate flags for the sign as commas do: seven flags either way.
+        {"flags split by blanks", [](ProgramSettings& s) { s.Nor_WorkingHourNonStopCheckedValue = QStringLiteral("1 1 1 1 1 1 1"); }, nullptr},
+        {"flags split by a blank and commas", [](ProgramSettings& s) { s.Nor_WorkingHourNonStopCheckedValue = QStringLiteral("0,1,1,1,1 1,0"); }, nullptr},
     };
     ASSERT_TRUE(ProgramFile::CheckSettings(someSettings()));
+    // The settings in use while the file is opened: each differs from the file's.
+    ProgramSettings current = someSettings();
+    current.Nor_BrightnessValue = 1;
+    current.Nor_WorkingHourSunValue = current.Nor_WorkingHourMonValue = QStringLiteral("07:00,11:00,12:00,19:00");
+    current.Nor_WorkingHourNonStopCheckedValue = QStringLiteral("0,0,0,0,0,0,0");
+    current.Nor_WorkingHourPowerOnTimeValue = QStringLiteral("06:00");
+    current.Nor_WorkingHourPowerOFFTimeValue = QStringLiteral("23:00");
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         ProgramSettings settings = someSettings();
         c.change(settings);
-        const std::optional<QByteArray> bytes =
-            ProgramFile::Encode({textItem(QStringLiteral("a")), animationItem()}, settings, QStringLiteral("s.db"));
-        ASSERT_TRUE(bytes) << c.what;
+        // At save the rule names the setting.
+        const std::vector<ProgramFile::SettingProblem> problems = ProgramFile::SettingProblems(settings);
+        ASSERT_EQ(problems.size(), c.field ? 1u : 0u);
+        if (c.field) {
+            EXPECT_EQ(problems[0].Field, c.field);
+            EXPECT_TRUE(problems[0].Message.contains(QLatin1String(c.field))) << problems[0].Message.toStdString();
+        }
+
+        const std::vector<TCrossProgramData> items = {textItem(QStringLiteral("a")), animationItem()};
+        const std::optional<QByteArray> bytes = ProgramFile::Encode(items, settings, QStringLiteral("s.db"));
+        ASSERT_TRUE(bytes);
         QString error;
         const std::optional<ProgramFile::ProgramFileContent> read = ProgramFile::Decode(*bytes, &error);
-        if (!c.field) {
-            ASSERT_TRUE(read) << c.what << ": " << error.toStdString();
-            EXPECT_EQ(read->Settings, settings) << c.what;
-            continue;
+        ASSERT_TRUE(read) << error.toStdString();
+        EXPECT_EQ(read->Items, items);
+        ASSERT_TRUE(read->Settings);
+        EXPECT_EQ(*read->Settings, settings);
+
+        std::vector<ProgramFile::SettingProblem> refused;
+        const ProgramSettings taken = ProgramFile::TakeSettings(*read->Settings, current, read->UnreadSettings, &refused);
+        ProgramSettings expected = settings;
+        if (c.field) {
+            ASSERT_EQ(refused.size(), 1u);
+            EXPECT_EQ(refused[0].Field, c.field);
+            EXPECT_TRUE(refused[0].Message.contains(QLatin1String(c.field))) << refused[0].Message.toStdString();
+            // Only the refused setting is the current one.
+            const std::map<QString, QString ProgramSettings::*> texts = {
+                {"Nor_WorkingHour_SunValue", &ProgramSettings::Nor_WorkingHourSunValue},
+                {"Nor_WorkingHour_MonValue", &ProgramSettings::Nor_WorkingHourMonValue},
+                {"NonStopCheckedValue", &ProgramSettings::Nor_WorkingHourNonStopCheckedValue},
+                {"PowerOnTimeValue", &ProgramSettings::Nor_WorkingHourPowerOnTimeValue},
+                {"PowerOFFTimeValue", &ProgramSettings::Nor_WorkingHourPowerOFFTimeValue},
+            };
+            if (QLatin1String(c.field) == QLatin1String("Nor_BrightnessValue"))
+                expected.Nor_BrightnessValue = current.Nor_BrightnessValue;
+            else
+                expected.*(texts.at(QLatin1String(c.field))) = current.*(texts.at(QLatin1String(c.field)));
+        } else {
+            EXPECT_TRUE(refused.empty());
         }
-        EXPECT_FALSE(read) << c.what;
-        EXPECT_TRUE(error.contains(QLatin1String(c.field))) << c.what << ": " << error.toStdString();
+        EXPECT_EQ(taken, expected);
     }
 }
 
@@ -577,16 +619,63 @@ TEST(ProgramFile, SettingsCheckStopsRightPastTheLastValidValue) {
             EXPECT_TRUE(error.contains(QLatin1String(c.field))) << error.toStdString();
         }
 
+        // Opening the file keeps the current settings in place of a refused one and names it.
         const QString path = dir.filePath(QStringLiteral("edge.db"));
         ASSERT_TRUE(ProgramFile::Save(path, {textItem(QStringLiteral("a"))}, settings, &error)) << error.toStdString();
         const std::optional<ProgramFile::ProgramFileContent> opened = ProgramFile::Load(path, &error);
+        ASSERT_TRUE(opened && opened->Settings) << error.toStdString();
+        const ProgramSettings current = someSettings();
+        std::vector<ProgramFile::SettingProblem> refused;
+        const ProgramSettings taken = ProgramFile::TakeSettings(*opened->Settings, current, opened->UnreadSettings, &refused);
         if (c.field) {
-            EXPECT_FALSE(opened && opened->Settings == settings);
+            ASSERT_EQ(refused.size(), 1u);
+            EXPECT_TRUE(refused[0].Field.contains(QLatin1String(c.field))) << refused[0].Field.toStdString();
+            EXPECT_EQ(taken, current);
         } else {
-            ASSERT_TRUE(opened) << error.toStdString();
-            EXPECT_EQ(opened->Settings, settings);
+            EXPECT_TRUE(refused.empty());
+            EXPECT_EQ(taken, settings);
         }
     }
+}
+
+// A setting judged under the flags that are taken: a file whose flags are refused keeps the
+// current flags, and a day that has opening hours under them needs four times; an empty value
+// counts as refused.
+TEST(ProgramFile, SettingsAreJudgedUnderTheFlagsTaken) {
+    ProgramSettings current = someSettings();
+    current.Nor_WorkingHourNonStopCheckedValue = QStringLiteral("1,0,1,1,1,1,1"); // Tuesday has hours
+    ProgramSettings file = someSettings();
+    file.Nor_WorkingHourNonStopCheckedValue = QStringLiteral("1,1,1");
+    file.Nor_WorkingHourTueValue = QStringLiteral("closed");
+    file.Nor_WorkingHourWedValue = QStringLiteral("closed too");
+    std::vector<ProgramFile::SettingProblem> refused;
+    const ProgramSettings taken = ProgramFile::TakeSettings(file, current, {QStringLiteral("PowerCheckedValue")}, &refused);
+    QStringList named;
+    for (const auto& p : refused) named << p.Field;
+    EXPECT_EQ(named, (QStringList{"NonStopCheckedValue", "PowerCheckedValue", "Nor_WorkingHour_TueValue"}));
+    EXPECT_EQ(taken.Nor_WorkingHourNonStopCheckedValue, current.Nor_WorkingHourNonStopCheckedValue);
+    EXPECT_EQ(taken.Nor_WorkingHourTueValue, current.Nor_WorkingHourTueValue);
+    EXPECT_EQ(taken.Nor_WorkingHourWedValue, "closed too"); // open all day under the flags taken
+    EXPECT_EQ(taken.Nor_WorkingHourPowerCheckedValue, current.Nor_WorkingHourPowerCheckedValue);
+}
+
+// A settings field without a value in the file's first row is named, not a reason to refuse
+// the program.
+TEST(ProgramFile, EmptySettingsFieldsAreNamedAndTheItemsRead) {
+    const std::vector<TCrossProgramData> items = {textItem(QStringLiteral("a")), animationItem()};
+    Paradox::Table t = *Paradox::Read(*ProgramFile::Encode(items, someSettings(), QStringLiteral("e.db")));
+    const auto column = [&](const char* name) {
+        for (int i = 0; i < static_cast<int>(t.Fields.size()); ++i)
+            if (t.Fields[i].Name == QLatin1String(name)) return i;
+        return -1;
+    };
+    t.Rows[0][column("Nor_BrightnessValue")] = Null;
+    t.Rows[1][column("PowerCheckedValue")] = Null; // a row whose settings do not stay
+    QString error;
+    const std::optional<ProgramFile::ProgramFileContent> read = ProgramFile::Decode(*Paradox::Write(t), &error);
+    ASSERT_TRUE(read) << error.toStdString();
+    EXPECT_EQ(read->Items, items);
+    EXPECT_EQ(read->UnreadSettings, QStringList{"Nor_BrightnessValue"});
 }
 
 TEST(ProgramFile, ItemsAFileCannotHoldAsTheyAre) {
