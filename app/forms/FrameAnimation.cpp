@@ -143,8 +143,11 @@ void TfrmAnimation::lst1Click() {
     if (!Editting || lst1->currentRow() < 0) return;
     FCurrentData->setProgramName(QString::number(lst1->currentRow() + 1));
     FCurrentData->setProgramContent(lst1->currentItem()->text());
+    // The chosen animation is a new item until ADD puts it into the program: the entry being
+    // edited keeps its own animation, and the colour, speed and stay now chosen go with the new
+    // item, not into that entry.
+    ReEditting = false;
     ShowVCl();
-    // Another animation is offered as a new item; the selected entry keeps its own.
     if (!btnOK->isEnabled()) btnOK->setEnabled(true);
 }
 

@@ -1,0 +1,123 @@
+// Animations in the main window's program, worked through the real widgets: the animation
+// editor re-editing an entry, and the animation chooser's OK. Each test reads the saved file
+// back, which holds what would be sent.
+#include "ProgramListFixture.h"
+
+#include "FrameAnimation.h"
+#include "FrmAnima.h"
+#include "MainFormListHost.h"
+#include "ProgramFile.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+
+namespace {
+
+TCrossProgramData animation(int number, const QString& name, bool checked = true) {
+    TCrossProgramData d;
+    d.ProgramStyle = TProgram::TAnimation;
+    d.ProgramName = QString::number(number);
+    d.ProgramContent = name;
+    d.ProgramSpeed = 3;
+    d.ProgramDelay = 3;
+    d.MiniCrossColor = clLime;
+    d.TextColor = clLime;
+    d.ProgramChecked = checked;
+    return d;
+}
+
+TCrossProgramData timeItem(int speed) {
+    TCrossProgramData d;
+    d.ProgramStyle = TProgram::TTime;
+    d.ProgramName = QStringLiteral("Time");
+    d.ProgramContent = QStringLiteral("Time");
+    d.ProgramSpeed = static_cast<std::uint8_t>(speed);
+    d.ProgramDelay = 3;
+    d.MiniCrossVisible = true;
+    d.MiniCrossColor = clLime;
+    d.TextColor = clLime;
+    d.ProgramFontSize = TProgramFontSizeAAA::mbmid;
+    d.ProramShowStyle = 1;
+    d.ProgramChecked = true;
+    return d;
+}
+
+class AnimationEditingTest : public ProgramListFixture {
+protected:
+    void SetUp() override {
+        ProgramListFixture::SetUp();
+        // The settings every program file carries: the defaults.
+        IniCrossConfigOptions.LoadFromFile(folder.file(QStringLiteral("CrossConfig.ini")));
+        IniCrossConfigOptions.setLanguageValue(QStringLiteral("English"));
+    }
+    // The main window with its chooser (shown without waiting, so that the test can work it) and
+    // its file dialogs choosing `chosen`.
+    TMainFrm* open() {
+        TMainFrm* w = create();
+        w->RunFileDialog = [this](QFileDialog*) { return chosen; };
+        chooser = new TfrmAnimationWnd(w);
+        chooser->Program = new TMainFormListHost(*w);
+        chooser->ShowMessage = [this](const QString& text) { notices.append(text); };
+        chooser->ReportError = [this](const QString& text) { errors.append(text); };
+        w->ShowAnimationWnd = [this] { chooser->show(); };
+        return w;
+    }
+    void fill(const std::vector<TCrossProgramData>& items) {
+        for (TCrossProgramData d : items) window->OpenData_AddToList(&d);
+    }
+    std::vector<TCrossProgramData> saveAndReadBack() {
+        chosen = folder.file(QStringLiteral("saved.db"));
+        QFile::remove(chosen);
+        EXPECT_TRUE(window->SaveData(QStringLiteral("Data\\")));
+        QString error;
+        const std::optional<ProgramFile::ProgramFileContent> back = ProgramFile::Load(chosen, &error);
+        EXPECT_TRUE(back) << error.toStdString();
+        return back ? back->Items : std::vector<TCrossProgramData>{};
+    }
+    static void clickLine(QListWidget* list, int row) {
+        list->scrollToItem(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+
+    QString chosen;
+    TfrmAnimationWnd* chooser = nullptr;
+    QStringList notices;
+};
+
+// Re-editing STAR: choosing RAIN in the editor's list and then a colour or a speed leaves STAR as
+// it was; ADD adds RAIN once, with what was chosen, and from then on edits RAIN.
+TEST_F(AnimationEditingTest, TheEditorChangesItsEntryOnlyThroughAdd) {
+    TMainFrm* w = open();
+    fill({timeItem(2), animation(2, QStringLiteral("Star"))});
+    clickLine(w->chklst1, 1);
+    auto* f = frame<TfrmAnimation>();
+    ASSERT_NE(f, nullptr);
+    ASSERT_FALSE(f->btnOK->isEnabled());
+
+    clickLine(f->lst1, 2); // RAIN
+    EXPECT_TRUE(f->btnOK->isEnabled());
+    QTest::mouseClick(f->rbColor1, Qt::LeftButton); // green
+    f->trckbrSpeed->setFocus();
+    QTest::keyClick(f->trckbrSpeed, Qt::Key_Right); // speed 4
+    EXPECT_EQ(labels(), (QStringList{"1:Time", "2:Star"}));
+    std::vector<TCrossProgramData> back = saveAndReadBack();
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1], animation(2, QStringLiteral("Star")));
+
+    QTest::mouseClick(f->btnOK, Qt::LeftButton);
+    EXPECT_EQ(labels(), (QStringList{"1:Time", "2:Star", "3:Rain"}));
+    // The added entry is the one edited now.
+    QTest::mouseClick(f->rbColor2, Qt::LeftButton); // white again
+    back = saveAndReadBack();
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[1], animation(2, QStringLiteral("Star")));
+    TCrossProgramData rain = animation(3, QStringLiteral("Rain"));
+    rain.ProgramSpeed = 4;
+    EXPECT_EQ(back[2], rain);
+    EXPECT_EQ(back[0], timeItem(2));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+} // namespace
