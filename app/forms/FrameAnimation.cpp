@@ -77,8 +77,8 @@ bool TfrmAnimation::LoadLists(const QString& Lang, QString* error) {
 bool TfrmAnimation::position(int* value) {
     std::int32_t number = 0;
     if (!Language::ReadInteger(FCurrentData->ProgramName(), &number)) {
-        if (ItemEditorHost.ReportError)
-            ItemEditorHost.ReportError(
+        if (ReportError)
+            ReportError(
                 QStringLiteral("'%1' is not a valid integer value").arg(FCurrentData->ProgramName()));
         return false;
     }
@@ -119,11 +119,11 @@ void TfrmAnimation::ShowVCl() {
     trckbrSpeed->setValue(d.ProgramSpeed());
     trckbrDelay->setValue(d.ProgramDelay());
 
-    if (TCrossLed* cross = ItemEditorHost.crsld1) {
+    if (TCrossLed* cross = crsld1) {
         cross->SetStop(true);
         cross->setVisible(false);
     }
-    if (TFLCrossImage* player = ItemEditorHost.ShockwaveFlash1) {
+    if (TFLCrossImage* player = ShockwaveFlash1) {
         player->setVisible(true);
         const int speed = MapSpeedDelay(0, d.ProgramSpeed());
         // A position beyond the offered animations has no picture: the player shows nothing.

@@ -4,7 +4,7 @@
 #include "DataClass.h"
 #include "IniCrossConfigStaticClass.h"
 #include "LanguageFiles.h"
-#include "ProgramListHost.h"
+#include "ProgramList.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
 #include "uFLCrossImage.h"
@@ -25,7 +25,6 @@ TfrmAnimationWnd* frmAnimationWnd = nullptr;
 
 namespace {
 
-constexpr int kProgramLimit = 44;
 const QColor kGrey(0x80, 0x80, 0x80);
 
 void setTextColor(QWidget* w, const QColor& color) {
@@ -295,9 +294,9 @@ bool TfrmAnimationWnd::SetAnimation() {
 
     // The animations the program holds already start checked, with their settings.
     const int entries = static_cast<int>(OfferedAnimations.size());
-    const int items = Program ? Program->ProgramCount() : 0;
+    const int items = Program ? Program->Count() : 0;
     for (int i = 0; i < items; ++i) {
-        const PCrossProgramData item = Program->ProgramRecord(i);
+        const PCrossProgramData item = Program->RecordAt(i);
         if (!item || item->ProgramStyle != TProgram::TAnimation) continue;
         std::int32_t n = 0;
         if (!Language::ReadInteger(item->ProgramName, &n) || n < 1 || n > entries) continue;
@@ -411,11 +410,11 @@ void TfrmAnimationWnd::lv1ItemChecked(QListWidgetItem* Item) {
 void TfrmAnimationWnd::btnOkClick() {
     if (Program) {
         // Every animation item leaves the program; the checked ones come back at its end.
-        for (int i = Program->ProgramCount() - 1; i >= 0; --i) {
-            const PCrossProgramData item = Program->ProgramRecord(i);
-            if (item && item->ProgramStyle == TProgram::TAnimation) Program->DeleteProgramItem(i);
+        for (int i = Program->Count() - 1; i >= 0; --i) {
+            const PCrossProgramData item = Program->RecordAt(i);
+            if (item && item->ProgramStyle == TProgram::TAnimation) Program->Delete(i);
         }
-        const int free = kProgramLimit - Program->ProgramCount();
+        const int free = TProgramList::MaxItems - Program->Count();
         int checked = 0;
         if (free > 0) {
             for (int row = 0; row < lv1->count() && row < static_cast<int>(OfferedAnimations.size()); ++row) {
@@ -425,14 +424,12 @@ void TfrmAnimationWnd::btnOkClick() {
                 TDataClass item;
                 item.assignFrom(*OfferedAnimations[static_cast<std::size_t>(row)]);
                 Program->AddToList(item);
-                Program->EnableProgramArea();
             }
-            if (Program->ProgramCount() > 0) Program->SelectProgramItem(Program->ProgramCount() - 1);
+            if (Program->Count() > 0) Program->Open(Program->Count() - 1);
         }
         if (checked > 0) {
-            Program->EnableProgramArea();
-            Program->FocusProgramList();
-            Program->ChgBtnColr(1);
+            Program->widget()->setFocus();
+            emit KindChosen(1);
         }
     }
     accept();

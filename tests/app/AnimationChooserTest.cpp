@@ -1,6 +1,6 @@
 // The animation chooser: the offered list and its entries, the checks and their limit, the
 // settings of an entry and its preview, and the replacement of the program's animation items.
-#include "FakeProgramList.h"
+#include "StandaloneProgramList.h"
 #include "FrmAnima.h"
 #include "IniCrossConfigStaticClass.h"
 #include "TempFolder.h"
@@ -52,6 +52,7 @@ protected:
         window->Program = &program;
         window->ShowMessage = [this](const QString& text) { messages.append(text); };
         window->ReportError = [this](const QString& text) { errors.append(text); };
+        QObject::connect(window.get(), &TfrmAnimationWnd::KindChosen, [this](int n) { markedButton = n; });
     }
     void TearDown() override {
         window.reset();
@@ -78,10 +79,11 @@ protected:
     const TCrossProgramData& entry(int k) const { return *window->OfferedAnimations.at(static_cast<std::size_t>(k)); }
 
     TempProgramFolder folder;
-    FakeProgramList program;
+    StandaloneProgramList program;
     std::unique_ptr<TfrmAnimationWnd> window;
     QStringList messages;
     QStringList errors;
+    int markedButton = 0; // the kind button OK marked
 
 private:
     TIniCrossConfigOptions saved_;
@@ -146,7 +148,7 @@ TEST_F(AnimationChooserTest, ProgramAnimationsStartCheckedWithTheirSettings) {
 
     window->btnOkClick();
     EXPECT_EQ(program.texts(), QStringList({"1:Time", "2:Anim 2"}));
-    EXPECT_EQ(*program.ProgramRecord(1), later);
+    EXPECT_EQ(*program.RecordAt(1), later);
 }
 
 TEST_F(AnimationChooserTest, AnEighthCheckIsRefused) {
@@ -204,14 +206,13 @@ TEST_F(AnimationChooserTest, OkReplacesAnimationItemsAtTheEnd) {
     window->btnOkClick();
     EXPECT_EQ(program.texts(), QStringList({"1:Time", "2:Text.0", "3:Anim 1", "4:Anim 2"}));
     TCrossProgramData anim1 = AnimationItem(1, QStringLiteral("Anim 1"), 4, 5);
-    EXPECT_EQ(*program.ProgramRecord(2), anim1);
-    EXPECT_TRUE(program.ProgramRecord(3)->ProgramReversed);
-    EXPECT_EQ(program.ProgramRecord(3)->ProgramSpeed, 5);
+    EXPECT_EQ(*program.RecordAt(2), anim1);
+    EXPECT_TRUE(program.RecordAt(3)->ProgramReversed);
+    EXPECT_EQ(program.RecordAt(3)->ProgramSpeed, 5);
     // The last item is opened; the program area and the ANIMATION kind button are marked.
     EXPECT_EQ(program.clickedRows, QList<int>{3});
-    EXPECT_EQ(program.markedButton, 1);
-    EXPECT_GE(program.enableCalls, 1);
-    EXPECT_EQ(program.focusCalls, 1);
+    EXPECT_EQ(markedButton, 1);
+    EXPECT_TRUE(program.area.isEnabled());
     EXPECT_FALSE(window->isVisible());
 }
 
@@ -220,10 +221,10 @@ TEST_F(AnimationChooserTest, ProgramHoldsAtMost44Items) {
     window->FormShow();
     for (int row = 0; row < 7; ++row) setChecked(row, true);
     window->btnOkClick();
-    ASSERT_EQ(program.ProgramCount(), 44);
+    ASSERT_EQ(program.Count(), 44);
     EXPECT_EQ(program.texts().mid(40), QStringList({"41:Anim 1", "42:Anim 2", "43:Anim 3", "44:Anim 4"}));
     EXPECT_EQ(program.clickedRows, QList<int>{43});
-    EXPECT_EQ(program.markedButton, 1);
+    EXPECT_EQ(markedButton, 1);
 }
 
 TEST_F(AnimationChooserTest, NothingCheckedRemovesEveryAnimation) {
@@ -234,7 +235,7 @@ TEST_F(AnimationChooserTest, NothingCheckedRemovesEveryAnimation) {
     window->btnOkClick();
     EXPECT_EQ(program.texts(), QStringList{"1:DATE"});
     EXPECT_EQ(program.clickedRows, QList<int>{0});
-    EXPECT_EQ(program.markedButton, 0); // no animation was checked
+    EXPECT_EQ(markedButton, 0); // no animation was checked
 }
 
 TEST_F(AnimationChooserTest, EditsWithoutOkAreLostAndKeysChangeNothing) {

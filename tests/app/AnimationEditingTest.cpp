@@ -5,12 +5,13 @@
 
 #include "FrameAnimation.h"
 #include "FrmAnima.h"
-#include "MainFormListHost.h"
 #include "ProgramFile.h"
 
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 namespace {
@@ -58,10 +59,11 @@ protected:
         TMainFrm* w = create();
         w->RunFileDialog = [this](QFileDialog*) { return chosen; };
         chooser = new TfrmAnimationWnd(w);
-        chooser->Program = new TMainFormListHost(*w);
+        chooser->Program = w->Program;
         chooser->ShowMessage = [this](const QString& text) { notices.append(text); };
         chooser->ReportError = [this](const QString& text) { errors.append(text); };
         w->ShowAnimationWnd = [this] { chooser->show(); };
+        w->btnfunc1->setEnabled(true); // as CREATE A NEW PROGRAM leaves it
         return w;
     }
     void fill(const std::vector<TCrossProgramData>& items) {
@@ -79,6 +81,21 @@ protected:
     static void clickLine(QListWidget* list, int row) {
         list->scrollToItem(list->item(row));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+
+    // A click on the check box of a row, where the list's style draws it.
+    static void clickCheckBox(QListWidget* list, int row) {
+        QListWidgetItem* entry = list->item(row);
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.rect = list->visualItemRect(entry);
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        option.checkState = entry->checkState();
+        option.text = entry->text();
+        option.font = list->font();
+        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+        ASSERT_TRUE(box.isValid());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
     }
 
     QString chosen;
