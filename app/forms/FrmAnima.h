@@ -96,9 +96,14 @@ private:
     TCrossProgramData* SelectedEntry() const;
     void ItemChanged(QListWidgetItem* Item);
 
+    // Whether any row's check or entry differs from what the showing put there.
+    bool ChangedSinceShow() const;
+
     // The check state of each row as last seen, to tell check changes from other changes.
     std::vector<bool> FCheckedRows;
-
+    // The rows' checks and entries as the showing left them.
+    std::vector<bool> FShownChecks;
+    std::vector<TCrossProgramData> FShownEntries;
     bool FRefusing = false;
 };
 

@@ -146,8 +146,18 @@ TEST_F(AnimationChooserTest, ProgramAnimationsStartCheckedWithTheirSettings) {
     EXPECT_EQ(playing(), "White/22.gif");
     EXPECT_EQ(window->imgGif->Movie()->speed(), 70);
 
+    // Nothing changed: the program stays as it is, the items the chooser could not show too.
+    const QStringList before = program.texts();
+    window->btnOkClick();
+    EXPECT_EQ(program.texts(), before);
+
+    // A change: the animation comes back once, with the later item's members and the change.
+    window->FormShow();
+    click(1);
+    window->trckbrstop->setValue(5);
     window->btnOkClick();
     EXPECT_EQ(program.texts(), QStringList({"1:Time", "2:Anim 2"}));
+    later.ProgramDelay = 5;
     EXPECT_EQ(*program.RecordAt(1), later);
 }
 
@@ -282,9 +292,9 @@ TEST_F(AnimationChooserTest, UnreadableListsLeaveTheDialogGreyed) {
     EXPECT_FALSE(window->btnOk->isEnabled());
     EXPECT_EQ(window->imgGif->Movie(), nullptr);
 
-    // OK then takes every animation out of the program.
+    // Nothing could be chosen, so OK changes nothing.
     window->btnOkClick();
-    EXPECT_EQ(program.texts(), QStringList{"1:Time"});
+    EXPECT_EQ(program.texts(), QStringList({"1:Anim 1", "2:Time"}));
 }
 
 } // namespace

@@ -137,4 +137,45 @@ TEST_F(AnimationEditingTest, TheEditorChangesItsEntryOnlyThroughAdd) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
+// OK in the chooser with nothing changed keeps the program exactly: the animation beyond the
+// limit stays, none moves to the end, and the one the user unticked stays unticked.
+TEST_F(AnimationEditingTest, ChooserOkWithoutAChangeKeepsTheProgram) {
+    TMainFrm* w = open();
+    std::vector<TCrossProgramData> program{animation(2, QStringLiteral("Star"), false)};
+    for (int i = 0; i < 42; ++i) program.push_back(timeItem(1 + i % 5));
+    program.push_back(animation(1, QStringLiteral("Heart")));
+    program.push_back(animation(3, QStringLiteral("Rain")));
+    fill(program);
+
+    QTest::mouseClick(w->btnfunc1, Qt::LeftButton);
+    ASSERT_TRUE(chooser->isVisible());
+    EXPECT_EQ(chooser->lv1->item(1)->checkState(), Qt::Checked);
+    QTest::mouseClick(chooser->btnOk, Qt::LeftButton);
+    EXPECT_FALSE(chooser->isVisible());
+
+    EXPECT_EQ(saveAndReadBack(), program);
+    EXPECT_TRUE(notices.isEmpty()) << notices.join('\n').toStdString();
+}
+
+// When the limit cuts what the user chose, the chooser names the animations it left out; an
+// animation that comes back keeps the check mark it had in the program.
+TEST_F(AnimationEditingTest, ChooserNamesTheAnimationsTheLimitLeftOut) {
+    TMainFrm* w = open();
+    std::vector<TCrossProgramData> program;
+    for (int i = 0; i < 43; ++i) program.push_back(timeItem(3));
+    program.push_back(animation(1, QStringLiteral("Heart"), false));
+    fill(program);
+
+    QTest::mouseClick(w->btnfunc1, Qt::LeftButton);
+    ASSERT_TRUE(chooser->isVisible());
+    clickCheckBox(chooser->lv1, 2); // Rain
+    clickCheckBox(chooser->lv1, 1); // Star
+    ASSERT_EQ(chooser->lv1->item(1)->checkState(), Qt::Checked);
+    QTest::mouseClick(chooser->btnOk, Qt::LeftButton);
+
+    EXPECT_EQ(saveAndReadBack(), program);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0], "A program holds at most 44 items, so these animations were not added: Star, Rain.");
+}
+
 } // namespace
