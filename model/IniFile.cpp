@@ -105,7 +105,7 @@ void IniFile::reload() {
     refused_.clear();
     QByteArray bytes;
     QString reason;
-    if (FileLayer::ReadWhole(fileName_, &bytes, &reason) == FileLayer::ReadResult::Failed) {
+    if (FileLayer::ReadWhole(fileName_, &bytes, &reason, MaxFileSize) == FileLayer::ReadResult::Failed) {
         bytes.clear();
         readError_ = reason;
     }

@@ -30,6 +30,10 @@ public:
 
     // The buffer size (terminator included) the program reads every value with.
     static constexpr int DefaultBufferSize = 2048;
+    // The largest file read: the program's own INI files hold a few kilobytes. A larger one is
+    // treated as unreadable (readError() says so): its values read as their defaults and it is
+    // never replaced.
+    static constexpr qint64 MaxFileSize = 1024 * 1024;
 
     // Reads the file; a missing or unreadable file reads as empty (a new file is Windows-1252).
     explicit IniFile(QString fileName);

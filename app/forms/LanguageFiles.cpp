@@ -196,7 +196,19 @@ bool LoadListFile(const QString& path, QStringList* lines, QString* error) {
         if (error) *error = QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), file.errorString());
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    // A list file holds a few hundred lines; a far larger one is refused before it is read, and
+    // the read takes the file's own size.
+    constexpr qint64 maxListFileSize = 1024 * 1024;
+    const auto tooLarge = [&](qint64 size) {
+        if (error)
+            *error = QStringLiteral("The list file \"%1\" holds %2 bytes; a list file may hold at most %3 bytes.")
+                         .arg(QDir::toNativeSeparators(path), QString::number(size),
+                              QString::number(maxListFileSize));
+        return false;
+    };
+    if (file.size() > maxListFileSize) return tooLarge(file.size());
+    const QByteArray bytes = file.read(file.size() + 1);
+    if (bytes.size() > maxListFileSize) return tooLarge(bytes.size());
     QString text;
     // The mark is taken off by hand; a U+FEFF after it is part of the text and stays, so that a
     // rewrite of the file does not lose it.

@@ -192,6 +192,34 @@ TEST(IniFile, FileWhoseReadFailsMidwayIsNeverReplaced) {
 
 // A line break inside a value would end its line: the rest would become a key or a section of
 // its own. Such a write is refused, and the save that follows fails with the reason.
+// A file far larger than any of the program's INI files is not read at all: its values read as
+// their defaults, and a save is refused with the size named, leaving the file as it was. One at the
+// limit is read.
+TEST(IniFile, AFileOverTheSizeLimitIsNeitherReadNorReplaced) {
+    TempProgramFolder folder;
+    const QByteArray head = "[Nor_Brightness]\r\nValue=4\r\n";
+    const struct {
+        qint64 size;
+        bool read;
+    } cases[] = {{IniFile::MaxFileSize, true}, {IniFile::MaxFileSize + 1, false}, {16 * IniFile::MaxFileSize, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        // The rest of the file is one long comment.
+        const QByteArray bytes = head + ";" + QByteArray(c.size - head.size() - 1, 'x');
+        folder.write("big.ini", bytes);
+        IniFile ini(folder.file("big.ini"));
+        EXPECT_EQ(ini.readInteger("Nor_Brightness", "Value", 3), c.read ? 4 : 3);
+        EXPECT_EQ(ini.readError().isEmpty(), c.read) << ini.readError().toStdString();
+        if (c.read) continue;
+        EXPECT_TRUE(ini.readError().contains(QStringLiteral("1048576 bytes"))) << ini.readError().toStdString();
+        ini.writeInteger("Nor_Brightness", "Value", 5);
+        QString error;
+        EXPECT_FALSE(ini.updateFile(&error));
+        EXPECT_TRUE(error.contains(QStringLiteral("more than the 1048576 bytes"))) << error.toStdString();
+        EXPECT_EQ(folder.read("big.ini"), bytes);
+    }
+}
+
 TEST(IniFile, ValuesWithLineBreaksAreRefusedAndTheSaveFails) {
     struct Case {
         const char* about;
