@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QSlider>
 
@@ -315,6 +316,18 @@ bool TfrmAnimationWnd::SetAnimation() {
 void TfrmAnimationWnd::SelectList(int Index) {
     if (Index < 0 || Index >= static_cast<int>(OfferedAnimations.size())) return;
     TCrossProgramData& entry = *OfferedAnimations[static_cast<std::size_t>(Index)];
+    // Showing an entry can change it (a level the bars cannot show becomes the nearest one they
+    // can). That is no choice of the user's: an entry the user had not changed stays unchanged
+    // for OK.
+    const std::size_t at = static_cast<std::size_t>(Index);
+    const bool outermost = !FShowingEntry;
+    const bool unchanged = outermost && at < FShownEntries.size() && FShownEntries[at] == entry;
+    FShowingEntry = true;
+    const auto done = qScopeGuard([&] {
+        if (!outermost) return;
+        FShowingEntry = false;
+        if (unchanged) FShownEntries[at] = entry;
+    });
 
     setTextColor(pnlSpeed, Qt::black);
     setTextColor(pnlStop, Qt::black);

@@ -104,6 +104,8 @@ private:
     // The rows' checks and entries as the showing left them.
     std::vector<bool> FShownChecks;
     std::vector<TCrossProgramData> FShownEntries;
+    // SelectList is showing an entry (its bars' handlers run inside it).
+    bool FShowingEntry = false;
     bool FRefusing = false;
 };
 

@@ -143,7 +143,9 @@ TEST_F(AnimationEditingTest, ChooserOkWithoutAChangeKeepsTheProgram) {
     TMainFrm* w = open();
     std::vector<TCrossProgramData> program{animation(2, QStringLiteral("Star"), false)};
     for (int i = 0; i < 42; ++i) program.push_back(timeItem(1 + i % 5));
+    // Heart, shown first, has a speed level the chooser's bar cannot show.
     program.push_back(animation(1, QStringLiteral("Heart")));
+    program.back().ProgramSpeed = 9;
     program.push_back(animation(3, QStringLiteral("Rain")));
     fill(program);
 
