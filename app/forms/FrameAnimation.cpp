@@ -141,12 +141,13 @@ void TfrmAnimation::ShowVCl() {
 
 void TfrmAnimation::lst1Click() {
     if (!Editting || lst1->currentRow() < 0) return;
+    const QString before = FCurrentData->ProgramName();
     FCurrentData->setProgramName(QString::number(lst1->currentRow() + 1));
     FCurrentData->setProgramContent(lst1->currentItem()->text());
-    // The chosen animation is a new item until ADD puts it into the program: the entry being
-    // edited keeps its own animation, and the colour, speed and stay now chosen go with the new
-    // item, not into that entry.
-    ReEditting = false;
+    // Another animation is a new item until ADD puts it into the program: the entry being edited
+    // keeps its own animation, and the colour, speed and stay now chosen go with the new item,
+    // not into that entry. The same animation chosen again is only offered once more.
+    if (FCurrentData->ProgramName() != before) ReEditting = false;
     ShowVCl();
     if (!btnOK->isEnabled()) btnOK->setEnabled(true);
 }

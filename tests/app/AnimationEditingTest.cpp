@@ -104,7 +104,8 @@ protected:
 };
 
 // Re-editing STAR: choosing RAIN in the editor's list and then a colour or a speed leaves STAR as
-// it was; ADD adds RAIN once, with what was chosen, and from then on edits RAIN.
+// it was; ADD adds RAIN once, with what was chosen, and from then on edits RAIN, also after RAIN
+// is chosen again.
 TEST_F(AnimationEditingTest, TheEditorChangesItsEntryOnlyThroughAdd) {
     TMainFrm* w = open();
     fill({timeItem(2), animation(2, QStringLiteral("Star"))});
@@ -134,6 +135,14 @@ TEST_F(AnimationEditingTest, TheEditorChangesItsEntryOnlyThroughAdd) {
     rain.ProgramSpeed = 4;
     EXPECT_EQ(back[2], rain);
     EXPECT_EQ(back[0], timeItem(2));
+
+    // The animation being edited chosen again: it is offered once more, and still edited.
+    clickLine(f->lst1, 2);
+    EXPECT_TRUE(f->btnOK->isEnabled());
+    QTest::mouseClick(f->rbColor1, Qt::LeftButton);
+    back = saveAndReadBack();
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_TRUE(back[2].ProgramReversed);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
