@@ -216,7 +216,6 @@ TMainFrm::~TMainFrm() {
     // The editor frame goes first: it still shows on this window's preview.
     delete FCurrentfrm;
     FCurrentfrm = nullptr;
-    if (ItemEditorHost.crsld1 == crsld1) ItemEditorHost = TItemEditorHost();
     FormDestroy();
     if (MainFrm == this) MainFrm = nullptr;
 }
@@ -379,24 +378,6 @@ void TMainFrm::buildActionsAndMenu() {
     mm1->addAction(Language1);
 }
 
-// --- protocol ---
-
-std::uint8_t TMainFrm::GetCmd2Byte(TProgramSendCmd Cmd) { return Protocol::GetCmd2Byte(Cmd); }
-
-QByteArray TMainFrm::Decode(const QByteArray& PData, TProgramSendCmd Cmd, TProgramSendDirection Dir,
-                            const QByteArray& SN) {
-    return Protocol::Decode(PData, Cmd, Dir, SN);
-}
-
-QByteArray TMainFrm::Escape(const QByteArray& SourceByte) { return Protocol::Escape(SourceByte); }
-
-QByteArray TMainFrm::Escape_Anti(const QByteArray& SourceStr) { return Protocol::Escape_Anti(SourceStr); }
-
-Protocol::PayloadResult TMainFrm::DataDecode(const Protocol::PayloadData& PData, TProgramSendCmd Cmd, int ProgramID,
-                                             const QDateTime& Now) {
-    return Protocol::DataDecode(PData, Cmd, ProgramID, Now);
-}
-
 // --- USB HID link ---
 
 void TMainFrm::AttachHidLink(CrossHidLink* link) {
@@ -408,10 +389,6 @@ void TMainFrm::AttachHidLink(CrossHidLink* link) {
 }
 
 HidDevice* TMainFrm::CrossHidDevice() const { return HidLink ? HidLink->CrossHidDevice() : nullptr; }
-
-bool TMainFrm::WriteData(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite) {
-    return HidLink && HidLink->WriteData(pDataToWrite, dwSizeofDataToWrite);
-}
 
 bool TMainFrm::WriteToLed(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite) {
     return HidLink && HidLink->WriteToLed(pDataToWrite, dwSizeofDataToWrite);
@@ -427,23 +404,6 @@ bool TMainFrm::SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const QB
 
 bool TMainFrm::SendTransferaAnmiFrame(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame, int MirrorID) {
     return Writer.SendTransferaAnmiFrame(Sn, iFrame, AnmiID, StaticFrame, MirrorID);
-}
-
-void TMainFrm::HidCtlArrival(HidDevice* HidDev) {
-    if (HidLink) HidLink->HidCtlArrival(HidDev);
-}
-
-void TMainFrm::HidCtlDeviceChange(QObject* Sender) {
-    if (HidLink) HidLink->HidCtlDeviceChange(Sender);
-}
-
-void TMainFrm::HidCtlRemoval(HidDevice* HidDev) {
-    if (HidLink) HidLink->HidCtlRemoval(HidDev);
-}
-
-void TMainFrm::ReceiveData(HidDevice* HidDev, std::uint8_t ReportID, const QByteArray& Buffer,
-                           std::uint16_t BufferLength) {
-    if (HidLink) HidLink->ReceiveData(HidDev, ReportID, Buffer, BufferLength);
 }
 
 // --- life cycle ---
@@ -646,7 +606,7 @@ bool TMainFrm::AskYesNo(const QString& Question) const {
 }
 
 void TMainFrm::btnlist6Click() {
-    if (ProgramList::Count(chklst1) == 0) return;
+    if (Program->Count() == 0) return;
     // The waits of a sending keep the window responsive; a second press meanwhile starts nothing.
     if (SendingProgram || TSendSequence::Running()) return;
     SendingProgram = true;
@@ -666,9 +626,7 @@ void TMainFrm::btnlist6Click() {
 
 bool TMainFrm::SendProgram() {
     // The records are taken now: the list stays editable while the frames wait for their replies.
-    std::vector<TCrossProgramData> items;
-    for (int i = 0; i < ProgramList::Count(chklst1); ++i)
-        if (const PCrossProgramData record = ProgramList::RecordAt(chklst1, i)) items.push_back(*record);
+    const std::vector<TCrossProgramData> items = Program->Records();
     const SendResult result = TProgramSender(Writer).SendProgram(SelectedSNList, items);
     if (!result.Error.isEmpty() && ReportError) ReportError(result.Error);
     return result.Ok;
@@ -763,6 +721,7 @@ private:
 } // namespace
 
 void TMainFrm::connectProgramList() {
+    Program = new TProgramList(chklst1, Area_C, {btnlist1, btnlist2, btnlist3, btnlist4, btnlist5, btnlist6}, this);
     connect(btn1, &QPushButton::clicked, this, &TMainFrm::btn1Click);
     connect(btn2, &QPushButton::clicked, this, &TMainFrm::btn2Click);
     connect(btnfunc1, &QPushButton::clicked, this, &TMainFrm::btnfunc1Click);
@@ -777,47 +736,18 @@ void TMainFrm::connectProgramList() {
     connect(btnlist5, &QPushButton::clicked, this, &TMainFrm::btnlist5Click);
     // A click on an entry (also on its check mark, which is toggled first).
     connect(chklst1, &QListWidget::itemClicked, this, [this] { chklst1Click(); });
-    // A check mark toggled on any entry, also one that is not the selected one (a click on the
-    // box does not select its entry): the record, which is saved and sent, follows the screen.
-    connect(chklst1, &QListWidget::itemChanged, this, [](QListWidgetItem* item) {
-        if (auto* entry = dynamic_cast<TProgramListEntry*>(item))
-            entry->Record.ProgramChecked = entry->checkState() == Qt::Checked;
-    });
     new KeySelection(chklst1, [this] { chklst1Click(); });
-
-    ItemEditorHost.AddToList = [this](const TDataClass& data) {
-        const int before = chklst1->count();
-        AddToList(data);
-        // The frame goes on editing the entry it added; a refused add leaves it none.
-        FEditedEntry = chklst1->count() > before ? ProgramList::IdAt(chklst1, chklst1->count() - 1) : 0;
-    };
-    ItemEditorHost.FreshList = [this](const TDataClass& data) { FreshList(data); };
-    ItemEditorHost.ReportError = [this](const QString& message) {
-        if (ReportError) ReportError(message);
-    };
-    ItemEditorHost.crsld1 = crsld1;
-    ItemEditorHost.ShockwaveFlash1 = ShockwaveFlash1;
+    // The chooser and the preview open an entry as a click does; entries deleted or cleared may
+    // take the editor's entry with them.
+    connect(Program, &TProgramList::openRequested, this, [this] { chklst1Click(); });
+    connect(Program, &TProgramList::entriesRemoved, this, &TMainFrm::CloseEditorOfRemovedEntry);
 }
 
-void TMainFrm::AddToList(const TDataClass& data) {
-    if (chklst1->count() + 1 > 44) return;
-    const int index = ProgramList::Append(chklst1, data.toRecord(), true);
-    chklst1->setCurrentRow(index);
-    if (!Area_C->isEnabledTo(pnlBackGround)) {
-        Area_C->setEnabled(true);
-        for (QPushButton* b : {btnlist1, btnlist2, btnlist3, btnlist4, btnlist5, btnlist6}) b->setEnabled(true);
-    }
-}
+void TMainFrm::AddToList(const TDataClass& data) { Program->AddToList(data); }
 
 void TMainFrm::FreshList(const TDataClass& data) {
     // The frame's own entry, wherever it is now: never another one that happens to be selected.
-    const int index = ProgramList::IndexOfId(chklst1, FEditedEntry);
-    if (PCrossProgramData record = ProgramList::RecordAt(chklst1, index)) {
-        const bool checked = record->ProgramChecked;
-        *record = data.toRecord();
-        // The check mark is the list's: the frame's copy may be older than the user's last click.
-        record->ProgramChecked = checked;
-    }
+    if (auto* frame = qobject_cast<TItemEditorFrame*>(FCurrentfrm)) Program->FreshList(frame->EditedEntry, data);
 }
 
 void TMainFrm::InitProgram(TProgram Style, const QString& Name, const QString& Content, std::uint8_t Speed,
@@ -848,15 +778,11 @@ void TMainFrm::ChgBtnColr(int n) {
     }
 }
 
-void TMainFrm::ClearProgramList() {
-    chklst1->clear(); // each entry owns its record
-    Area_C->setEnabled(false);
-    CloseEditorOfRemovedEntry();
-}
+void TMainFrm::ClearProgramList() { Program->Clear(); }
 
 void TMainFrm::CloseEditorOfRemovedEntry() {
-    if (FEditedEntry == 0 || ProgramList::IndexOfId(chklst1, FEditedEntry) >= 0) return;
-    FEditedEntry = 0;
+    auto* frame = qobject_cast<TItemEditorFrame*>(FCurrentfrm);
+    if (!frame || frame->EditedEntry == 0 || Program->IndexOfId(frame->EditedEntry) >= 0) return;
     delete FCurrentfrm;
     FCurrentfrm = nullptr;
     FCurrentfrmClassName.clear();
@@ -867,9 +793,15 @@ bool TMainFrm::ShowItemEditor(const QMetaObject& FrameClass) {
         delete FCurrentfrm;
         FCurrentfrm = nullptr;
     }
-    FEditedEntry = 0; // a new frame edits no entry until it is told which
     auto* frame = qobject_cast<TItemEditorFrame*>(FrameClass.newInstance(Q_ARG(QWidget*, nullptr)));
     if (!frame) return false;
+    // A new frame edits no entry until it is told which.
+    frame->Program = Program;
+    frame->crsld1 = crsld1;
+    frame->ShockwaveFlash1 = ShockwaveFlash1;
+    frame->ReportError = [this](const QString& message) {
+        if (ReportError) ReportError(message);
+    };
     FCurrentfrm = frame;
     frame->setParent(pnl2);
     frame->move((pnl2->width() - frame->width()) / 2, (pnl2->height() - frame->height()) / 2);
@@ -906,14 +838,14 @@ void TMainFrm::btnfunc4Click() {
 
 void TMainFrm::btnfunc5Click() {
     if (!ShowItemEditor(TfrmText1::staticMetaObject)) return;
-    InitProgram(TProgram::TText1, QStringLiteral("Text.") + QString::number(chklst1->count()), QString(), 3, 3, true,
+    InitProgram(TProgram::TText1, QStringLiteral("Text.") + QString::number(Program->Count()), QString(), 3, 3, true,
                 clLime, clLime, TProgramFontSizeAAA::mbsmall, 3, false, true);
     ChgBtnColr(5);
 }
 
 void TMainFrm::chklst1Click() {
-    const int index = chklst1->currentRow();
-    PCrossProgramData record = ProgramList::RecordAt(chklst1, index);
+    const int index = Program->Selected();
+    PCrossProgramData record = Program->RecordAt(index);
     if (!record) return;
     const bool checked = chklst1->item(index)->checkState() == Qt::Checked;
     record->ProgramChecked = checked;
@@ -922,7 +854,7 @@ void TMainFrm::chklst1Click() {
     ChgBtnColr(editor.button);
     if (!ShowItemEditor(*editor.frameClass)) return;
     // The frame may run code of the list while it shows; read the record afresh.
-    record = ProgramList::RecordAt(chklst1, index);
+    record = Program->RecordAt(index);
     if (!record) return;
     const TCrossProgramData item = *record;
     InitProgram(item.ProgramStyle, item.ProgramName, item.ProgramContent, item.ProgramSpeed, item.ProgramDelay,
@@ -933,7 +865,7 @@ void TMainFrm::chklst1Click() {
     // it and stays as it is; the click ends there.
     if (!frame || !frame->Editting) return;
     // From now on the frame's changes go to this entry.
-    FEditedEntry = ProgramList::IdAt(chklst1, index);
+    frame->EditedEntry = Program->IdAt(index);
     frame->Editting = true;
     frame->ReEditting = true;
     frame->btnOK->setEnabled(false);
@@ -947,45 +879,21 @@ void TMainFrm::chklst1Click() {
 }
 
 void TMainFrm::btnlist1Click() {
-    const int count = chklst1->count();
-    const int index = chklst1->currentRow();
-    if (count == 0 || index < 0) return;
-    delete chklst1->takeItem(index); // frees the entry's record with it
-    chklst1->setCurrentRow(index < count - 1 ? index : chklst1->count() - 1);
-    ProgramList::Renumber(chklst1);
-    CloseEditorOfRemovedEntry();
+    if (Program->Count() == 0 || Program->Selected() < 0) return;
+    Program->Delete(Program->Selected());
 }
 
-void TMainFrm::btnlist2Click() {
-    if (chklst1->count() == 0) return;
-    const int index = chklst1->currentRow();
-    if (index > 0) {
-        // The entry carries its record and its check mark.
-        QListWidgetItem* entry = chklst1->takeItem(index);
-        chklst1->insertItem(index - 1, entry);
-        chklst1->setCurrentRow(index - 1);
-    }
-    ProgramList::Renumber(chklst1);
-}
+void TMainFrm::btnlist2Click() { Program->MoveUp(); }
 
-void TMainFrm::btnlist3Click() {
-    if (chklst1->count() == 0) return;
-    const int index = chklst1->currentRow();
-    if (index >= 0 && index < chklst1->count() - 1) {
-        QListWidgetItem* entry = chklst1->takeItem(index);
-        chklst1->insertItem(index + 1, entry);
-        chklst1->setCurrentRow(index + 1);
-    }
-    ProgramList::Renumber(chklst1);
-}
+void TMainFrm::btnlist3Click() { Program->MoveDown(); }
 
 void TMainFrm::btnlist4Click() {
-    if (chklst1->count() == 0) return;
+    if (Program->Count() == 0) return;
     if (AskQuestion && AskQuestion(DeleteALL, SystemMSG, 0x124)) ClearProgramList();
 }
 
 void TMainFrm::btnlist5Click() {
-    if (chklst1->count() == 0) return;
+    if (Program->Count() == 0) return;
     QWidget* preview = PlayProgramWnd ? PlayProgramWnd() : nullptr;
     if (!preview) return;
     crsld1->setVisible(false);
@@ -1003,7 +911,7 @@ void TMainFrm::btn1Click() {
     if (!Serials::HasAny(SelectedSNList)) return; // no cross selected
     Area_B->setEnabled(true);
     btnfunc1->setEnabled(true);
-    if (chklst1->count() > 0) {
+    if (Program->Count() > 0) {
         // A save that fails (and has been reported) ends the action: nothing more is asked.
         if (AskQuestion && AskQuestion(AskSavetext, SystemMSG, 0x24) && !SaveData(kDataFolder)) return;
         // On No the new items are appended to the list.

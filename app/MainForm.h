@@ -3,8 +3,6 @@
 // check, and the methods of the frame protocol that the senders call.
 #pragma once
 
-#include "FrameProtocol.h"
-#include "Payloads.h"
 #include "ProgramTypes.h"
 #include "SendRoad.h"
 
@@ -33,6 +31,7 @@ class TCrossLed;
 class TFLCrossImage;
 class TcxGroupBox;
 class TFrame;
+class TProgramList;
 class TImage;
 class TPanel;
 class QAction;
@@ -144,29 +143,15 @@ public:
     // Appends a copy of the record, its check mark as the record says; no limit on the count.
     void OpenData_AddToList(PCrossProgramData Data);
 
-    // The frame protocol, as the senders reach it through the main window.
-    static std::uint8_t GetCmd2Byte(TProgramSendCmd Cmd);
-    static QByteArray Decode(const QByteArray& PData, TProgramSendCmd Cmd, TProgramSendDirection Dir,
-                             const QByteArray& SN);
-    static QByteArray Escape(const QByteArray& SourceByte);
-    static QByteArray Escape_Anti(const QByteArray& SourceStr);
-    static Protocol::PayloadResult DataDecode(const Protocol::PayloadData& PData, TProgramSendCmd Cmd, int ProgramID,
-                                              const QDateTime& Now = QDateTime::currentDateTime());
-
     // The USB HID link, as the senders reach it through the main window.
     void AttachHidLink(CrossHidLink* link);
     HidDevice* CrossHidDevice() const;
-    bool WriteData(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite);
     bool WriteToLed(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite);
     // The same with the frame of each try built when it is written (the clock frame).
     bool WriteToLed(const std::function<QByteArray(int attempt)>& frameForTry);
     // The upgrade's block senders (FileFrames / TransferFileSize); false without a link.
     bool SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const QByteArray& SN);
     bool SendTransferaAnmiFrame(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame, int MirrorID);
-    void HidCtlArrival(HidDevice* HidDev);
-    void HidCtlDeviceChange(QObject* Sender);
-    void HidCtlRemoval(HidDevice* HidDev);
-    void ReceiveData(HidDevice* HidDev, std::uint8_t ReportID, const QByteArray& Buffer, std::uint16_t BufferLength);
 
     // --- event handlers ---
     void FormCreate();
@@ -195,7 +180,9 @@ public:
     void crsld1ReceiveState(QObject* Sender, bool State);
 
     // --- the program list and the item editor frame ---
-    // Appends an item (at most 44 this way), selects and checks it.
+    // The entries of chklst1 and their rules; the chooser and the preview work on it too.
+    TProgramList* Program = nullptr;
+    // Appends an item (at most TProgramList::MaxItems this way), selects and checks it.
     void AddToList(const TDataClass& data);
     // Copies an editor's values into the record of the entry that the editor frame edits (the
     // entry it was opened for, or the one its add button added); the entry's text stays. With
@@ -272,9 +259,6 @@ private:
     bool ShowItemEditor(const QMetaObject& FrameClass);
     // Frees the editor frame when the entry it edits has left the list: it has nothing to edit.
     void CloseEditorOfRemovedEntry();
-
-    // The id of the entry that the editor frame edits (ProgramList::IdAt), 0 for none.
-    std::uint64_t FEditedEntry = 0;
 
     // A send sequence started (true) or ended: the menu entries and buttons that send are
     // disabled while it runs and get their own settings back after it.

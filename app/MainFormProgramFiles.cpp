@@ -69,7 +69,7 @@ QString storageQuestion(const std::vector<TCrossProgramData>& items, const Progr
         if (p.ContentTooLong)
             what << QStringLiteral("its text would be cut to %1 characters")
                         .arg(ProgramFile::ContentPieces * ProgramFile::ContentPieceLength);
-        lines << QStringLiteral("%1: %2.").arg(ProgramList::EntryText(p.Index, items[static_cast<std::size_t>(p.Index)]),
+        lines << QStringLiteral("%1: %2.").arg(TProgramList::EntryText(p.Index, items[static_cast<std::size_t>(p.Index)]),
                                                 what.join(QStringLiteral("; ")));
     }
     lines << QStringLiteral("Save the program all the same?");
@@ -83,8 +83,7 @@ void backToProgramFolder() { QDir::setCurrent(AppPaths::programFolder()); }
 } // namespace
 
 bool TMainFrm::SaveData(const QString& SubFolder) {
-    std::vector<TCrossProgramData> items;
-    for (int i = 0; i < ProgramList::Count(chklst1); ++i) items.push_back(*ProgramList::RecordAt(chklst1, i));
+    const std::vector<TCrossProgramData> items = Program->Records();
     // The user's text is never changed without a word: before anything is chosen or written,
     // say which entries would not come back as they are, and save only if the user agrees.
     // Declining is not saving: the caller stops as after a failed save.
@@ -148,11 +147,5 @@ bool TMainFrm::OpenData(const QString& SubFolder) {
 }
 
 void TMainFrm::OpenData_AddToList(PCrossProgramData Data) {
-    if (!Data) return;
-    const int index = ProgramList::Append(chklst1, *Data, Data->ProgramChecked);
-    chklst1->setCurrentRow(index);
-    if (!Area_C->isEnabled()) {
-        Area_C->setEnabled(true);
-        for (QPushButton* b : {btnlist1, btnlist2, btnlist3, btnlist4, btnlist5, btnlist6}) b->setEnabled(true);
-    }
+    if (Data) Program->OpenData_AddToList(*Data);
 }

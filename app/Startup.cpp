@@ -21,7 +21,7 @@
 #include "IniUpdataAnimation.h"
 #include "LinkWindows.h"
 #include "MainForm.h"
-#include "MainFormListHost.h"
+#include "ProgramList.h"
 #include "Start.h"
 #include "UpGrade.h"
 #include "WindowPlacement.h"
@@ -122,9 +122,9 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
     created.append(frmAnimationWnd);
 
     // The chooser and the preview work on the main window's program list.
-    auto* programList = new TMainFormListHost(*main);
-    frmPlayProgram->Program = programList;
-    frmAnimationWnd->Program = programList;
+    frmPlayProgram->Program = main->Program;
+    frmAnimationWnd->Program = main->Program;
+    QObject::connect(frmAnimationWnd, &TfrmAnimationWnd::KindChosen, main, &TMainFrm::ChgBtnColr);
     main->ShowAnimationWnd = [] {
         if (frmAnimationWnd) frmAnimationWnd->exec();
     };

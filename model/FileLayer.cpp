@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -98,28 +100,58 @@ ScopedOperations::ScopedOperations(const Operations& replacements) : previous_(c
 
 ScopedOperations::~ScopedOperations() { current() = previous_; }
 
-ReadResult ReadWhole(const QString& path, QByteArray* bytes, QString* reason) {
+QString TooLargeReason(qint64 size, qint64 maxBytes) {
+    return size > maxBytes ? QStringLiteral("it holds %1 bytes, more than the %2 bytes such a file may hold").arg(size).arg(maxBytes)
+                           : QStringLiteral("it holds more than the %1 bytes such a file may hold").arg(maxBytes);
+}
+
+ReadResult ReadWhole(const QString& path, QByteArray* bytes, QString* reason, qint64 maxBytes) {
     const Operations& ops = current();
+    // The size the file says it has: the buffer is made that large at once (one byte more shows
+    // the end), so reading takes no more memory than the file. A file that says nothing of its
+    // size (a pipe) is read in steps.
+    const qint64 said = QFileInfo(path).size();
+    if (maxBytes >= 0 && said > maxBytes) {
+        if (reason) *reason = TooLargeReason(said, maxBytes);
+        return ReadResult::Failed;
+    }
     int fd = -1;
     if (const int error = ops.openRead(QFile::encodeName(path), &fd)) {
         if (error == ENOENT || error == ENOTDIR) return ReadResult::Missing;
         if (reason) *reason = reasonOf(error);
         return ReadResult::Failed;
     }
+    constexpr qint64 step = 64 * 1024;
     QByteArray data;
-    char buffer[64 * 1024];
+    data.resize(static_cast<qsizetype>(said + 1));
+    qint64 filled = 0;
     for (;;) {
+        if (filled == data.size()) {
+            if (maxBytes >= 0 && filled > maxBytes) {
+                ops.close(fd);
+                if (reason) *reason = TooLargeReason(-1, maxBytes);
+                return ReadResult::Failed;
+            }
+            qint64 grown = filled + std::max(step, filled / 2);
+            if (maxBytes >= 0) grown = std::min(grown, maxBytes + 1);
+            data.resize(static_cast<qsizetype>(grown));
+        }
         std::size_t n = 0;
-        if (const int error = ops.read(fd, buffer, sizeof buffer, &n)) {
+        if (const int error = ops.read(fd, data.data() + filled, static_cast<std::size_t>(data.size() - filled), &n)) {
             ops.close(fd);
             if (reason) *reason = reasonOf(error);
             return ReadResult::Failed;
         }
         if (n == 0) break;
-        data.append(buffer, static_cast<qsizetype>(n));
+        filled += static_cast<qint64>(n);
     }
     ops.close(fd);
-    if (bytes) *bytes = data;
+    if (maxBytes >= 0 && filled > maxBytes) {
+        if (reason) *reason = TooLargeReason(filled, maxBytes);
+        return ReadResult::Failed;
+    }
+    data.truncate(static_cast<qsizetype>(filled));
+    if (bytes) *bytes = std::move(data);
     return ReadResult::Read;
 }
 

@@ -45,8 +45,13 @@ private:
 enum class ReadResult { Read, Missing, Failed };
 
 // Reads the whole file. Missing: it (or a folder on its path) does not exist. Failed: it exists
-// but could not be read (permissions, a folder in its place, an I/O error); *reason says why.
-ReadResult ReadWhole(const QString& path, QByteArray* bytes, QString* reason = nullptr);
+// but could not be read (permissions, a folder in its place, an I/O error, or more than
+// maxBytes when maxBytes is not negative); *reason says why. The memory taken is the file's size,
+// not more: a file over maxBytes is refused before it is read, or as soon as it grows past it.
+ReadResult ReadWhole(const QString& path, QByteArray* bytes, QString* reason = nullptr, qint64 maxBytes = -1);
+
+// The reason ReadWhole gives for a file over maxBytes.
+QString TooLargeReason(qint64 size, qint64 maxBytes);
 
 // Replaces the file with bytes: written to a temporary file beside it, synchronised to the disk,
 // closed and renamed over the old file. Any error on the way (the writes, fdatasync, close,

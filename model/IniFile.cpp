@@ -6,8 +6,11 @@
 
 #include <QDir>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -17,20 +20,18 @@ bool isBlank(QChar c) {
     return u == u' ' || u == u'\t' || u == u'\v' || u == u'\f' || u == 0x1A;
 }
 
-QString trimBlanks(const QString& s) {
+QStringView trimBlanks(QStringView s) {
     qsizetype b = 0, e = s.size();
     while (b < e && isBlank(s[b])) ++b;
     while (e > b && isBlank(s[e - 1])) --e;
     return s.mid(b, e - b);
 }
 
-QString trimLeadingBlanks(const QString& s) {
+QStringView trimLeadingBlanks(QStringView s) {
     qsizetype b = 0;
     while (b < s.size() && isBlank(s[b])) ++b;
     return s.mid(b);
 }
-
-QString fold(const QString& s) { return s.toCaseFolded(); }
 
 // Code page 1252, bytes 0x80 to 0x9F; the unassigned ones map to themselves.
 constexpr std::array<char16_t, 32> kHighControls = {
@@ -98,86 +99,142 @@ QByteArray IniFile::toWindows1252(const QString& text) {
 IniFile::IniFile(QString fileName) : fileName_(std::move(fileName)) { reload(); }
 
 void IniFile::reload() {
-    lines_.clear();
     encoding_ = Encoding::Windows1252;
     modified_ = false;
     readError_.clear();
     refused_.clear();
-    QByteArray bytes;
-    QString reason;
-    if (FileLayer::ReadWhole(fileName_, &bytes, &reason) == FileLayer::ReadResult::Failed) {
-        bytes.clear();
-        readError_ = reason;
-    }
     QString text;
-    if (bytes.startsWith("\xFF\xFE")) {
-        encoding_ = Encoding::Utf16Le;
-        const qsizetype units = (bytes.size() - 2) / 2;
-        text.resize(units);
-        for (qsizetype i = 0; i < units; ++i) {
-            const auto lo = static_cast<unsigned char>(bytes[2 + 2 * i]);
-            const auto hi = static_cast<unsigned char>(bytes[3 + 2 * i]);
-            text[i] = QChar(char16_t(lo | (hi << 8)));
+    {
+        // The bytes go as soon as they are text. The text gets room for what a save adds to it
+        // (the settings' values, a section or two), so that adding does not copy it.
+        constexpr qsizetype room = 4096;
+        QByteArray bytes;
+        QString reason;
+        if (FileLayer::ReadWhole(fileName_, &bytes, &reason, MaxFileSize) == FileLayer::ReadResult::Failed) {
+            bytes.clear();
+            readError_ = reason;
         }
-    } else if (bytes.startsWith("\xEF\xBB\xBF")) {
-        encoding_ = Encoding::Utf8Bom;
-        // A U+FEFF right after the mark is text: the decoder must not take it for a second mark.
-        QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-        text = decode(bytes.mid(3));
-    } else {
-        text = fromWindows1252(bytes);
-    }
-    parse(text);
-}
-
-IniFile::Line IniFile::makeLine(const QString& text, const QString& eol) {
-    Line line;
-    line.text = text;
-    line.eol = eol;
-    const QString t = trimBlanks(text);
-    if (t.isEmpty()) {
-        line.kind = LineKind::Blank;
-    } else if (t.startsWith(QLatin1Char('['))) {
-        const qsizetype close = t.lastIndexOf(QLatin1Char(']'));
-        if (close > 0) {
-            line.kind = LineKind::Header;
-            line.name = trimBlanks(t.mid(1, close - 1));
-            return line;
-        }
-    }
-    if (line.kind == LineKind::Blank && !t.isEmpty()) {
-        if (t.startsWith(QLatin1Char(';'))) {
-            line.kind = LineKind::Comment;
-            return line;
-        }
-        line.kind = LineKind::Entry;
-        const qsizetype eq = t.indexOf(QLatin1Char('='));
-        if (eq < 0) {
-            line.name = t;
+        if (bytes.startsWith("\xFF\xFE")) {
+            encoding_ = Encoding::Utf16Le;
+            const qsizetype units = (bytes.size() - 2) / 2;
+            text.reserve(units + room);
+            text.resize(units);
+            QChar* d = text.data();
+            for (qsizetype i = 0; i < units; ++i) {
+                const auto lo = static_cast<unsigned char>(bytes[2 + 2 * i]);
+                const auto hi = static_cast<unsigned char>(bytes[3 + 2 * i]);
+                d[i] = QChar(char16_t(lo | (hi << 8)));
+            }
+        } else if (bytes.startsWith("\xEF\xBB\xBF")) {
+            encoding_ = Encoding::Utf8Bom;
+            // A U+FEFF right after the mark is text: the decoder must not take it for a second mark.
+            QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+            const QByteArrayView body(bytes.constData() + 3, bytes.size() - 3);
+            text.reserve(decode.requiredSpace(body.size()) + room);
+            text.resize(decode.requiredSpace(body.size()));
+            QChar* end = decode.appendToBuffer(text.data(), body);
+            text.resize(end - text.constData());
         } else {
-            line.name = trimBlanks(t.left(eq));
-            line.value = trimBlanks(t.mid(eq + 1));
-            line.hasValue = true;
+            text.reserve(bytes.size() + room);
+            text.resize(bytes.size());
+            QChar* d = text.data();
+            for (qsizetype i = 0; i < bytes.size(); ++i) {
+                const auto b = static_cast<unsigned char>(bytes[i]);
+                d[i] = QChar(b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : char16_t(b));
+            }
         }
     }
-    return line;
+    parse(std::move(text));
 }
 
-void IniFile::parse(const QString& text) {
+IniFile::Parsed IniFile::parseText(QStringView text) {
+    Parsed p;
+    const QStringView t = trimBlanks(text);
+    if (t.isEmpty()) return p;
+    if (t.startsWith(u'[')) {
+        const qsizetype close = t.lastIndexOf(u']');
+        if (close > 0) {
+            p.kind = LineKind::Header;
+            p.name = trimBlanks(t.mid(1, close - 1));
+            return p;
+        }
+    }
+    if (t.startsWith(u';')) {
+        p.kind = LineKind::Comment;
+        return p;
+    }
+    p.kind = LineKind::Entry;
+    const qsizetype eq = t.indexOf(u'=');
+    if (eq < 0) {
+        p.name = t;
+    } else {
+        p.name = trimBlanks(t.left(eq));
+        p.value = trimBlanks(t.mid(eq + 1));
+        p.hasValue = true;
+    }
+    return p;
+}
+
+std::uint32_t IniFile::foldedHash(QStringView name) {
+    return static_cast<std::uint32_t>(qHash(name.toString().toCaseFolded()));
+}
+
+bool IniFile::sameName(QStringView a, QStringView b) {
+    if (a == b) return true;
+    return a.toString().toCaseFolded() == b.toString().toCaseFolded();
+}
+
+QString IniFile::eolText(Eol eol) {
+    switch (eol) {
+    case Eol::CrLf: return QStringLiteral("\r\n");
+    case Eol::Lf: return QStringLiteral("\n");
+    case Eol::Cr: return QStringLiteral("\r");
+    case Eol::None: break;
+    }
+    return QString();
+}
+
+qsizetype IniFile::lineEnd(int line) const {
+    return line + 1 < lineCount() ? qsizetype(starts_[std::size_t(line) + 1]) : text_.size();
+}
+
+QStringView IniFile::lineText(int line) const {
+    const Eol eol = lineEol(line);
+    const qsizetype eolLength = eol == Eol::None ? 0 : eol == Eol::CrLf ? 2 : 1;
+    return QStringView(text_).mid(lineStart(line), lineEnd(line) - lineStart(line) - eolLength);
+}
+
+void IniFile::parse(QString text) {
+    text_ = std::move(text);
+    starts_.clear();
+    info_.clear();
+    const qsizetype n = text_.size();
+    const QChar* c = text_.constData();
+    std::size_t lines = 1;
+    for (qsizetype i = 0; i < n; ++i)
+        if (c[i] == u'\n' || (c[i] == u'\r' && (i + 1 >= n || c[i + 1] != u'\n'))) ++lines;
+    // Room for the lines a save adds.
+    starts_.reserve(lines + 64);
+    info_.reserve(lines + 64);
     qsizetype start = 0;
-    const qsizetype n = text.size();
     while (start < n) {
         qsizetype i = start;
-        while (i < n && text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n')) ++i;
-        QString eol;
+        while (i < n && c[i] != u'\r' && c[i] != u'\n') ++i;
+        Eol eol = Eol::None;
+        qsizetype eolLength = 0;
         if (i < n) {
-            if (text[i] == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
-                eol = QStringLiteral("\r\n");
-            else
-                eol = text[i];
+            if (c[i] == u'\r' && i + 1 < n && c[i + 1] == u'\n') {
+                eol = Eol::CrLf;
+                eolLength = 2;
+            } else {
+                eol = c[i] == u'\r' ? Eol::Cr : Eol::Lf;
+                eolLength = 1;
+            }
         }
-        lines_.push_back(makeLine(text.mid(start, i - start), eol));
-        start = i + eol.size();
+        const LineKind kind = parseText(QStringView(text_).mid(start, i - start)).kind;
+        starts_.push_back(std::uint32_t(start));
+        info_.push_back(std::uint8_t(std::uint8_t(kind) | (std::uint8_t(eol) << 2)));
+        start = i + eolLength;
     }
     reindex();
 }
@@ -185,36 +242,82 @@ void IniFile::parse(const QString& text) {
 void IniFile::reindex() {
     sections_.clear();
     sectionIndex_.clear();
+    keys_.clear();
+    const int n = lineCount();
     Section current; // the lines before the first header
-    for (int i = 0; i < int(lines_.size()); ++i) {
-        if (lines_[i].kind != LineKind::Header) continue;
+    for (int i = 0; i < n; ++i) {
+        if (lineKind(i) != LineKind::Header) continue;
         current.end = i;
-        if (current.header >= 0 || i > 0) sections_.push_back(std::move(current));
-        current = Section{lines_[i].name, i, 0, {}};
+        if (current.header >= 0 || i > 0) sections_.push_back(current);
+        current = Section{i, 0};
     }
-    current.end = int(lines_.size());
-    if (current.header >= 0 || !lines_.empty()) sections_.push_back(std::move(current));
-    for (int s = 0; s < int(sections_.size()); ++s) {
-        Section& section = sections_[s];
-        const QString name = fold(section.name);
-        if (sectionIndex_.contains(name)) continue; // later copies of a section are never searched
-        sectionIndex_.insert(name, s);
-        for (int i = section.header + 1; i < section.end; ++i) {
-            const Line& line = lines_[i];
-            if (line.kind != LineKind::Entry || line.name.isEmpty()) continue;
-            const QString key = fold(line.name);
-            if (!section.keys.contains(key)) section.keys.insert(key, i);
+    current.end = n;
+    if (current.header >= 0 || n > 0) sections_.push_back(current);
+
+    // Only the first section of each name is ever searched or written into.
+    const auto sectionName = [this](const Section& s) {
+        return s.header < 0 ? QStringView() : parsedLine(s.header).name;
+    };
+    std::vector<SectionRef> all;
+    all.reserve(sections_.size());
+    for (int s = 0; s < int(sections_.size()); ++s) all.push_back({foldedHash(sectionName(sections_[s])), s});
+    std::sort(all.begin(), all.end(), [](const SectionRef& a, const SectionRef& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.section < b.section;
+    });
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i > 0 && all[i].hash != all[i - 1].hash) first = sectionIndex_.size();
+        bool seen = false;
+        for (std::size_t k = first; k < sectionIndex_.size() && !seen; ++k)
+            seen = sameName(sectionName(sections_[std::size_t(sectionIndex_[k].section)]),
+                            sectionName(sections_[std::size_t(all[i].section)]));
+        if (!seen) sectionIndex_.push_back(all[i]);
+    }
+    std::vector<SectionRef>().swap(all);
+
+    std::size_t entries = 0;
+    for (const SectionRef& ref : sectionIndex_) {
+        const Section& s = sections_[std::size_t(ref.section)];
+        for (int i = s.header + 1; i < s.end; ++i) entries += lineKind(i) == LineKind::Entry;
+    }
+    keys_.reserve(entries + 64);
+    for (const SectionRef& ref : sectionIndex_) {
+        const Section& s = sections_[std::size_t(ref.section)];
+        for (int i = s.header + 1; i < s.end; ++i) {
+            if (lineKind(i) != LineKind::Entry) continue;
+            const QStringView name = parsedLine(i).name;
+            if (!name.isEmpty()) keys_.push_back({ref.section, foldedHash(name), i});
         }
     }
+    std::sort(keys_.begin(), keys_.end(), [](const KeyRef& a, const KeyRef& b) {
+        if (a.section != b.section) return a.section < b.section;
+        return a.hash != b.hash ? a.hash < b.hash : a.line < b.line;
+    });
 }
 
-int IniFile::findSection(const QString& name) const {
-    return sectionIndex_.value(fold(trimBlanks(name)), -1);
+int IniFile::findSection(QStringView name) const {
+    const QStringView wanted = trimBlanks(name);
+    const std::uint32_t hash = foldedHash(wanted);
+    auto it = std::lower_bound(sectionIndex_.begin(), sectionIndex_.end(), hash,
+                               [](const SectionRef& r, std::uint32_t h) { return r.hash < h; });
+    for (; it != sectionIndex_.end() && it->hash == hash; ++it) {
+        const Section& s = sections_[std::size_t(it->section)];
+        if (sameName(s.header < 0 ? QStringView() : parsedLine(s.header).name, wanted)) return it->section;
+    }
+    return -1;
 }
 
-int IniFile::findKey(int section, const QString& key) const {
+int IniFile::findKey(int section, QStringView key) const {
     if (section < 0) return -1;
-    return sections_[section].keys.value(fold(trimBlanks(key)), -1);
+    const QStringView wanted = trimBlanks(key);
+    const KeyRef probe{section, foldedHash(wanted), -1};
+    auto it = std::lower_bound(keys_.begin(), keys_.end(), probe, [](const KeyRef& a, const KeyRef& b) {
+        if (a.section != b.section) return a.section < b.section;
+        return a.hash != b.hash ? a.hash < b.hash : a.line < b.line;
+    });
+    for (; it != keys_.end() && it->section == section && it->hash == probe.hash; ++it)
+        if (sameName(parsedLine(it->line).name, wanted)) return it->line;
+    return -1;
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue,
@@ -222,11 +325,12 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     if (bufferSize <= 1) return QString();
     const int line = findKey(findSection(section), key);
     QString value;
-    if (line >= 0 && lines_[line].hasValue) {
-        value = lines_[line].value;
-        if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
-            value.back() == value.front())
-            value = value.mid(1, value.size() - 2);
+    const Parsed p = line >= 0 ? parsedLine(line) : Parsed();
+    if (line >= 0 && p.hasValue) {
+        QStringView v = p.value;
+        if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+            v = v.mid(1, v.size() - 2);
+        value = v.toString();
     } else {
         value = defaultValue;
         qsizetype e = value.size();
@@ -270,34 +374,71 @@ bool IniFile::sectionExists(const QString& section) const { return findSection(s
 
 bool IniFile::valueExists(const QString& section, const QString& key) const {
     const int line = findKey(findSection(section), key);
-    return line >= 0 && lines_[line].hasValue;
+    return line >= 0 && parsedLine(line).hasValue;
 }
 
 QStringList IniFile::readSection(const QString& section) const {
     QStringList keys;
     const int s = findSection(section);
     if (s < 0) return keys;
-    for (int i = sections_[s].header + 1; i < sections_[s].end; ++i)
-        if (lines_[i].kind == LineKind::Entry && lines_[i].hasValue && !lines_[i].name.isEmpty())
-            keys << lines_[i].name;
+    for (int i = sections_[std::size_t(s)].header + 1; i < sections_[std::size_t(s)].end; ++i) {
+        if (lineKind(i) != LineKind::Entry) continue;
+        const Parsed p = parsedLine(i);
+        if (p.hasValue && !p.name.isEmpty()) keys << p.name.toString();
+    }
     return keys;
 }
 
 QStringList IniFile::readSections() const {
     QStringList names;
-    for (const Line& line : lines_)
-        if (line.kind == LineKind::Header && !line.name.isEmpty()) names << line.name;
+    for (int i = 0; i < lineCount(); ++i) {
+        if (lineKind(i) != LineKind::Header) continue;
+        const QStringView name = parsedLine(i).name;
+        if (!name.isEmpty()) names << name.toString();
+    }
     return names;
 }
 
-QString IniFile::newLineEnd() const {
-    for (const Line& line : lines_)
-        if (!line.eol.isEmpty()) return line.eol;
-    return QStringLiteral("\r\n");
+IniFile::Eol IniFile::newLineEnd() const {
+    for (int i = 0; i < lineCount(); ++i)
+        if (lineEol(i) != Eol::None) return lineEol(i);
+    return Eol::CrLf;
 }
 
 void IniFile::ensureLineEnd(int line) {
-    if (line >= 0 && line < int(lines_.size()) && lines_[line].eol.isEmpty()) lines_[line].eol = newLineEnd();
+    if (line < 0 || line >= lineCount() || lineEol(line) != Eol::None) return;
+    // Only the last line can lack a line end.
+    const Eol eol = newLineEnd();
+    text_.insert(lineEnd(line), eolText(eol));
+    info_[std::size_t(line)] = std::uint8_t(std::uint8_t(lineKind(line)) | (std::uint8_t(eol) << 2));
+    const auto added = std::uint32_t(eolText(eol).size());
+    for (std::size_t j = std::size_t(line) + 1; j < starts_.size(); ++j) starts_[j] += added;
+}
+
+void IniFile::insertLine(int line, const QString& text, Eol eol) {
+    const qsizetype at = line < lineCount() ? lineStart(line) : text_.size();
+    const QString whole = text + eolText(eol);
+    text_.insert(at, whole);
+    starts_.insert(starts_.begin() + line, std::uint32_t(at));
+    info_.insert(info_.begin() + line, std::uint8_t(std::uint8_t(parseText(text).kind) | (std::uint8_t(eol) << 2)));
+    for (std::size_t j = std::size_t(line) + 1; j < starts_.size(); ++j) starts_[j] += std::uint32_t(whole.size());
+    // The lines from here on moved down by one.
+    for (Section& s : sections_) {
+        if (s.header >= line) ++s.header;
+        if (s.end >= line) ++s.end;
+    }
+    for (KeyRef& k : keys_)
+        if (k.line >= line) ++k.line;
+}
+
+void IniFile::replaceLine(int line, const QString& text) {
+    const qsizetype at = lineStart(line);
+    const qsizetype old = lineText(line).size();
+    text_.replace(at, old, text);
+    info_[std::size_t(line)] = std::uint8_t(std::uint8_t(parseText(text).kind) | (std::uint8_t(lineEol(line)) << 2));
+    const auto delta = std::int64_t(text.size()) - std::int64_t(old);
+    for (std::size_t j = std::size_t(line) + 1; j < starts_.size(); ++j)
+        starts_[j] = std::uint32_t(std::int64_t(starts_[j]) + delta);
 }
 
 QString IniFile::representable(const QString& text) const {
@@ -318,29 +459,46 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
                                 QString(section).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         return false;
     }
-    const QString sectionName = representable(trimBlanks(section));
-    const QString keyName = representable(trimBlanks(key));
-    const QString text = representable(trimLeadingBlanks(value));
+    const QString sectionName = representable(trimBlanks(section).toString());
+    const QString keyName = representable(trimBlanks(key).toString());
+    const QString text = representable(trimLeadingBlanks(value).toString());
     if (keyName.isEmpty()) return true;
-    const QString eol = newLineEnd();
+    const Eol eol = newLineEnd();
+    const QString entry = keyName + QLatin1Char('=') + text;
     const int s = findSection(sectionName);
     if (s < 0) {
-        if (!lines_.empty()) ensureLineEnd(int(lines_.size()) - 1);
-        lines_.push_back(makeLine(QLatin1Char('[') + sectionName + QLatin1Char(']'), eol));
-        lines_.push_back(makeLine(keyName + QLatin1Char('=') + text, eol));
+        if (lineCount() > 0) ensureLineEnd(lineCount() - 1);
+        insertLine(lineCount(), QLatin1Char('[') + sectionName + QLatin1Char(']'), eol);
+        insertLine(lineCount(), entry, eol);
+        reindex();
     } else if (const int line = findKey(s, keyName); line >= 0) {
-        Line& old = lines_[line];
+        const Parsed old = parsedLine(line);
         if (old.hasValue && old.value == text) return true;
-        lines_[line] = makeLine(old.name + QLatin1Char('=') + text, old.eol);
+        const QString name = old.name.toString();
+        replaceLine(line, name + QLatin1Char('=') + text);
+        // A line that now reads as something else than this key is indexed afresh.
+        const Parsed now = parsedLine(line);
+        if (now.kind != LineKind::Entry || now.name != name) reindex();
     } else {
-        int after = sections_[s].header;
-        for (int i = sections_[s].header + 1; i < sections_[s].end; ++i)
-            if (lines_[i].kind == LineKind::Entry) after = i;
+        int after = sections_[std::size_t(s)].header;
+        for (int i = sections_[std::size_t(s)].header + 1; i < sections_[std::size_t(s)].end; ++i)
+            if (lineKind(i) == LineKind::Entry) after = i;
         ensureLineEnd(after);
-        lines_.insert(lines_.begin() + (after + 1), makeLine(keyName + QLatin1Char('=') + text, eol));
+        insertLine(after + 1, entry, eol);
+        const Parsed now = parsedLine(after + 1);
+        if (now.kind == LineKind::Entry && !now.name.isEmpty()) {
+            const KeyRef added{s, foldedHash(now.name), after + 1};
+            keys_.insert(std::upper_bound(keys_.begin(), keys_.end(), added,
+                                          [](const KeyRef& a, const KeyRef& b) {
+                                              if (a.section != b.section) return a.section < b.section;
+                                              return a.hash != b.hash ? a.hash < b.hash : a.line < b.line;
+                                          }),
+                         added);
+        } else {
+            reindex();
+        }
     }
     modified_ = true;
-    reindex();
     return true;
 }
 
@@ -355,7 +513,12 @@ bool IniFile::writeBool(const QString& section, const QString& key, bool value) 
 void IniFile::deleteKey(const QString& section, const QString& key) {
     const int line = findKey(findSection(section), key);
     if (line < 0) return;
-    lines_.erase(lines_.begin() + line);
+    const qsizetype at = lineStart(line);
+    const qsizetype length = lineEnd(line) - at;
+    text_.remove(at, length);
+    starts_.erase(starts_.begin() + line);
+    info_.erase(info_.begin() + line);
+    for (std::size_t j = std::size_t(line); j < starts_.size(); ++j) starts_[j] -= std::uint32_t(length);
     modified_ = true;
     reindex();
 }
@@ -363,8 +526,14 @@ void IniFile::deleteKey(const QString& section, const QString& key) {
 void IniFile::eraseSection(const QString& section) {
     const int s = findSection(section);
     if (s < 0) return;
-    const int first = sections_[s].header < 0 ? 0 : sections_[s].header;
-    lines_.erase(lines_.begin() + first, lines_.begin() + sections_[s].end);
+    const int first = sections_[std::size_t(s)].header < 0 ? 0 : sections_[std::size_t(s)].header;
+    const int end = sections_[std::size_t(s)].end;
+    const qsizetype at = first < lineCount() ? lineStart(first) : text_.size();
+    const qsizetype length = (end < lineCount() ? lineStart(end) : text_.size()) - at;
+    text_.remove(at, length);
+    starts_.erase(starts_.begin() + first, starts_.begin() + end);
+    info_.erase(info_.begin() + first, info_.begin() + end);
+    for (std::size_t j = std::size_t(first); j < starts_.size(); ++j) starts_[j] -= std::uint32_t(length);
     modified_ = true;
     reindex();
 }
@@ -379,24 +548,50 @@ bool IniFile::updateFile(QString* error) {
     // What could not be read would be lost: the file stays as it is until it can be read.
     if (!readError_.isEmpty())
         return fail(QStringLiteral("the file exists but could not be read (%1), so it is not replaced").arg(readError_));
-    QString text;
-    for (const Line& line : lines_) text += line.text + line.eol;
     QByteArray bytes;
     switch (encoding_) {
     case Encoding::Utf16Le: {
-        bytes.reserve(2 + 2 * text.size());
-        bytes.append("\xFF\xFE", 2);
-        for (QChar c : text) {
-            bytes.append(char(c.unicode() & 0xFF));
-            bytes.append(char(c.unicode() >> 8));
+        bytes.resize(2 + 2 * text_.size());
+        char* d = bytes.data();
+        d[0] = '\xFF';
+        d[1] = '\xFE';
+        for (qsizetype i = 0; i < text_.size(); ++i) {
+            d[2 + 2 * i] = char(text_[i].unicode() & 0xFF);
+            d[3 + 2 * i] = char(text_[i].unicode() >> 8);
         }
         break;
     }
-    case Encoding::Utf8Bom:
-        bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case Encoding::Utf8Bom: {
+        // Encoded in pieces, first to count the bytes, then into a buffer of exactly that size:
+        // no copy of the file's size is made on the way.
+        constexpr qsizetype piece = 64 * 1024;
+        QByteArray buffer;
+        qsizetype total = 3;
+        {
+            QStringEncoder count(QStringEncoder::Utf8);
+            for (qsizetype at = 0; at < text_.size(); at += piece) {
+                const QStringView part = QStringView(text_).mid(at, piece);
+                buffer.resize(count.requiredSpace(part.size()));
+                total += count.appendToBuffer(buffer.data(), part) - buffer.data();
+            }
+        }
+        bytes.resize(total);
+        bytes[0] = '\xEF';
+        bytes[1] = '\xBB';
+        bytes[2] = '\xBF';
+        char* out = bytes.data() + 3;
+        QStringEncoder encode(QStringEncoder::Utf8);
+        for (qsizetype at = 0; at < text_.size(); at += piece) {
+            const QStringView part = QStringView(text_).mid(at, piece);
+            buffer.resize(encode.requiredSpace(part.size()));
+            const char* end = encode.appendToBuffer(buffer.data(), part);
+            std::memcpy(out, buffer.constData(), std::size_t(end - buffer.constData()));
+            out += end - buffer.constData();
+        }
         break;
+    }
     case Encoding::Windows1252:
-        bytes = toWindows1252(text);
+        bytes = toWindows1252(text_);
         break;
     }
     QString reason;

@@ -2,9 +2,9 @@
 // file, the language files and the animation description files were written for.
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <cstdint>
 #include <vector>
@@ -30,6 +30,10 @@ public:
 
     // The buffer size (terminator included) the program reads every value with.
     static constexpr int DefaultBufferSize = 2048;
+    // The largest file read: the program's own INI files hold a few kilobytes. A larger one is
+    // treated as unreadable (readError() says so): its values read as their defaults and it is
+    // never replaced.
+    static constexpr qint64 MaxFileSize = 1024 * 1024;
 
     // Reads the file; a missing or unreadable file reads as empty (a new file is Windows-1252).
     explicit IniFile(QString fileName);
@@ -84,36 +88,66 @@ public:
     static QByteArray toWindows1252(const QString& text);
 
 private:
-    enum class LineKind { Blank, Comment, Header, Entry };
-    struct Line {
-        QString text; // without its line end
-        QString eol;  // "\r\n", "\n", "\r" or empty for a last line without one
+    // The file is kept as its text, one string, with a small record per line (where it starts,
+    // what kind of line it is, its line end) and sorted indexes of the sections and keys that a
+    // lookup can find; names and values are read from the text when asked for. This keeps the
+    // memory near the file's own size.
+    enum class LineKind : std::uint8_t { Blank, Comment, Header, Entry };
+    enum class Eol : std::uint8_t { None, CrLf, Lf, Cr };
+    struct Parsed {
         LineKind kind = LineKind::Blank;
-        QString name;       // section name (Header) or key name (Entry), trimmed
-        QString value;      // raw value, trimmed, quotes still on
+        QStringView name;  // section name (Header) or key name (Entry), trimmed
+        QStringView value; // raw value, trimmed, quotes still on
         bool hasValue = false;
     };
     struct Section {
-        QString name;
-        int header = -1;   // line of the header; -1 for the lines before the first header
-        int end = 0;       // one past its last line
-        QHash<QString, int> keys; // case-folded key name -> its first entry line
+        int header = -1; // line of the header; -1 for the lines before the first header
+        int end = 0;     // one past its last line
+    };
+    // A section or key that lookups find, by the hash of its case-folded name.
+    struct SectionRef {
+        std::uint32_t hash;
+        std::int32_t section;
+    };
+    struct KeyRef {
+        std::int32_t section;
+        std::uint32_t hash;
+        std::int32_t line;
     };
 
-    void parse(const QString& text);
+    static Parsed parseText(QStringView text);
+    static std::uint32_t foldedHash(QStringView name);
+    static bool sameName(QStringView a, QStringView b);
+    static QString eolText(Eol eol);
+
+    int lineCount() const { return int(starts_.size()); }
+    qsizetype lineStart(int line) const { return starts_[std::size_t(line)]; }
+    // One past the line's end, its line end included.
+    qsizetype lineEnd(int line) const;
+    Eol lineEol(int line) const { return Eol(info_[std::size_t(line)] >> 2); }
+    LineKind lineKind(int line) const { return LineKind(info_[std::size_t(line)] & 3); }
+    QStringView lineText(int line) const; // without its line end
+    Parsed parsedLine(int line) const { return parseText(lineText(line)); }
+
+    void parse(QString text);
     void reindex();
-    int findSection(const QString& name) const;       // first section of that name, or -1
-    int findKey(int section, const QString& key) const; // first entry line of that name, or -1
-    QString newLineEnd() const;
+    int findSection(QStringView name) const;          // first section of that name, or -1
+    int findKey(int section, QStringView key) const;  // first entry line of that name, or -1
+    Eol newLineEnd() const;
     void ensureLineEnd(int line);
+    // Puts a line (its text and line end) at position line, or replaces the line there.
+    void insertLine(int line, const QString& text, Eol eol);
+    void replaceLine(int line, const QString& text);
     QString representable(const QString& text) const;
-    static Line makeLine(const QString& text, const QString& eol);
 
     QString fileName_;
     Encoding encoding_ = Encoding::Windows1252;
-    std::vector<Line> lines_;
+    QString text_;                       // the whole file as text, line ends included
+    std::vector<std::uint32_t> starts_;  // where each line starts in text_
+    std::vector<std::uint8_t> info_;     // per line: kind (bits 0-1) and line end (bits 2-3)
     std::vector<Section> sections_;
-    QHash<QString, int> sectionIndex_; // case-folded name -> first section of that name
+    std::vector<SectionRef> sectionIndex_; // the first section of each name, sorted by hash
+    std::vector<KeyRef> keys_;             // the keys of those sections, sorted by section, hash, line
     bool modified_ = false;
     QString readError_; // why the existing file could not be read
     QString refused_;   // the first write refused since reading

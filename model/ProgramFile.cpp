@@ -5,7 +5,6 @@
 #include "IniCrossConfigStaticClass.h"
 #include "SettingRules.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -509,21 +508,19 @@ bool Save(const QString& path, const std::vector<TCrossProgramData>& items, cons
 }
 
 std::optional<ProgramFileContent> Load(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = file.errorString();
+    // Read in a buffer of the file's own size; anything far larger than a program file can be is
+    // refused before it is read.
+    QByteArray bytes;
+    QString reason;
+    switch (FileLayer::ReadWhole(path, &bytes, &reason, kMaxFileSize)) {
+    case FileLayer::ReadResult::Read: return Decode(bytes, error);
+    case FileLayer::ReadResult::Missing:
+        if (error) *error = QStringLiteral("The file does not exist.");
         return std::nullopt;
+    case FileLayer::ReadResult::Failed: break;
     }
-    if (file.size() > kMaxFileSize) {
-        if (error) *error = QStringLiteral("The file is far too large to be a program file.");
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (bytes.size() > kMaxFileSize) {
-        if (error) *error = QStringLiteral("The file is far too large to be a program file.");
-        return std::nullopt;
-    }
-    return Decode(bytes, error);
+    if (error) *error = QStringLiteral("The file cannot be read: %1.").arg(reason);
+    return std::nullopt;
 }
 
 } // namespace ProgramFile

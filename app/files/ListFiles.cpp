@@ -10,15 +10,22 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cerrno>
+#include <cstring>
+
 namespace Language {
 
 bool ReadListFile(const QString& path, ListFile* file, QString* error) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), in.errorString());
+    // A list file holds a few hundred lines; a far larger one is refused before it is read.
+    constexpr qint64 MaxListFileSize = 1024 * 1024;
+    QByteArray bytes;
+    QString why;
+    const FileLayer::ReadResult result = FileLayer::ReadWhole(path, &bytes, &why, MaxListFileSize);
+    if (result != FileLayer::ReadResult::Read) {
+        if (result == FileLayer::ReadResult::Missing) why = QString::fromLocal8Bit(std::strerror(ENOENT));
+        if (error) *error = QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), why);
         return false;
     }
-    const QByteArray bytes = in.readAll();
     ListFile read;
     QString text;
     // The mark is taken off by hand; a U+FEFF after it is part of the text and stays, so that a

@@ -77,8 +77,8 @@ bool TfrmAnimation::LoadLists(const QString& Lang, QString* error) {
 bool TfrmAnimation::position(int* value) {
     std::int32_t number = 0;
     if (!Language::ReadInteger(FCurrentData->ProgramName(), &number)) {
-        if (ItemEditorHost.ReportError)
-            ItemEditorHost.ReportError(
+        if (ReportError)
+            ReportError(
                 QStringLiteral("'%1' is not a valid integer value").arg(FCurrentData->ProgramName()));
         return false;
     }
@@ -119,11 +119,11 @@ void TfrmAnimation::ShowVCl() {
     trckbrSpeed->setValue(d.ProgramSpeed());
     trckbrDelay->setValue(d.ProgramDelay());
 
-    if (TCrossLed* cross = ItemEditorHost.crsld1) {
+    if (TCrossLed* cross = crsld1) {
         cross->SetStop(true);
         cross->setVisible(false);
     }
-    if (TFLCrossImage* player = ItemEditorHost.ShockwaveFlash1) {
+    if (TFLCrossImage* player = ShockwaveFlash1) {
         player->setVisible(true);
         const int speed = MapSpeedDelay(0, d.ProgramSpeed());
         // A position beyond the offered animations has no picture: the player shows nothing.
@@ -141,10 +141,14 @@ void TfrmAnimation::ShowVCl() {
 
 void TfrmAnimation::lst1Click() {
     if (!Editting || lst1->currentRow() < 0) return;
+    const QString before = FCurrentData->ProgramName();
     FCurrentData->setProgramName(QString::number(lst1->currentRow() + 1));
     FCurrentData->setProgramContent(lst1->currentItem()->text());
+    // Another animation is a new item until ADD puts it into the program: the entry being edited
+    // keeps its own animation, and the colour, speed and stay now chosen go with the new item,
+    // not into that entry. The same animation chosen again is only offered once more.
+    if (FCurrentData->ProgramName() != before) ReEditting = false;
     ShowVCl();
-    // Another animation is offered as a new item; the selected entry keeps its own.
     if (!btnOK->isEnabled()) btnOK->setEnabled(true);
 }
 

@@ -4,7 +4,7 @@
 #include "DataClass.h"
 #include "IniCrossConfigStaticClass.h"
 #include "LanguageFiles.h"
-#include "ProgramListHost.h"
+#include "ProgramList.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
 #include "uFLCrossImage.h"
@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QSlider>
 
@@ -25,7 +26,6 @@ TfrmAnimationWnd* frmAnimationWnd = nullptr;
 
 namespace {
 
-constexpr int kProgramLimit = 44;
 const QColor kGrey(0x80, 0x80, 0x80);
 
 void setTextColor(QWidget* w, const QColor& color) {
@@ -194,6 +194,12 @@ bool TfrmAnimationWnd::eventFilter(QObject* watched, QEvent* event) {
 void TfrmAnimationWnd::FormShow() {
     SetVCLProperties();
     const bool filled = SetAnimation();
+    // What OK compares with: the rows as this showing left them (also the earlier showing's,
+    // when the list could not be read again).
+    FShownChecks.clear();
+    for (int i = 0; i < lv1->count(); ++i) FShownChecks.push_back(lv1->item(i)->checkState() == Qt::Checked);
+    FShownEntries.clear();
+    for (const auto& entry : OfferedAnimations) FShownEntries.push_back(*entry);
     if (filled && lv1->count() > 0) {
         lv1->setCurrentRow(0);
         SelectList(0);
@@ -295,9 +301,9 @@ bool TfrmAnimationWnd::SetAnimation() {
 
     // The animations the program holds already start checked, with their settings.
     const int entries = static_cast<int>(OfferedAnimations.size());
-    const int items = Program ? Program->ProgramCount() : 0;
+    const int items = Program ? Program->Count() : 0;
     for (int i = 0; i < items; ++i) {
-        const PCrossProgramData item = Program->ProgramRecord(i);
+        const PCrossProgramData item = Program->RecordAt(i);
         if (!item || item->ProgramStyle != TProgram::TAnimation) continue;
         std::int32_t n = 0;
         if (!Language::ReadInteger(item->ProgramName, &n) || n < 1 || n > entries) continue;
@@ -310,6 +316,18 @@ bool TfrmAnimationWnd::SetAnimation() {
 void TfrmAnimationWnd::SelectList(int Index) {
     if (Index < 0 || Index >= static_cast<int>(OfferedAnimations.size())) return;
     TCrossProgramData& entry = *OfferedAnimations[static_cast<std::size_t>(Index)];
+    // Showing an entry can change it (a level the bars cannot show becomes the nearest one they
+    // can). That is no choice of the user's: an entry the user had not changed stays unchanged
+    // for OK.
+    const std::size_t at = static_cast<std::size_t>(Index);
+    const bool outermost = !FShowingEntry;
+    const bool unchanged = outermost && at < FShownEntries.size() && FShownEntries[at] == entry;
+    FShowingEntry = true;
+    const auto done = qScopeGuard([&] {
+        if (!outermost) return;
+        FShowingEntry = false;
+        if (unchanged) FShownEntries[at] = entry;
+    });
 
     setTextColor(pnlSpeed, Qt::black);
     setTextColor(pnlStop, Qt::black);
@@ -408,32 +426,51 @@ void TfrmAnimationWnd::lv1ItemChecked(QListWidgetItem* Item) {
     lv1->setCurrentItem(Item);
 }
 
+bool TfrmAnimationWnd::ChangedSinceShow() const {
+    std::vector<bool> checks;
+    for (int i = 0; i < lv1->count(); ++i) checks.push_back(lv1->item(i)->checkState() == Qt::Checked);
+    if (checks != FShownChecks || OfferedAnimations.size() != FShownEntries.size()) return true;
+    for (std::size_t k = 0; k < OfferedAnimations.size(); ++k)
+        if (!(*OfferedAnimations[k] == FShownEntries[k])) return true;
+    return false;
+}
+
 void TfrmAnimationWnd::btnOkClick() {
-    if (Program) {
-        // Every animation item leaves the program; the checked ones come back at its end.
-        for (int i = Program->ProgramCount() - 1; i >= 0; --i) {
-            const PCrossProgramData item = Program->ProgramRecord(i);
-            if (item && item->ProgramStyle == TProgram::TAnimation) Program->DeleteProgramItem(i);
-        }
-        const int free = kProgramLimit - Program->ProgramCount();
-        int checked = 0;
-        if (free > 0) {
-            for (int row = 0; row < lv1->count() && row < static_cast<int>(OfferedAnimations.size()); ++row) {
-                if (lv1->item(row)->checkState() != Qt::Checked) continue;
-                ++checked;
-                if (checked > free) continue; // counted, not added
-                TDataClass item;
-                item.assignFrom(*OfferedAnimations[static_cast<std::size_t>(row)]);
-                Program->AddToList(item);
-                Program->EnableProgramArea();
-            }
-            if (Program->ProgramCount() > 0) Program->SelectProgramItem(Program->ProgramCount() - 1);
-        }
-        if (checked > 0) {
-            Program->EnableProgramArea();
-            Program->FocusProgramList();
-            Program->ChgBtnColr(1);
-        }
+    // Nothing chosen differently: the program stays exactly as it is (its order, its check
+    // marks, and animations the chooser could not take in, beyond the limits or not offered).
+    if (!Program || !ChangedSinceShow()) {
+        accept();
+        return;
     }
+    // Every animation item leaves the program; the checked ones come back at its end, each with
+    // the check mark it had in the program (a new one checked).
+    for (int i = Program->Count() - 1; i >= 0; --i) {
+        const PCrossProgramData item = Program->RecordAt(i);
+        if (item && item->ProgramStyle == TProgram::TAnimation) Program->Delete(i);
+    }
+    const int free = TProgramList::MaxItems - Program->Count();
+    int checked = 0;
+    QStringList leftOut;
+    for (int row = 0; row < lv1->count() && row < static_cast<int>(OfferedAnimations.size()); ++row) {
+        if (lv1->item(row)->checkState() != Qt::Checked) continue;
+        ++checked;
+        const TCrossProgramData& entry = *OfferedAnimations[static_cast<std::size_t>(row)];
+        if (checked > free) {
+            leftOut << entry.ProgramContent;
+            continue;
+        }
+        TDataClass item;
+        item.assignFrom(entry);
+        if (Program->AddToList(item) != 0) Program->SetChecked(Program->Count() - 1, entry.ProgramChecked);
+    }
+    if (free > 0 && Program->Count() > 0) Program->Open(Program->Count() - 1);
+    if (checked > 0) {
+        Program->widget()->setFocus();
+        emit KindChosen(1);
+    }
+    if (!leftOut.isEmpty() && ShowMessage)
+        ShowMessage(QStringLiteral("A program holds at most %1 items, so these animations were not added: %2.")
+                        .arg(TProgramList::MaxItems)
+                        .arg(leftOut.join(QStringLiteral(", "))));
     accept();
 }

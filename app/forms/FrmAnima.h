@@ -18,7 +18,7 @@ class QPushButton;
 class QSlider;
 class TFLCrossImage;
 class TPanel;
-class TProgramListHost;
+class TProgramList;
 class TcxGroupBox;
 class TcxRadioGroup;
 
@@ -59,7 +59,7 @@ public:
     std::vector<std::unique_ptr<TCrossProgramData>> OfferedAnimations;
 
     // The program list the chooser edits; set by the start-up (tests set their own).
-    TProgramListHost* Program = nullptr;
+    TProgramList* Program = nullptr;
 
     void FormShow();
     void SetVCLProperties();
@@ -83,6 +83,10 @@ public:
     // Reports an error that stopped a step (by default a message box).
     std::function<void(const QString&)> ReportError;
 
+signals:
+    // OK put animations into the program: their kind button is the current one (ChgBtnColr).
+    void KindChosen(int button);
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,8 +96,16 @@ private:
     TCrossProgramData* SelectedEntry() const;
     void ItemChanged(QListWidgetItem* Item);
 
+    // Whether any row's check or entry differs from what the showing put there.
+    bool ChangedSinceShow() const;
+
     // The check state of each row as last seen, to tell check changes from other changes.
     std::vector<bool> FCheckedRows;
+    // The rows' checks and entries as the showing left them.
+    std::vector<bool> FShownChecks;
+    std::vector<TCrossProgramData> FShownEntries;
+    // SelectList is showing an entry (its bars' handlers run inside it).
+    bool FShowingEntry = false;
     bool FRefusing = false;
 };
 

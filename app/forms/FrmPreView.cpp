@@ -3,7 +3,7 @@
 #include "AnimationPreview.h"
 #include "AppPaths.h"
 #include "Cross.h"
-#include "ProgramListHost.h"
+#include "ProgramList.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
 #include "uFLCrossImage.h"
@@ -117,7 +117,7 @@ void TfrmPlayProgram::Timer1Timer() {
 }
 
 void TfrmPlayProgram::StartPlay(std::int32_t position) {
-    const PCrossProgramData record = Program ? Program->ProgramRecord(position) : nullptr;
+    const PCrossProgramData record = Program ? Program->RecordAt(position) : nullptr;
     if (!record) return;
     FCurrentItem = *record;
     FHasItem = true;
@@ -182,7 +182,7 @@ void TfrmPlayProgram::AnimTimerTimer() {
 
 void TfrmPlayProgram::crsld1ReceiveState(QObject*, bool State) {
     if (!State) return;
-    const int count = Program ? Program->ProgramCount() : 0;
+    const int count = Program ? Program->Count() : 0;
     if (count > ProgramIndex + 1)
         ++ProgramIndex;
     else
@@ -196,7 +196,7 @@ void TfrmPlayProgram::CloseByClick() {
 }
 
 void TfrmPlayProgram::SelectFirstItem() {
-    if (Program && Program->ProgramCount() > 0) Program->SelectProgramItem(0);
+    if (Program && Program->Count() > 0) Program->Open(0);
 }
 
 void TfrmPlayProgram::closeEvent(QCloseEvent* event) {

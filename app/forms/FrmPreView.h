@@ -14,7 +14,7 @@ class TCrossLed;
 class TFLCrossImage;
 class TImage;
 class TPanel;
-class TProgramListHost;
+class TProgramList;
 
 class TfrmPlayProgram : public QDialog {
     Q_OBJECT
@@ -38,7 +38,7 @@ public:
     // Position (from 0) of the item being played in the program list.
     std::int32_t ProgramIndex = 0;
     // The program list that is played; set by the start-up (tests set their own).
-    TProgramListHost* Program = nullptr;
+    TProgramList* Program = nullptr;
 
     // Plays the item at position of the program list; nothing when there is none.
     void StartPlay(std::int32_t position);

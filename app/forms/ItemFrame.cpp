@@ -3,6 +3,7 @@
 #include "Cross.h"
 #include "IniCrossConfigStaticClass.h"
 #include "LanguageFiles.h"
+#include "ProgramList.h"
 #include "dataTypelib.h"
 #include "uFLCrossImage.h"
 
@@ -15,8 +16,6 @@
 #include <QShowEvent>
 #include <QSlider>
 #include <QToolButton>
-
-TItemEditorHost ItemEditorHost;
 
 namespace {
 
@@ -154,7 +153,7 @@ void TItemEditorFrame::init(const TDataClass& Item) {
 
 void TItemEditorFrame::Changed() {
     ShowVCl();
-    if (ReEditting && ItemEditorHost.FreshList) ItemEditorHost.FreshList(*FCurrentData);
+    if (ReEditting && Program) Program->FreshList(EditedEntry, *FCurrentData);
 }
 
 void TItemEditorFrame::trckbrSpeedChange() {
@@ -170,10 +169,11 @@ void TItemEditorFrame::trckbrDelayChange() {
 }
 
 void TItemEditorFrame::btnOKClick() {
-    // From now on the frame edits the entry it adds (the list selects it).
+    // From now on the frame edits the entry it adds (the list selects it); a refused add leaves
+    // it none.
     ReEditting = true;
     btnOK->setEnabled(false);
-    if (ItemEditorHost.AddToList) ItemEditorHost.AddToList(*FCurrentData);
+    if (Program) EditedEntry = Program->AddToList(*FCurrentData);
 }
 
 void TItemEditorFrame::showEvent(QShowEvent* event) {
@@ -195,7 +195,7 @@ void TItemEditorFrame::CMShowingChanged(bool showing) {
     QString error;
     if (!LoadLists(lang, &error)) {
         FShowingFailed = true;
-        if (ItemEditorHost.ReportError) ItemEditorHost.ReportError(error);
+        if (ReportError) ReportError(error);
     }
 }
 
@@ -305,9 +305,9 @@ void TCrossItemFrame::ShowVCl() {
     trckbrSpeed->setValue(d.ProgramSpeed());
     trckbrDelay->setValue(d.ProgramDelay());
 
-    if (TCrossLed* cross = ItemEditorHost.crsld1) {
+    if (TCrossLed* cross = crsld1) {
         // The animation player lies over the cross; these items show on the cross alone.
-        if (ItemEditorHost.ShockwaveFlash1) ItemEditorHost.ShockwaveFlash1->setVisible(false);
+        if (ShockwaveFlash1) ShockwaveFlash1->setVisible(false);
         cross->setVisible(true);
         cross->SetStop(true);
         cross->SetProgramStyle(d.ProgramStyle());

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -20,18 +21,7 @@ class QSlider;
 class QToolButton;
 class TCrossLed;
 class TFLCrossImage;
-
-// What the frames reach of the main window. The main window fills it while it exists; a frame
-// with an empty host still edits its own item.
-struct TItemEditorHost {
-    std::function<void(const TDataClass&)> AddToList;
-    std::function<void(const TDataClass&)> FreshList;
-    // The default error report of the application (a list file that cannot be read, ...).
-    std::function<void(const QString&)> ReportError;
-    TCrossLed* crsld1 = nullptr;
-    TFLCrossImage* ShockwaveFlash1 = nullptr;
-};
-extern TItemEditorHost ItemEditorHost;
+class TProgramList;
 
 // The base of every item editor frame: 265 x 414, white.
 class TItemEditorFrame : public TFrame {
@@ -56,8 +46,21 @@ public:
     // The control handlers act only while Editting is set; ShowVCl clears it while it fills the
     // controls, so its own changes of the controls change nothing.
     bool Editting = false;
-    // Set once the item is in the program list: every change then goes to the selected entry.
+    // Set once the item is in the program list: every change then goes to the entry it edits.
     bool ReEditting = false;
+
+    // What the frame reaches of the main window, set before the frame is shown; a frame without
+    // them still edits its own item.
+    // The program list: ADD appends to it, changes while re-editing go to EditedEntry in it.
+    TProgramList* Program = nullptr;
+    // The id of the entry the frame edits (the one it was opened for, or the one ADD added); 0
+    // for none.
+    std::uint64_t EditedEntry = 0;
+    // The live preview on the main window.
+    TCrossLed* crsld1 = nullptr;
+    TFLCrossImage* ShockwaveFlash1 = nullptr;
+    // The default error report of the application (a list file that cannot be read, ...).
+    std::function<void(const QString&)> ReportError;
 
     // Copies the item's twelve values and shows them.
     virtual void init(const TDataClass& Item);
@@ -81,7 +84,7 @@ protected:
     // The frame's share of the showing: reads its list file. False with a message on failure.
     virtual bool LoadLists(const QString& Lang, QString* error);
 
-    // After a change made by a handler: shows it, then hands it to the selected entry when
+    // After a change made by a handler: shows it, then hands it to the entry it edits when
     // re-editing.
     void Changed();
 

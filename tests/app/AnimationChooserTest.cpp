@@ -1,6 +1,6 @@
 // The animation chooser: the offered list and its entries, the checks and their limit, the
 // settings of an entry and its preview, and the replacement of the program's animation items.
-#include "FakeProgramList.h"
+#include "StandaloneProgramList.h"
 #include "FrmAnima.h"
 #include "IniCrossConfigStaticClass.h"
 #include "TempFolder.h"
@@ -52,6 +52,7 @@ protected:
         window->Program = &program;
         window->ShowMessage = [this](const QString& text) { messages.append(text); };
         window->ReportError = [this](const QString& text) { errors.append(text); };
+        QObject::connect(window.get(), &TfrmAnimationWnd::KindChosen, [this](int n) { markedButton = n; });
     }
     void TearDown() override {
         window.reset();
@@ -78,10 +79,11 @@ protected:
     const TCrossProgramData& entry(int k) const { return *window->OfferedAnimations.at(static_cast<std::size_t>(k)); }
 
     TempProgramFolder folder;
-    FakeProgramList program;
+    StandaloneProgramList program;
     std::unique_ptr<TfrmAnimationWnd> window;
     QStringList messages;
     QStringList errors;
+    int markedButton = 0; // the kind button OK marked
 
 private:
     TIniCrossConfigOptions saved_;
@@ -144,9 +146,19 @@ TEST_F(AnimationChooserTest, ProgramAnimationsStartCheckedWithTheirSettings) {
     EXPECT_EQ(playing(), "White/22.gif");
     EXPECT_EQ(window->imgGif->Movie()->speed(), 70);
 
+    // Nothing changed: the program stays as it is, the items the chooser could not show too.
+    const QStringList before = program.texts();
+    window->btnOkClick();
+    EXPECT_EQ(program.texts(), before);
+
+    // A change: the animation comes back once, with the later item's members and the change.
+    window->FormShow();
+    click(1);
+    window->trckbrstop->setValue(5);
     window->btnOkClick();
     EXPECT_EQ(program.texts(), QStringList({"1:Time", "2:Anim 2"}));
-    EXPECT_EQ(*program.ProgramRecord(1), later);
+    later.ProgramDelay = 5;
+    EXPECT_EQ(*program.RecordAt(1), later);
 }
 
 TEST_F(AnimationChooserTest, AnEighthCheckIsRefused) {
@@ -204,14 +216,13 @@ TEST_F(AnimationChooserTest, OkReplacesAnimationItemsAtTheEnd) {
     window->btnOkClick();
     EXPECT_EQ(program.texts(), QStringList({"1:Time", "2:Text.0", "3:Anim 1", "4:Anim 2"}));
     TCrossProgramData anim1 = AnimationItem(1, QStringLiteral("Anim 1"), 4, 5);
-    EXPECT_EQ(*program.ProgramRecord(2), anim1);
-    EXPECT_TRUE(program.ProgramRecord(3)->ProgramReversed);
-    EXPECT_EQ(program.ProgramRecord(3)->ProgramSpeed, 5);
+    EXPECT_EQ(*program.RecordAt(2), anim1);
+    EXPECT_TRUE(program.RecordAt(3)->ProgramReversed);
+    EXPECT_EQ(program.RecordAt(3)->ProgramSpeed, 5);
     // The last item is opened; the program area and the ANIMATION kind button are marked.
     EXPECT_EQ(program.clickedRows, QList<int>{3});
-    EXPECT_EQ(program.markedButton, 1);
-    EXPECT_GE(program.enableCalls, 1);
-    EXPECT_EQ(program.focusCalls, 1);
+    EXPECT_EQ(markedButton, 1);
+    EXPECT_TRUE(program.area.isEnabled());
     EXPECT_FALSE(window->isVisible());
 }
 
@@ -220,10 +231,10 @@ TEST_F(AnimationChooserTest, ProgramHoldsAtMost44Items) {
     window->FormShow();
     for (int row = 0; row < 7; ++row) setChecked(row, true);
     window->btnOkClick();
-    ASSERT_EQ(program.ProgramCount(), 44);
+    ASSERT_EQ(program.Count(), 44);
     EXPECT_EQ(program.texts().mid(40), QStringList({"41:Anim 1", "42:Anim 2", "43:Anim 3", "44:Anim 4"}));
     EXPECT_EQ(program.clickedRows, QList<int>{43});
-    EXPECT_EQ(program.markedButton, 1);
+    EXPECT_EQ(markedButton, 1);
 }
 
 TEST_F(AnimationChooserTest, NothingCheckedRemovesEveryAnimation) {
@@ -234,7 +245,7 @@ TEST_F(AnimationChooserTest, NothingCheckedRemovesEveryAnimation) {
     window->btnOkClick();
     EXPECT_EQ(program.texts(), QStringList{"1:DATE"});
     EXPECT_EQ(program.clickedRows, QList<int>{0});
-    EXPECT_EQ(program.markedButton, 0); // no animation was checked
+    EXPECT_EQ(markedButton, 0); // no animation was checked
 }
 
 TEST_F(AnimationChooserTest, EditsWithoutOkAreLostAndKeysChangeNothing) {
@@ -281,9 +292,9 @@ TEST_F(AnimationChooserTest, UnreadableListsLeaveTheDialogGreyed) {
     EXPECT_FALSE(window->btnOk->isEnabled());
     EXPECT_EQ(window->imgGif->Movie(), nullptr);
 
-    // OK then takes every animation out of the program.
+    // Nothing could be chosen, so OK changes nothing.
     window->btnOkClick();
-    EXPECT_EQ(program.texts(), QStringList{"1:Time"});
+    EXPECT_EQ(program.texts(), QStringList({"1:Anim 1", "2:Time"}));
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "FrmPreView.h"
 #include "IniCrossConfigStaticClass.h"
 #include "MainForm.h"
-#include "MainFormListHost.h"
 #include "TempFolder.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
@@ -45,9 +44,9 @@ protected:
         chooser->ShowMessage = [](const QString&) {};
         chooser->ReportError = [this](const QString& message) { errors.append(message); };
         preview = new TfrmPlayProgram(main.get(), clock);
-        auto* list = new TMainFormListHost(*main);
-        chooser->Program = list;
-        preview->Program = list;
+        chooser->Program = main->Program;
+        preview->Program = main->Program;
+        QObject::connect(chooser, &TfrmAnimationWnd::KindChosen, main.get(), &TMainFrm::ChgBtnColr);
         main->PlayProgramWnd = [this]() -> QWidget* { return preview; };
     }
     void TearDown() override {

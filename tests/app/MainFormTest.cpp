@@ -6,6 +6,7 @@
 #include "MainForm.h"
 #include "CrossHidLink.h"
 #include "FrameProtocol.h"
+#include "Payloads.h"
 #include "FrmDATAMonitor.h"
 #include "FrmTips.h"
 #include "SimulatedCross.h"
@@ -265,8 +266,7 @@ TEST_F(MainFormTest, LanguageMenuShowsTheLanguageWindowAndExitCloses) {
     EXPECT_EQ(AckMutex, nullptr);
 }
 
-// The frame functions of the main window, as a sender uses them: payload, frame, written through the
-// main window's link. The simulated cross receives the bytes on the wire and decodes them.
+// A sender's frames written through the main window's link: payload, frame, then the link. The simulated cross receives the bytes on the wire and decodes them.
 TEST_F(MainFormTest, FrameFunctionsPutTheirFramesOnTheCross) {
     SimulatedCross sim;
     TfrmTipsWnd tips;
@@ -307,21 +307,21 @@ TEST_F(MainFormTest, FrameFunctionsPutTheirFramesOnTheCross) {
         sim.clearRecords();
         IniCrossConfigOptions.setNor_BrightnessValue(c.level);
         const QByteArray serial(c.serial);
-        const Protocol::PayloadResult payload = TMainFrm::DataDecode(std::monostate{}, c.cmd, 0);
+        const Protocol::PayloadResult payload = Protocol::DataDecode(std::monostate{}, c.cmd, 0);
         ASSERT_TRUE(payload.Error.isEmpty()) << payload.Error.toStdString();
-        const QByteArray frame = TMainFrm::Decode(payload.Payload, c.cmd, TProgramSendDirection::TPC2Device, serial);
+        const QByteArray frame = Protocol::Decode(payload.Payload, c.cmd, TProgramSendDirection::TPC2Device, serial);
         EXPECT_TRUE(w->WriteToLed(frame, static_cast<std::uint16_t>(frame.size())));
         const auto received = sim.commands();
         ASSERT_EQ(received.size(), 1u);
         EXPECT_EQ(received[0].wire.toHex(' ').toStdString(), hex(c.wire).toHex(' ').toStdString());
         EXPECT_TRUE(received[0].crcOk);
         EXPECT_EQ(received[0].address, serial);
-        EXPECT_EQ(received[0].command, TMainFrm::GetCmd2Byte(c.cmd));
+        EXPECT_EQ(received[0].command, Protocol::GetCmd2Byte(c.cmd));
         EXPECT_EQ(received[0].payload, payload.Payload);
         // Unstuffing what went on the wire gives the frame before stuffing back.
-        const QByteArray plain = TMainFrm::Escape_Anti(received[0].wire);
+        const QByteArray plain = Protocol::Escape_Anti(received[0].wire);
         EXPECT_EQ(plain.size(), 18 + payload.Payload.size());
-        EXPECT_EQ(TMainFrm::Escape(plain), received[0].wire);
+        EXPECT_EQ(Protocol::Escape(plain), received[0].wire);
     }
 }
 

@@ -95,7 +95,7 @@ protected:
     }
     std::vector<TCrossProgramData> records() const {
         std::vector<TCrossProgramData> out;
-        for (int i = 0; i < ProgramList::Count(window->chklst1); ++i) out.push_back(*ProgramList::RecordAt(window->chklst1, i));
+        for (const TCrossProgramData& r : window->Program->Records()) out.push_back(r);
         return out;
     }
     bool backInProgramFolder() const { return QDir::current().canonicalPath() == QDir(folder.path()).canonicalPath(); }

@@ -9,7 +9,6 @@
 #include "FrameText1.h"
 #include "FrameTime.h"
 #include "FrmPreView.h"
-#include "MainFormListHost.h"
 #include "ProgramFile.h"
 #include "uFLCrossImage.h"
 
@@ -437,7 +436,7 @@ TEST_F(ProgramKeepingTest, EscapeAndTheWindowSystemCloseThePreviewAsAClickDoes) 
         TMainFrm* w = open();
         FakeCrossClock clock;
         TfrmPlayProgram preview(nullptr, clock);
-        preview.Program = new TMainFormListHost(*w);
+        preview.Program = w->Program;
         w->PlayProgramWnd = [&preview]() -> QWidget* { return &preview; };
         TCrossProgramData time = entryData(TProgram::TTime, QStringLiteral("Time"), QStringLiteral("Time"));
         TCrossProgramData temperature = entryData(TProgram::TTem, QStringLiteral("Temperature"), QStringLiteral("Temperature"));

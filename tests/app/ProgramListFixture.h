@@ -100,7 +100,7 @@ protected:
         for (int i = 0; i < window->chklst1->count(); ++i) out.append(window->chklst1->item(i)->text());
         return out;
     }
-    PCrossProgramData record(int index) const { return ProgramList::RecordAt(window->chklst1, index); }
+    PCrossProgramData record(int index) const { return window->Program->RecordAt(index); }
     Qt::CheckState check(int index) const { return window->chklst1->item(index)->checkState(); }
 
     template <class Frame>

@@ -4,7 +4,7 @@
 #include "AppPaths.h"
 #include "Cross.h"
 #include "FakeCrossClock.h"
-#include "FakeProgramList.h"
+#include "StandaloneProgramList.h"
 #include "FrmPreView.h"
 #include "TempFolder.h"
 #include "VclControls.h"
@@ -71,7 +71,7 @@ protected:
 
     TempProgramFolder folder;
     FakeCrossClock clock;
-    FakeProgramList program;
+    StandaloneProgramList program;
     std::unique_ptr<TfrmPlayProgram> window;
 };
 

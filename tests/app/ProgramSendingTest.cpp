@@ -228,7 +228,7 @@ protected:
         return s;
     }
     void fillList() {
-        for (const TCrossProgramData& r : kItems) ProgramList::Append(window->chklst1, r, r.ProgramChecked);
+        for (const TCrossProgramData& r : kItems) window->Program->OpenData_AddToList(r);
     }
     // The sequence has ended: message 2671 has reached the progress window.
     void expectFinished() {

@@ -192,6 +192,74 @@ TEST(IniFile, FileWhoseReadFailsMidwayIsNeverReplaced) {
 
 // A line break inside a value would end its line: the rest would become a key or a section of
 // its own. Such a write is refused, and the save that follows fails with the reason.
+// One object taking many writes, as a settings save does: every value written is read back at
+// once, also after lines were added before it, and the file holds each line where it belongs.
+TEST(IniFile, WritesInOneObjectAreReadBackAndLandInPlace) {
+    TempProgramFolder folder;
+    folder.write("w.ini", "top=0\r\n[A]\r\nx=1\r\n; note\r\n[B]\r\ny=2\r\n[a]\r\nz=3");
+    IniFile ini(folder.file("w.ini"));
+    struct Write {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Write writes[] = {
+        {"A", "new1", "n1"}, {"B", "y", "20"},   {"A", "new2", "n2"}, {"", "top2", "t"},
+        {"C", "c", "3"},     {"A", "x", "10"},   {"B", "[k]", "v"},   {"a", "NEW1", "N1"},
+        {"B", "w", "4"},     {"C", "c2", "32"},
+    };
+    for (const Write& w : writes) {
+        ASSERT_TRUE(ini.writeString(w.section, w.key, w.value)) << w.key;
+        for (const Write& r : writes) {
+            if (&r > &w) break;
+            // A later write of the same key (any case) wins.
+            const Write* last = &r;
+            for (const Write* q = &r; q <= &w; ++q)
+                if (QString::fromLatin1(q->section).compare(QLatin1String(r.section), Qt::CaseInsensitive) == 0 &&
+                    QString::fromLatin1(q->key).compare(QLatin1String(r.key), Qt::CaseInsensitive) == 0)
+                    last = q;
+            // A key written as "[k]=v" reads back as a section header, not as a key; B's next key goes
+    // before it.
+            if (QLatin1String(r.key) == QLatin1String("[k]")) continue;
+            EXPECT_EQ(ini.readString(r.section, r.key, "?"), QLatin1String(last->value)) << w.key << " then " << r.key;
+        }
+    }
+    EXPECT_EQ(ini.readString("B", "y", "?"), "20");
+    EXPECT_EQ(ini.readString("a", "z", "?"), "?"); // [a] is a later copy of [A]: never searched
+    EXPECT_EQ(ini.readSections(), (QStringList{"A", "B", "k", "a", "C"}));
+    ASSERT_TRUE(ini.updateFile());
+    EXPECT_EQ(folder.read("w.ini").toStdString(), QByteArray("top=0\r\ntop2=t\r\n[A]\r\nx=10\r\nnew1=N1\r\nnew2=n2\r\n; note\r\n"
+                                               "[B]\r\ny=20\r\nw=4\r\n[k]=v\r\n[a]\r\nz=3\r\n[C]\r\nc=3\r\nc2=32\r\n").toStdString());
+}
+
+// A file far larger than any of the program's INI files is not read at all: its values read as
+// their defaults, and a save is refused with the size named, leaving the file as it was. One at the
+// limit is read.
+TEST(IniFile, AFileOverTheSizeLimitIsNeitherReadNorReplaced) {
+    TempProgramFolder folder;
+    const QByteArray head = "[Nor_Brightness]\r\nValue=4\r\n";
+    const struct {
+        qint64 size;
+        bool read;
+    } cases[] = {{IniFile::MaxFileSize, true}, {IniFile::MaxFileSize + 1, false}, {16 * IniFile::MaxFileSize, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        // The rest of the file is one long comment.
+        const QByteArray bytes = head + ";" + QByteArray(c.size - head.size() - 1, 'x');
+        folder.write("big.ini", bytes);
+        IniFile ini(folder.file("big.ini"));
+        EXPECT_EQ(ini.readInteger("Nor_Brightness", "Value", 3), c.read ? 4 : 3);
+        EXPECT_EQ(ini.readError().isEmpty(), c.read) << ini.readError().toStdString();
+        if (c.read) continue;
+        EXPECT_TRUE(ini.readError().contains(QStringLiteral("1048576 bytes"))) << ini.readError().toStdString();
+        ini.writeInteger("Nor_Brightness", "Value", 5);
+        QString error;
+        EXPECT_FALSE(ini.updateFile(&error));
+        EXPECT_TRUE(error.contains(QStringLiteral("more than the 1048576 bytes"))) << error.toStdString();
+        EXPECT_EQ(folder.read("big.ini"), bytes);
+    }
+}
+
 TEST(IniFile, ValuesWithLineBreaksAreRefusedAndTheSaveFails) {
     struct Case {
         const char* about;

@@ -1,45 +1,36 @@
 // A program list of the tests' own for the windows that edit or play the main window's list:
-// entries owning their records, added, deleted and selected as the main window does, and a
-// record of what the windows asked of it.
+// the real list class over a list widget and an area of its own, recording the entries that the
+// windows asked to open.
 #pragma once
 
-#include "DataClass.h"
 #include "ProgramList.h"
-#include "ProgramListHost.h"
 
 #include <QList>
 #include <QListWidget>
 #include <QStringList>
+#include <QWidget>
 
-class FakeProgramList : public TProgramListHost {
-public:
+struct ProgramListWidgets {
     QListWidget list;
-    QList<int> clickedRows;     // SelectProgramItem, in call order
-    int enableCalls = 0;
-    int focusCalls = 0;
-    int markedButton = 0;
+    QWidget area;
+};
 
-    int ProgramCount() const override { return ProgramList::Count(&list); }
-    PCrossProgramData ProgramRecord(int index) const override { return ProgramList::RecordAt(&list, index); }
-    void SelectProgramItem(int index) override {
-        list.setCurrentRow(index);
-        clickedRows.append(index);
-    }
-    void DeleteProgramItem(int index) override {
-        const int before = list.count();
-        delete list.takeItem(index);
-        list.setCurrentRow(index < before - 1 ? index : list.count() - 1);
-        ProgramList::Renumber(&list);
-    }
-    void AddToList(const TDataClass& MyProgram) override {
-        if (list.count() + 1 > 44) return;
-        list.setCurrentRow(ProgramList::Append(&list, MyProgram.toRecord(), true));
-    }
-    void EnableProgramArea() override { ++enableCalls; }
-    void FocusProgramList() override { ++focusCalls; }
-    void ChgBtnColr(int n) override { markedButton = n; }
+class StandaloneProgramList : private ProgramListWidgets, public TProgramList {
+public:
+    using ProgramListWidgets::area;
+    using ProgramListWidgets::list;
+    QList<int> clickedRows; // Open, in call order
 
-    void add(const TCrossProgramData& record, bool checked = true) { ProgramList::Append(&list, record, checked); }
+    StandaloneProgramList() : TProgramList(&list, &area, {}) {
+        area.setEnabled(false);
+        QObject::connect(this, &TProgramList::openRequested, [this](int index) { clickedRows.append(index); });
+    }
+
+    void add(const TCrossProgramData& record, bool checked = true) {
+        TCrossProgramData copy = record;
+        copy.ProgramChecked = checked;
+        OpenData_AddToList(copy);
+    }
     QStringList texts() const {
         QStringList out;
         for (int i = 0; i < list.count(); ++i) out.append(list.item(i)->text());
