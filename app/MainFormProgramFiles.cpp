@@ -17,7 +17,7 @@
 namespace {
 
 QString runFileDialog(TMainFrm& window, QFileDialog* dialog, const QString& subFolder) {
-    dialog->setDirectory(AppPaths::resolve(subFolder));
+    dialog->setDirectory(AppPaths::resolveUser(subFolder));
     dialog->selectFile(QString());
     if (window.RunFileDialog) return window.RunFileDialog(dialog);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return QString();

@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 #endif
+    // Names the user's own data folder (~/.local/share/orvelle) of an installed copy.
+    QCoreApplication::setApplicationName(QStringLiteral("orvelle"));
     QApplication app(argc, argv);
     // The main window ends the program when it closes, whatever other window is still open.
     QApplication::setQuitOnLastWindowClosed(false);

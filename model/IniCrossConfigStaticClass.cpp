@@ -96,6 +96,6 @@ bool TIniCrossConfigOptions::SaveToFile(const QString& FileName, QString* ErrorM
     return ini.updateFile(ErrorMessage);
 }
 
-QString CrossConfigFileName() { return AppPaths::resolve(QStringLiteral("CrossConfig.ini")); }
+QString CrossConfigFileName() { return AppPaths::resolveUser(QStringLiteral("CrossConfig.ini")); }
 
 void LoadCrossConfigOptions() { IniCrossConfigOptions.LoadFromFile(CrossConfigFileName()); }

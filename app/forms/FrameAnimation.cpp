@@ -131,7 +131,7 @@ void TfrmAnimation::ShowVCl() {
             const QString file = QStringLiteral("videos\\Animation\\") + folder +
                                  QString::number(AnimNumbers[static_cast<size_t>(number - 1)]) +
                                  QStringLiteral(".swf");
-            player->PlayGif(AppPaths::resolve(file), speed);
+            player->PlayGif(AppPaths::resolveUser(file), speed);
         } else {
             player->PlayGif(QString(), speed);
         }

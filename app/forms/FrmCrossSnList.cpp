@@ -172,8 +172,8 @@ void TFrmCrossSnListWnd::showEvent(QShowEvent* event) {
 void TFrmCrossSnListWnd::FormShow() {
     LabeledEdit1->edit()->setText(IniCrossConfigOptions.MasterCrossValue());
 
-    const QString slaves = AppPaths::resolve(Registration::SlaveFile);
-    const QString selection = AppPaths::resolve(CrossSelection::SelectionFile);
+    const QString slaves = AppPaths::resolveUser(Registration::SlaveFile);
+    const QString selection = AppPaths::resolveUser(CrossSelection::SelectionFile);
     // Before the first choice there is no selection file: the registered crosses are offered
     // then, all checked, as after a choice saved with no rows. Otherwise a user who has just
     // registered crosses would find none to choose.
@@ -245,11 +245,12 @@ void TFrmCrossSnListWnd::Button1Click() {
         if (NextGrid1->CellAsBoolean(ColChecked, row)) checked << NextGrid1->CellAsString(ColSerial, row);
     QStringList skipped;
     SelectedSNList = CrossSelection::JoinSerials(checked, &skipped);
-    if (!skipped.isEmpty()) report(notOffered(skipped, AppPaths::resolve(Registration::SlaveFile)));
+    if (!skipped.isEmpty()) report(notOffered(skipped, AppPaths::resolveUser(Registration::SlaveFile)));
     IniCrossConfigOptions.setMasterCrossEnable(rg1->itemIndex() == 0);
-    const QString selection = AppPaths::resolve(CrossSelection::SelectionFile);
-    QDir().mkpath(QFileInfo(selection).absolutePath());
+    const QString selection = AppPaths::resolveUser(CrossSelection::SelectionFile);
     QStringList problems;
+    if (const QString folder = AppPaths::makeFolder(QFileInfo(selection).absolutePath()); !folder.isEmpty())
+        problems << folder;
     QString error;
     if (!NextGrid1->SaveToTextFile(selection, &error)) problems << error;
     if (!IniCrossConfigOptions.SaveToFile(CrossConfigFileName(), &error)) problems << error;

@@ -123,7 +123,7 @@ TNextGrid* makeGrid(QWidget* parent, const char* name) {
 }
 
 QString registerFile(const QString& relative) {
-    return AppPaths::resolve(relative);
+    return AppPaths::resolveUser(relative);
 }
 
 } // namespace
@@ -246,9 +246,11 @@ void TfrmRegisterWnd::FormShow() {
 bool TfrmRegisterWnd::WMClose() {
     if (SendInProgress) return false;
     // The folder is made at start-up; made again here so that a removed folder does not lose the lists.
-    QDir().mkpath(QFileInfo(registerFile(MasterFile)).absolutePath());
-    const std::pair<TNextGrid*, QString> lists[] = {{NextGrid1, MasterFile}, {NextGrid2, SlaveFile}};
     QStringList problems;
+    if (const QString folder = AppPaths::makeFolder(QFileInfo(registerFile(MasterFile)).absolutePath());
+        !folder.isEmpty())
+        problems << folder;
+    const std::pair<TNextGrid*, QString> lists[] = {{NextGrid1, MasterFile}, {NextGrid2, SlaveFile}};
     for (int i = 0; i < 2; ++i) {
         const auto& [grid, relative] = lists[i];
         const QString path = registerFile(relative);

@@ -147,7 +147,11 @@ QString LanguageFilePath(const QString& Lang) {
 }
 
 QString LanguageListPath(const QString& Lang, const QString& fileName) {
-    return AppPaths::resolve(QStringLiteral("language\\") + Lang + QLatin1Char('\\') + fileName);
+    const QString relative = QStringLiteral("language\\") + Lang + QLatin1Char('\\') + fileName;
+    // Upgrades rewrite the animation list, so it is one of the user's files.
+    if (fileName.compare(QLatin1String("Animation.txt"), Qt::CaseInsensitive) == 0)
+        return AppPaths::resolveUser(relative);
+    return AppPaths::resolve(relative);
 }
 
 void TranslateComponents(const IniFile& ini, QWidget* owner, Loader loader) {

@@ -193,7 +193,7 @@ void TfrmUpgrade::FormShow() {
     NextGrid1->ClearRows();
 
     // Without the file the crosses of the previous opening are offered again.
-    const QString path = AppPaths::resolve(QStringLiteral("Register\\RegisterSlave.txt"));
+    const QString path = AppPaths::resolveUser(QStringLiteral("Register\\RegisterSlave.txt"));
     // Read as the registration window reads it; only serials that can address a cross are kept.
     if (QFileInfo::exists(path)) {
         QList<QStringList> rows;
@@ -439,7 +439,7 @@ bool TfrmUpgrade::installAnimation(const QString& folder, const QString& name, c
             folder, base + QStringLiteral("flash\\") + name + QLatin1Char('_') + colour + QStringLiteral(".swf"));
         if (!QFileInfo(source).isFile()) continue;
         const QString target =
-            AppPaths::resolve(QStringLiteral("videos\\Animation\\") + colour + QLatin1Char('\\') + name + QStringLiteral(".swf"));
+            AppPaths::resolveUser(QStringLiteral("videos\\Animation\\") + colour + QLatin1Char('\\') + name + QStringLiteral(".swf"));
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile::remove(target);
         QFile::copy(source, target);
@@ -490,7 +490,7 @@ bool TfrmUpgrade::installListLines(const QString& folder, const QString& name, Q
     const int line = IniOptionsUpAnmi->FConfigLine;
     for (const char* lang : kLanguages) {
         const QString language = QLatin1String(lang);
-        const QString list = AppPaths::resolve(QStringLiteral("Language\\") + language + QStringLiteral("\\Animation.txt"));
+        const QString list = AppPaths::resolveUser(QStringLiteral("Language\\") + language + QStringLiteral("\\Animation.txt"));
         QStringList lines;
         if (!Language::LoadListFile(list, &lines, error)) return false;
         // A line the list reader refuses would leave the whole list unreadable after the restart

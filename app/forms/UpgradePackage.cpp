@@ -192,7 +192,7 @@ QString PackageFolderFor(const QString& archivePath) {
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString base = QFileInfo(path).completeBaseName();
     if (base == QLatin1String(".") || base == QLatin1String("..")) return QString();
-    return AppPaths::resolve(QStringLiteral("UpGrade\\") + base);
+    return AppPaths::resolveUser(QStringLiteral("UpGrade\\") + base);
 }
 
 bool IsSafeEntryName(const QString& name) {
