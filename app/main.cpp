@@ -8,11 +8,16 @@
 
 int main(int argc, char** argv) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    // Said before Qt is started: without a display it would abort with a misleading message.
-    if (!GraphicalSession::Available(QProcessEnvironment::systemEnvironment())) {
-        std::fprintf(stderr, "%s\n", GraphicalSession::NeededMessage);
+    // Said before Qt is started: without a display it can reach it would abort with a misleading
+    // message. The platform found is the one Qt is started with.
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const GraphicalSession::Choice session =
+        GraphicalSession::Choose(environment, GraphicalSession::SystemProbes(environment));
+    if (!session.problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(session.problem));
         return 1;
     }
+    qputenv("QT_QPA_PLATFORM", session.platform.toLocal8Bit());
 #endif
     // Names the user's own data folder (~/.local/share/orvelle) of an installed copy.
     QCoreApplication::setApplicationName(QStringLiteral("orvelle"));
