@@ -1,6 +1,8 @@
 # Runs the program without a display it can use and checks that it says so in one line, naming
 # what it tried, and fails with a plain error instead of Qt's abort.
 # -DPROGRAM=<path of ORVELLE_48> -DSCRATCH=<an empty folder to use as the runtime folder>
+# -DRUN_SH=<scripts/run.sh>
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
 set(none --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM "XDG_RUNTIME_DIR=${SCRATCH}")
@@ -34,3 +36,22 @@ check("both stale" "${start} ${stale_x11}; ${no_compositor}." DISPLAY=:4093 WAYL
 check("Wayland chosen without its display"
       "ORVELLE cannot open its windows on QT_QPA_PLATFORM=wayland: WAYLAND_DISPLAY is not set for Wayland."
       DISPLAY=:4093 QT_QPA_PLATFORM=wayland)
+
+# scripts/run.sh says the same before it installs or builds anything.
+foreach(case IN ITEMS "no display" "stale")
+    if(case STREQUAL "no display")
+        set(env)
+        set(expected "${start} no display found (DISPLAY and WAYLAND_DISPLAY are not set).")
+    else()
+        set(env DISPLAY=:4093 WAYLAND_DISPLAY=wayland-orvelle)
+        set(expected "${start} ${stale_x11}; ${no_compositor}.")
+    endif()
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env ${none} ${env} "ORVELLE_BUILD=${SCRATCH}/build" bash ${RUN_SH}
+        RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+    string(STRIP "${out}${err}" line)
+    if(NOT result EQUAL 1 OR NOT line STREQUAL expected OR EXISTS "${SCRATCH}/build")
+        message(SEND_ERROR "run.sh, ${case}: expected exit 1 with the one line\n  ${expected}\nand no build; "
+                           "got ${result}:\n${out}${err}")
+    endif()
+endforeach()
