@@ -44,6 +44,7 @@ if(EXISTS "${rule}")
     file(STRINGS "${rule}" rule_lines REGEX "^[^#]")
 endif()
 foreach(part IN ITEMS [[SUBSYSTEM=="hidraw"]] [[ATTRS{idVendor}=="0483"]] [[ATTRS{idProduct}=="5750"]]
+                      [[ATTRS{product}=="KESTRANE"]]
                       [[TAG+="uaccess"]])
     string(FIND "${rule_lines}" "${part}" at)
     if(at EQUAL -1)
