@@ -10,8 +10,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -24,6 +26,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace Language {
 
@@ -180,14 +183,46 @@ void ReadMessageTexts(const IniFile& ini, Loader loader) {
     }
 }
 
+namespace {
+
+int parses = 0;
+
+// The language file, parsed once: the thirteen windows and every item frame shown read the same
+// file, which is read again only when another one is asked for or it changed on disk.
+const IniFile& languageFile(const QString& Lang) {
+    struct Read {
+        QString path;
+        QDateTime modified;
+        qint64 size = -1;
+        std::unique_ptr<IniFile> ini;
+    };
+    static Read last;
+    const QString path = LanguageFilePath(Lang);
+    const QFileInfo info(path);
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    const qint64 size = info.exists() ? info.size() : -1;
+    if (!last.ini || last.path != path || last.modified != modified || last.size != size) {
+        last.ini = std::make_unique<IniFile>(path);
+        last.path = path;
+        last.modified = modified;
+        last.size = size;
+        ++parses;
+    }
+    return *last.ini;
+}
+
+} // namespace
+
+int LanguageFileParses() { return parses; }
+
 void TranslateWindow(const QString& Lang, QWidget* form) {
-    const IniFile ini(LanguageFilePath(Lang));
+    const IniFile& ini = languageFile(Lang);
     TranslateComponents(ini, form, Loader::Window);
     ReadMessageTexts(ini, Loader::Window);
 }
 
 void TranslateFrame(const QString& Lang, QWidget* frame) {
-    const IniFile ini(LanguageFilePath(Lang));
+    const IniFile& ini = languageFile(Lang);
     TranslateComponents(ini, frame, Loader::Frame);
     ReadMessageTexts(ini, Loader::Frame);
 }

@@ -58,6 +58,10 @@ void TranslateWindow(const QString& Lang, QWidget* form);
 // The frame loader.
 void TranslateFrame(const QString& Lang, QWidget* frame);
 
+// How many times the loaders have read and parsed a language file in this run (the start-up
+// benchmark prints it).
+int LanguageFileParses();
+
 // --- list files ---
 
 // Reads a list file whole: a byte-order mark selects UTF-8 or UTF-16 (LE or BE), anything else
