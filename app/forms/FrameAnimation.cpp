@@ -18,6 +18,7 @@ TfrmAnimation::TfrmAnimation(QWidget* AOwner) : TItemEditorFrame(AOwner) {
     lst1 = new QListWidget(this);
     lst1->setObjectName(QStringLiteral("lst1"));
     lst1->setGeometry(0, 20, 265, 180);
+    LeaveRoomForAccents(lst1);
     connect(lst1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0) lst1Click();
     });

@@ -44,6 +44,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -239,6 +240,21 @@ private:
             }
         }
         if (auto* grid = qobject_cast<TNextGrid*>(w)) checkGrid(grid);
+        if (auto* list = qobject_cast<QListWidget*>(w)) checkRows(list);
+    }
+
+    // Each row of a list shows its whole text: the row is as high as the text's ink, accents on
+    // capitals included (the line is centred in its row, and the row clips what reaches past it).
+    void checkRows(QListWidget* list) {
+        const QFontMetrics fm(list->font());
+        for (int row = 0; row < list->count(); ++row) {
+            const QListWidgetItem* item = list->item(row);
+            if (item->isHidden() || item->text().isEmpty()) continue;
+            const QRect ink = fm.boundingRect(item->text());
+            const int overhang = qMax(0, qMax(-ink.top() - fm.ascent(), ink.bottom() + 1 - fm.descent()));
+            const QRect rect = list->visualItemRect(item);
+            compare(list, item->text(), QSize(1, fm.height() + 2 * overhang), QSize(1, rect.height()));
+        }
     }
 
     // The serial number column shows a whole serial number.
