@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -104,6 +105,8 @@ TFrmCrossSnListWnd::TFrmCrossSnListWnd(QWidget* parent)
     rg1->setItems({QStringLiteral("yes"), QStringLiteral("no")});
     rg1->setItemIndex(1);
     rg1->setGeometry(8, 50, 150, 60);
+    // Room for both buttons' whole indicators in the group's height.
+    rg1->layout()->setContentsMargins(8, 2, 8, 2);
     rg1->setEnabled(false);
 
     Label1 = new QLabel(QStringLiteral("Master cross:"), grp1);

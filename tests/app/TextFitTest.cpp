@@ -210,9 +210,13 @@ private:
             compare(w, plain(button->text()), textSize(fm, plain(button->text())), room);
         } else if (auto* box = qobject_cast<QAbstractButton*>(w);
                    box && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) && !box->text().isEmpty()) {
-            // The indicator, its spacing and the text, as the style lays them out.
+            // The indicator, its spacing and the text, as the style lays them out; a box lower than
+            // its indicator lets it overlap the next one.
             const QSize hint = box->sizeHint();
-            compare(w, plain(box->text()), QSize(hint.width(), textSize(fm, plain(box->text())).height()), box->rect());
+            const int indicator = box->style()->pixelMetric(
+                qobject_cast<QCheckBox*>(w) ? QStyle::PM_IndicatorHeight : QStyle::PM_ExclusiveIndicatorHeight, nullptr, box);
+            compare(w, plain(box->text()),
+                    QSize(hint.width(), qMax(indicator, textSize(fm, plain(box->text())).height())), box->rect());
         } else if (auto* group = qobject_cast<QGroupBox*>(w);
                    group && !qobject_cast<TcxGroupBox*>(w) && !group->title().isEmpty()) {
             QStyleOptionGroupBox option;
