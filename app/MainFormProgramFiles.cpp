@@ -1,6 +1,7 @@
 // The main window's program files: saving the program list to a table file and opening one
 // back into the list, with the file dialogs that choose them.
 #include "MainForm.h"
+#include "FileTexts.h"
 
 #include "AppPaths.h"
 #include "IniCrossConfigStaticClass.h"
@@ -90,7 +91,8 @@ bool TMainFrm::SaveData(const QString& SubFolder) {
     backToProgramFolder();
     if (!saved) {
         if (ReportError)
-            ReportError(QStringLiteral("The program could not be saved to %1:\n%2").arg(QDir::toNativeSeparators(path), error));
+            ReportError(FileTexts::Text(FileTexts::ProgramNotSaved).arg(QDir::toNativeSeparators(path)) +
+                        QLatin1Char('\n') + error);
         return false;
     }
     return true;
@@ -108,7 +110,8 @@ bool TMainFrm::OpenData(const QString& SubFolder) {
     if (!content) {
         // Nothing was read into the list or the settings, so what the user had stays.
         if (ReportError)
-            ReportError(QStringLiteral("The program file %1 could not be opened:\n%2").arg(QDir::toNativeSeparators(path), error));
+            ReportError(FileTexts::Text(FileTexts::ProgramNotOpened).arg(QDir::toNativeSeparators(path)) +
+                        QLatin1Char('\n') + error);
         return false;
     }
 

@@ -1,4 +1,5 @@
 #include "AppPaths.h"
+#include "FileTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,7 +65,7 @@ QString makeFolder(const QString& given, QString* reason) {
     const QString why = error ? QString::fromLocal8Bit(error.message().c_str())
                               : QStringLiteral("a file of that name is in the way");
     if (reason) *reason = why;
-    return QStringLiteral("Cannot create the folder %1: %2").arg(QDir::toNativeSeparators(folder), why);
+    return FileTexts::Text(FileTexts::CannotCreateFolder).arg(QDir::toNativeSeparators(folder), why);
 }
 
 namespace {
@@ -79,7 +80,7 @@ void copyIfMissing(const QString& from, const QString& to, QStringList* problems
     }
     QFile source(from);
     if (!source.copy(to)) {
-        problems->append(QStringLiteral("Cannot copy %1 to %2: %3")
+        problems->append(FileTexts::Text(FileTexts::CannotCopy)
                              .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to), source.errorString()));
         return;
     }

@@ -1,6 +1,7 @@
 #include "FrmCrossSnList.h"
 
 #include "AppPaths.h"
+#include "FileTexts.h"
 #include "FrmRegister.h"
 #include "IniCrossConfigStaticClass.h"
 #include "TextGrid.h"
@@ -260,8 +261,7 @@ void TFrmCrossSnListWnd::Button1Click() {
     if (!problems.isEmpty()) {
         // The checks stay as they are, so that OK can try again; Escape now leaves without a choice.
         FSaveFailed = true;
-        report(problems.join(QLatin1Char('\n')) +
-               QStringLiteral("\nThe choice was not saved. Press OK to try again, or Escape to send nothing."));
+        report(problems.join(QLatin1Char('\n')) + QLatin1Char('\n') + FileTexts::Text(FileTexts::ChoiceNotSaved));
         return;
     }
     FSaveFailed = false;

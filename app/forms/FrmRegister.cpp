@@ -1,6 +1,7 @@
 #include "FrmRegister.h"
 
 #include "AppPaths.h"
+#include "FileTexts.h"
 #include "FrameProtocol.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
@@ -237,7 +238,7 @@ void TfrmRegisterWnd::FormShow() {
             QString error;
             if (!grid->LoadFromTextFile(path, &error)) {
                 FUnread[i] = true;
-                report(error + QStringLiteral("\nThe file is left as it is."));
+                report(error + QLatin1Char('\n') + FileTexts::Text(FileTexts::FileLeftAsItIs));
             }
         }
     }
@@ -256,8 +257,7 @@ bool TfrmRegisterWnd::WMClose() {
         const QString path = registerFile(relative);
         QString error;
         if (FUnread[i] && QFileInfo::exists(path)) {
-            error = QStringLiteral("%1 was not replaced: it could not be read when this window was shown.")
-                        .arg(QDir::toNativeSeparators(path));
+            error = FileTexts::Text(FileTexts::ListNotReplaced).arg(QDir::toNativeSeparators(path));
         } else if (grid->SaveToTextFile(path, &error)) {
             FUnsaved[i] = FUnread[i] = false;
             continue;
@@ -266,9 +266,7 @@ bool TfrmRegisterWnd::WMClose() {
         problems << error;
     }
     if (!problems.isEmpty())
-        report(problems.join(QLatin1Char('\n')) +
-               QStringLiteral("\nThe list stays in this window until the program ends; closing the window again "
-                              "tries again."));
+        report(problems.join(QLatin1Char('\n')) + QLatin1Char('\n') + FileTexts::Text(FileTexts::ListKeptInWindow));
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "LanguageFiles.h"
+#include "FileTexts.h"
 
 #include "AppPaths.h"
 #include "IniFile.h"
@@ -181,6 +182,14 @@ void ReadMessageTexts(const IniFile& ini, Loader loader) {
         }
         *m.Text = ini.readString(message, key, *m.Text);
     }
+    // The words of the file errors, which the windows and the file layers report.
+    if (loader == Loader::Window) {
+        const QString section = QLatin1String(FileTexts::Section);
+        for (int i = 0; i < FileTexts::KeyCount; ++i) {
+            const auto key = static_cast<FileTexts::Key>(i);
+            FileTexts::SetText(key, ini.readString(section, QLatin1String(FileTexts::KeyName(key)), FileTexts::Text(key)));
+        }
+    }
 }
 
 namespace {
@@ -232,7 +241,7 @@ void TranslateFrame(const QString& Lang, QWidget* frame) {
 bool LoadListFile(const QString& path, QStringList* lines, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        if (error) *error = FileTexts::Text(FileTexts::CannotOpen).arg(QDir::toNativeSeparators(path), file.errorString());
         return false;
     }
     const QByteArray bytes = file.readAll();

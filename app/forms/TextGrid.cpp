@@ -1,4 +1,5 @@
 #include "TextGrid.h"
+#include "FileTexts.h"
 
 #include "FileLayer.h"
 
@@ -135,9 +136,9 @@ bool ReadFile(const QString& fileName, QList<QStringList>* rows, QString* error,
     QString reason;
     switch (FileLayer::ReadWhole(fileName, &bytes, &reason)) {
     case FileLayer::ReadResult::Missing:
-        return fail(QStringLiteral("Cannot read %1: the file does not exist.").arg(name));
+        return fail(FileTexts::Text(FileTexts::FileMissing).arg(name));
     case FileLayer::ReadResult::Failed:
-        return fail(QStringLiteral("Cannot read %1: %2").arg(name, reason));
+        return fail(FileTexts::Text(FileTexts::CannotRead).arg(name, reason));
     case FileLayer::ReadResult::Read:
         break;
     }
@@ -385,7 +386,7 @@ bool TNextGrid::SaveToTextFile(const QString& fileName, QChar separator, QChar l
     QString reason;
     if (FileLayer::WriteAtomically(fileName, TextGridFormat::Encode(Rows(), separator, lineBreak), &reason))
         return true;
-    if (error) *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(fileName), reason);
+    if (error) *error = FileTexts::Text(FileTexts::CannotWrite).arg(QDir::toNativeSeparators(fileName), reason);
     return false;
 }
 
