@@ -42,7 +42,7 @@ QString resolve(const QString& relative) { return resolveIn(programFolder(), rel
 QString userFolder() {
     if (!overrideUserFolder().isEmpty()) return withSlash(overrideUserFolder());
     const QString program = programFolder();
-    if (QFileInfo(program).isWritable()) return program;
+    if (QFileInfo(program).isWritable() && !QFileInfo::exists(resolve(QStringLiteral("INSTALLED")))) return program;
     const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     // Without a home there is nowhere else to write; the failures then name the program folder.
     return own.isEmpty() ? program : withSlash(QDir::cleanPath(own));

@@ -5,8 +5,10 @@
 // Two folders: the program folder holds what was installed and is only read; the user folder
 // holds what the program writes (settings, registrations, saved programs, unpacked upgrades, and
 // the animation lists and previews an upgrade installs). They are the same folder when the user
-// may write the program folder (a build tree, a copy the user owns). An installed copy that the
-// user cannot write gets the user's own data folder instead, filled from the installed copy.
+// may write the program folder and it is no installed copy (a build tree, a checkout). An
+// installed copy (cmake --install, the Debian package: the file INSTALLED lies beside the
+// program), or a folder the user cannot write, gets the user's own data folder instead, filled
+// from the installed copy, so that installing again never undoes what the user or an upgrade wrote.
 #pragma once
 
 #include <QString>
@@ -29,8 +31,8 @@ QString resolve(const QString& relative);
 QString resolveIn(const QString& base, const QString& relative);
 
 // The folder of the files the program writes, with a trailing '/': the program folder when the
-// user may write it, else the user's data folder (QStandardPaths::AppDataLocation). A test may
-// name it; an empty folder goes back to that choice.
+// user may write it and it is no installed copy, else the user's data folder
+// (QStandardPaths::AppDataLocation). A test may name it; an empty folder goes back to that choice.
 QString userFolder();
 void setUserFolder(const QString& folder);
 

@@ -238,3 +238,21 @@ TEST_F(UserFolderTest, ProgramFolderTheUserMayWriteIsTheirFolderAsInACheckout) {
     EXPECT_TRUE(QFileInfo(installed("Register")).isDir());
     EXPECT_FALSE(QFileInfo::exists(own(QString()))) << "nothing is copied anywhere";
 }
+
+// Installed into a folder the user owns (~/.local): still an installed copy, so installing again
+// does not undo the animation list an upgrade rewrote.
+TEST_F(UserFolderTest, InstalledCopyTheUserMayWriteIsLeftAsInstalled) {
+    write(installed("INSTALLED"), "This copy of ORVELLE was installed.\n");
+    EXPECT_TRUE(AppPaths::separateUserFolder());
+    EXPECT_EQ(AppPaths::userFolder(), own(QString()));
+    EXPECT_TRUE(start().isEmpty());
+    EXPECT_TRUE(QFileInfo(own("Register")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(installed("Register/RegisterSelectSlave.txt")));
+
+    // An upgrade rewrites the user's list; the program is installed again over the old copy.
+    write(own("language/ENGLISH/Animation.txt"), "Heart,12,x,3,1\r\nComet,25,x,9,1\r\n");
+    write(installed("language/ENGLISH/Animation.txt"), "Heart,12,x,3,1\r\nStar,14,x,5,1\r\n");
+    std::vector<std::uint8_t> offered;
+    EXPECT_TRUE(start([&] { offered = AnimNumbers; }).isEmpty());
+    EXPECT_EQ(offered, (std::vector<std::uint8_t>{12, 25}));
+}

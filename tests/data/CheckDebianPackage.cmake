@@ -29,7 +29,7 @@ foreach(dependency IN ITEMS libqt6widgets6 libhidapi-hidraw0 libzip4 qt6-image-f
     endif()
 endforeach()
 foreach(path IN ITEMS "./usr/lib/orvelle/ORVELLE_48" "./usr/bin/orvelle -> ../lib/orvelle/ORVELLE_48"
-                      "./usr/lib/orvelle/Data/" "./usr/lib/orvelle/language/ENGLISH/ENGLISH.ini"
+                      "./usr/lib/orvelle/Data/" "./usr/lib/orvelle/INSTALLED" "./usr/lib/orvelle/language/ENGLISH/ENGLISH.ini"
                       "./usr/lib/udev/rules.d/70-orvelle.rules" "./usr/share/applications/orvelle.desktop"
                       "./usr/share/icons/hicolor/64x64/apps/orvelle.png")
     string(FIND "${contents}" " ${path}\n" at)

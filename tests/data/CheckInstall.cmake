@@ -30,6 +30,9 @@ endforeach()
 if(NOT IS_DIRECTORY "${folder}/Data")
     problem("the Data folder for program files")
 endif()
+if(NOT EXISTS "${folder}/INSTALLED")
+    problem("the file INSTALLED that keeps the users' files out of the installed copy")
+endif()
 
 # The command is a link; the program follows it back to its own folder, where the data is.
 file(REAL_PATH "${root}/bin/orvelle" target)
