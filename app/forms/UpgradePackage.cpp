@@ -278,24 +278,25 @@ bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* 
     // A fresh staging folder beside the package folder (the same disk, so it can be renamed into
     // place); removed with everything in it unless the whole archive unpacked.
     const QString parent = QFileInfo(folder).absolutePath();
-    if (!QDir().mkpath(parent)) return refuse(QStringLiteral("Cannot create the folder \"%1\".").arg(native(parent)));
+    if (const QString problem = AppPaths::makeFolder(parent); !problem.isEmpty()) return refuse(problem);
     QTemporaryDir staging(parent + QStringLiteral("/.") + QFileInfo(folder).fileName() + QStringLiteral(".unpacking-XXXXXX"));
     if (!staging.isValid())
         return refuse(QStringLiteral("Cannot create a folder in \"%1\": %2").arg(native(parent), staging.errorString()));
     // The staging folder holds only what is written here (folders and plain files), so no name in
     // it can lead elsewhere.
     QSet<QString> made;
+    QString folderProblem;
     const auto makeFolder = [&](const QString& relative) {
         if (relative.isEmpty() || made.contains(relative)) return true;
-        if (!QDir().mkpath(staging.filePath(relative))) return false;
+        folderProblem = AppPaths::makeFolder(staging.filePath(relative));
+        if (!folderProblem.isEmpty()) return false;
         made.insert(relative);
         return true;
     };
     for (const EntryPlan::Item& item : plan.items()) {
         const QString target = staging.filePath(item.relative);
         const QString parentFolder = item.folder ? item.relative : item.relative.section(QLatin1Char('/'), 0, -2);
-        if (!makeFolder(parentFolder))
-            return refuse(QStringLiteral("Cannot create the folder \"%1\".").arg(native(staging.filePath(parentFolder))));
+        if (!makeFolder(parentFolder)) return refuse(folderProblem);
         if (!item.folder && !writeEntry(za.get(), item, target, package, keepResponsive, error)) return false;
         if (keepResponsive) keepResponsive();
     }
