@@ -46,7 +46,8 @@ QString tryWayland(const QString& socketPath) {
     const int error = errno;
     ::close(fd);
     if (result == 0) return QString();
-    return QStringLiteral("no compositor listens at %1 (%2)").arg(socketPath, QString::fromLocal8Bit(std::strerror(error)));
+    return QStringLiteral("no compositor listens at %1 (%2)")
+        .arg(socketPath, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 bool waylandPluginIn(const QStringList& folders) {
@@ -82,7 +83,8 @@ Attempt tryPlatform(const QString& name, const QProcessEnvironment& environment,
         const QString why = probes.wayland ? probes.wayland(socketPath) : QString();
         if (!why.isEmpty()) return {false, named + QStringLiteral(": ") + why};
         if (!waylandPluginIn(probes.pluginFolders))
-            return {false, named + QStringLiteral(": Qt's Wayland plugin (package qt6-wayland) is not installed")};
+            return {false,
+                    named + QStringLiteral(": Qt's Wayland plugin (package qt6-wayland) is not installed")};
         return {true, {}};
     }
     return {true, {}}; // offscreen, vnc, eglfs, linuxfb...: no display server to reach
@@ -121,14 +123,16 @@ Choice Choose(const QProcessEnvironment& environment, const Probes& probes) {
     const bool wayland = !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
     if (!x11 && !wayland) return {{}, QString::fromLatin1(NeededMessage)};
     // X11 first (XWayland on a Wayland desktop): it is what the program is built and tested on.
-    const std::pair<bool, QString> platforms[] = {{x11, QStringLiteral("xcb")}, {wayland, QStringLiteral("wayland")}};
+    const std::pair<bool, QString> platforms[] = {{x11, QStringLiteral("xcb")},
+                                                  {wayland, QStringLiteral("wayland")}};
     for (const auto& [named, platform] : platforms) {
         if (!named) continue;
         const Attempt attempt = tryPlatform(platform, environment, probes);
         if (attempt.usable) return {platform, {}};
         tried << attempt.said;
     }
-    return {{}, QStringLiteral("ORVELLE needs a graphical session: %1.").arg(tried.join(QStringLiteral("; ")))};
+    return {{},
+            QStringLiteral("ORVELLE needs a graphical session: %1.").arg(tried.join(QStringLiteral("; ")))};
 }
 
 } // namespace GraphicalSession

@@ -22,7 +22,8 @@ namespace {
 void copyFolder(const QString& from, const QString& to) {
     QDir().mkpath(to);
     const QDir source(from);
-    for (const QString& name : source.entryList(QDir::Files)) QFile::copy(source.filePath(name), to + "/" + name);
+    for (const QString& name : source.entryList(QDir::Files))
+        QFile::copy(source.filePath(name), to + "/" + name);
     for (const QString& name : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         copyFolder(source.filePath(name), to + "/" + name);
 }
@@ -31,7 +32,8 @@ void BM_StartToMainWindow(benchmark::State& state) {
     // The shipped data as the build lays it beside the program, in a folder of its own.
     QTemporaryDir program;
     for (const char* folder : {"language", "images", "videos"})
-        copyFolder(QStringLiteral(ORVELLE_PROGRAM_FOLDER "/") + QLatin1String(folder), program.filePath(QLatin1String(folder)));
+        copyFolder(QStringLiteral(ORVELLE_PROGRAM_FOLDER "/") + QLatin1String(folder),
+                   program.filePath(QLatin1String(folder)));
     AppPaths::setProgramFolder(program.path());
     const QString languageFile = Language::LanguageFilePath(QStringLiteral("English"));
     QDateTime stamp = QFileInfo(languageFile).lastModified();

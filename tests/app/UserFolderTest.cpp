@@ -47,30 +47,35 @@ QByteArray read(const QString& path) {
 // Every file below a folder with its bytes, to see that nothing in it changed.
 QMap<QString, QByteArray> snapshot(const QString& folder) {
     QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), QFileInfo(path).isDir() ? QByteArray("<dir>") : read(path));
+        files.insert(QDir(folder).relativeFilePath(path),
+                     QFileInfo(path).isDir() ? QByteArray("<dir>") : read(path));
     }
     return files;
 }
 
 void setWritable(const QString& folder, bool writable) {
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     QStringList paths{folder};
-    while (it.hasNext()) paths << it.next();
+    while (it.hasNext())
+        paths << it.next();
     for (const QString& path : paths) {
         QFile::Permissions p = QFile::permissions(path);
         if (writable)
             p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
         else
-            p &= ~(QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+            p &= ~(QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup |
+                   QFileDevice::WriteOther);
         QFile::setPermissions(path, p);
     }
 }
 
 class UserFolderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = IniCrossConfigOptions;
         savedHome_ = qgetenv("HOME");
@@ -108,7 +113,9 @@ protected:
     }
 
     QString installed(const QString& relative) const { return program.filePath(relative); }
-    QString own(const QString& relative) const { return home.filePath(QStringLiteral(".local/share/orvelle/") + relative); }
+    QString own(const QString& relative) const {
+        return home.filePath(QStringLiteral(".local/share/orvelle/") + relative);
+    }
 
     // The whole start, as the program runs it; during the run, what the user does.
     QStringList start(const std::function<void()>& meanwhile = {}) {
@@ -128,7 +135,8 @@ protected:
         seams.launch = [](const QString&, const QStringList&) { return true; };
         seams.transport = &cross;
         seams.exec = [&] {
-            for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+            for (int i = 0; i < 20; ++i)
+                QCoreApplication::processEvents();
             if (meanwhile) meanwhile();
             MainFrm->close();
             return 0;
@@ -141,7 +149,7 @@ protected:
     QTemporaryDir program;
     QTemporaryDir home;
 
-private:
+  private:
     TIniCrossConfigOptions saved_;
     QByteArray savedHome_;
     QByteArray savedDataHome_;
@@ -159,7 +167,8 @@ TEST_F(UserFolderTest, InstalledCopyThatTheUserCannotWriteKeepsTheUsersFilesInTh
     EXPECT_TRUE(AppPaths::separateUserFolder());
     EXPECT_EQ(AppPaths::userFolder(), own(QString()));
     // Read-only files are still read where they were installed; the written ones in the user's folder.
-    EXPECT_EQ(Language::LanguageFilePath(QStringLiteral("English")), installed("language/ENGLISH/ENGLISH.ini"));
+    EXPECT_EQ(Language::LanguageFilePath(QStringLiteral("English")),
+              installed("language/ENGLISH/ENGLISH.ini"));
     EXPECT_EQ(Language::LanguageListPath(QStringLiteral("English"), QStringLiteral("Time.txt")),
               installed("language/ENGLISH/Time.txt"));
     EXPECT_EQ(CrossConfigFileName(), own("CrossConfig.ini"));
@@ -180,7 +189,8 @@ TEST_F(UserFolderTest, InstalledCopyThatTheUserCannotWriteKeepsTheUsersFilesInTh
                              "videos/Animation/White/12.gif", "Register/RegisterSlave.txt"})
         EXPECT_EQ(read(own(QLatin1String(file))), read(installed(QLatin1String(file)))) << file;
     EXPECT_TRUE(QFileInfo(own("Data")).isDir());
-    EXPECT_FALSE(QFileInfo::exists(own("language/ENGLISH/ENGLISH.ini"))) << "only what the program writes is copied";
+    EXPECT_FALSE(QFileInfo::exists(own("language/ENGLISH/ENGLISH.ini")))
+        << "only what the program writes is copied";
     EXPECT_FALSE(QFileInfo::exists(own("language/ENGLISH/Time.txt")));
     EXPECT_EQ(chosen, QByteArray("AA111-0001"));
     EXPECT_TRUE(read(own("Register/RegisterSelectSlave.txt")).contains(utf16le("True,AA111-0001")));
@@ -216,7 +226,8 @@ TEST_F(UserFolderTest, FoldersThatCannotBeMadeAreToldWithTheirReason) {
     ASSERT_EQ(boxes.size(), 3) << boxes.join('\n').toStdString();
     EXPECT_EQ(boxes[0], problems[0]);
     EXPECT_EQ(boxes[1], "Cannot Create " + QDir::toNativeSeparators(own("Register")) + ": Permission denied");
-    EXPECT_TRUE(boxes[2].contains("Animation.txt")) << "and the animation list that could not be copied there";
+    EXPECT_TRUE(boxes[2].contains("Animation.txt"))
+        << "and the animation list that could not be copied there";
 
     // A file where a folder should be.
     setWritable(home.path(), true);
@@ -224,7 +235,8 @@ TEST_F(UserFolderTest, FoldersThatCannotBeMadeAreToldWithTheirReason) {
     QString reason;
     const QString line = AppPaths::makeFolder(home.filePath("file/sub"), &reason);
     EXPECT_FALSE(reason.isEmpty());
-    EXPECT_EQ(line, "Cannot create the folder " + QDir::toNativeSeparators(home.filePath("file/sub")) + ": " + reason);
+    EXPECT_EQ(line, "Cannot create the folder " + QDir::toNativeSeparators(home.filePath("file/sub")) + ": " +
+                        reason);
     EXPECT_EQ(AppPaths::makeFolder(home.filePath("a/b")), QString());
     EXPECT_TRUE(QFileInfo(home.filePath("a/b")).isDir());
 }
