@@ -427,11 +427,13 @@ void TMainFrm::FormShow() {
     RestartProgram = false;
     SetLanguage(IniCrossConfigOptions.LanguageValue());
 
-    QStringList problems;
-    const QString registerFolder = AppPaths::resolve(QStringLiteral("Register"));
-    if (!QFileInfo(registerFolder).isDir() && !QDir().mkpath(registerFolder)) {
+    QStringList problems = StartupProblems;
+    StartupProblems.clear();
+    const QString registerFolder = AppPaths::resolveUser(QStringLiteral("Register"));
+    if (QString why; !AppPaths::makeFolder(registerFolder, &why).isEmpty()) {
         // Without the folder the registration files cannot be saved; the rest still works.
-        problems.append(QStringLiteral("Cannot Create ") + QDir::toNativeSeparators(registerFolder));
+        problems.append(QStringLiteral("Cannot Create ") + QDir::toNativeSeparators(registerFolder) +
+                        QStringLiteral(": ") + why);
     }
 
     Timer1->start();

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -213,6 +214,8 @@ public:
     std::function<void()> ShowRegisterWindow;
     // Tells the user about an error that stopped a step (by default a message box).
     std::function<void(const QString&)> ReportError;
+    // Problems met before the window existed (the user's folder), told with the window's own.
+    QStringList StartupProblems;
     // Opens a document with the desktop's program for it (by default QDesktopServices).
     std::function<void(const QString& path)> OpenDocument;
     // COMPLETE MY PROGRAM's dialogs. The brightness dialog, shown modally: true when it closed with OK

@@ -1,6 +1,7 @@
 // The main window's program files: saving the program list to a table file and opening one
 // back into the list, with the file dialogs that choose them.
 #include "MainForm.h"
+#include "FileTexts.h"
 
 #include "AppPaths.h"
 #include "IniCrossConfigStaticClass.h"
@@ -17,7 +18,7 @@
 namespace {
 
 QString runFileDialog(TMainFrm& window, QFileDialog* dialog, const QString& subFolder) {
-    dialog->setDirectory(AppPaths::resolve(subFolder));
+    dialog->setDirectory(AppPaths::resolveUser(subFolder));
     dialog->selectFile(QString());
     if (window.RunFileDialog) return window.RunFileDialog(dialog);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return QString();
@@ -106,7 +107,8 @@ bool TMainFrm::SaveData(const QString& SubFolder) {
     backToProgramFolder();
     if (!saved) {
         if (ReportError)
-            ReportError(QStringLiteral("The program could not be saved to %1:\n%2").arg(QDir::toNativeSeparators(path), error));
+            ReportError(FileTexts::Text(FileTexts::ProgramNotSaved).arg(QDir::toNativeSeparators(path)) +
+                        QLatin1Char('\n') + error);
         return false;
     }
     return true;
@@ -124,7 +126,8 @@ bool TMainFrm::OpenData(const QString& SubFolder) {
     if (!content) {
         // Nothing was read into the list or the settings, so what the user had stays.
         if (ReportError)
-            ReportError(QStringLiteral("The program file %1 could not be opened:\n%2").arg(QDir::toNativeSeparators(path), error));
+            ReportError(FileTexts::Text(FileTexts::ProgramNotOpened).arg(QDir::toNativeSeparators(path)) +
+                        QLatin1Char('\n') + error);
         return false;
     }
 

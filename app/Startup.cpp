@@ -5,6 +5,7 @@
 #include "CRC8_16_32.h"
 #include "CrossHidLink.h"
 #include "DesignFonts.h"
+#include "FileTexts.h"
 #include "FrmAbout.h"
 #include "FrmAnima.h"
 #include "FrmBrightness.h"
@@ -45,18 +46,21 @@ Seams DefaultSeams() {
     return seams;
 }
 
-void InitialiseUnits() {
+QStringList InitialiseUnits() {
     // The windows' pixel layouts need the design's fonts or their stand-ins.
     for (const QString& file : DesignFonts::Install()) qWarning("Font not found: %s", qPrintable(file));
     // Every window shows the program's icon in its title bar and in the task bar.
     const QString icon = AppPaths::resolve(QStringLiteral("images\\AppIcon.png"));
     if (QFileInfo::exists(icon)) QApplication::setWindowIcon(QIcon(icon));
 
+    // An installed copy that the user cannot write: the settings come from the user's own copy.
+    const QStringList problems = AppPaths::prepareUserFolder();
     LoadCrossConfigOptions();
     CRC8_16_32::InitCrcUnit();
     // The animation description objects of the upgrade, empty until a package is loaded.
     InitAnimaIni();
     InitIniUpdataAnimation();
+    return problems;
 }
 
 void ShowStartWindow(const std::function<void(std::uint32_t)>& delay) {
@@ -177,6 +181,7 @@ void FinaliseUnits() {
     SelectedSNList.clear();
     FileFrames.clear();
     for (const TMessageText& m : MessageTexts) m.Text->clear();
+    FileTexts::Reset();
     // The settings object is left as it is: nothing is saved at the end of the run.
 }
 
@@ -186,9 +191,10 @@ void DestroyForms() {
 }
 
 int Run(const Seams& seams) {
-    InitialiseUnits();
+    const QStringList problems = InitialiseUnits();
     ShowStartWindow(seams.delay);
     CreateForms(seams.transport);
+    MainFrm->StartupProblems = problems;
     MainFrm->show();
     const int result = seams.exec ? seams.exec() : 0;
     RestartIfRequested(MainFrm->RestartProgram, seams.launch);

@@ -35,9 +35,11 @@ inline const QString RestartParameter = QStringLiteral("Restar");
 
 Seams DefaultSeams();
 
-// The unit initialisations: the settings object loaded from CrossConfig.ini, the CRC polynomial,
-// the two animation description objects of the upgrade (empty).
-void InitialiseUnits();
+// The unit initialisations: the user's folder filled from the installed copy where it is a
+// folder of its own, the settings object loaded from CrossConfig.ini, the CRC polynomial, the two
+// animation description objects of the upgrade (empty). Returns the problems met, one a line,
+// to be told once the main window is on the screen.
+QStringList InitialiseUnits();
 
 // Shows the start window, waits StartWindowMilliseconds through delay, and frees it.
 void ShowStartWindow(const std::function<void(std::uint32_t)>& delay);

@@ -1,11 +1,22 @@
 #include "AppPaths.h"
+#include "FileTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 QString& overrideFolder() {
+    static QString folder;
+    return folder;
+}
+
+QString& overrideUserFolder() {
     static QString folder;
     return folder;
 }
@@ -27,6 +38,101 @@ QString programFolder() {
 void setProgramFolder(const QString& folder) { overrideFolder() = folder.isEmpty() ? QString() : QDir::cleanPath(folder); }
 
 QString resolve(const QString& relative) { return resolveIn(programFolder(), relative); }
+
+QString userFolder() {
+    if (!overrideUserFolder().isEmpty()) return withSlash(overrideUserFolder());
+    const QString program = programFolder();
+    if (QFileInfo(program).isWritable() && !QFileInfo::exists(resolve(QStringLiteral("INSTALLED")))) return program;
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // Without a home there is nowhere else to write; the failures then name the program folder.
+    return own.isEmpty() ? program : withSlash(QDir::cleanPath(own));
+}
+
+void setUserFolder(const QString& folder) {
+    overrideUserFolder() = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+}
+
+bool separateUserFolder() { return QDir(userFolder()) != QDir(programFolder()); }
+
+QString resolveUser(const QString& relative) { return resolveIn(userFolder(), relative); }
+
+QString makeFolder(const QString& given, QString* reason) {
+    const QString folder = QDir::cleanPath(given);
+    if (QFileInfo(folder).isDir()) return QString();
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
+    if (!error && QFileInfo(folder).isDir()) return QString();
+    const QString why = error ? QString::fromLocal8Bit(error.message().c_str())
+                              : QStringLiteral("a file of that name is in the way");
+    if (reason) *reason = why;
+    return FileTexts::Text(FileTexts::CannotCreateFolder).arg(QDir::toNativeSeparators(folder), why);
+}
+
+namespace {
+
+// Copies a file unless the target is there already; the copy belongs to the user, who may change it.
+void copyIfMissing(const QString& from, const QString& to, QStringList* problems) {
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) return;
+    const QString folderProblem = makeFolder(QFileInfo(to).absolutePath());
+    if (!folderProblem.isEmpty()) {
+        problems->append(folderProblem);
+        return;
+    }
+    QFile source(from);
+    if (!source.copy(to)) {
+        problems->append(FileTexts::Text(FileTexts::CannotCopy)
+                             .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to), source.errorString()));
+        return;
+    }
+    QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void copyFolderIfMissing(const QString& from, const QString& to, QStringList* problems) {
+    const QString folderProblem = makeFolder(to);
+    if (!folderProblem.isEmpty()) {
+        problems->append(folderProblem);
+        return;
+    }
+    const QFileInfoList entries =
+        QDir(from).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir())
+            copyFolderIfMissing(entry.filePath(), target, problems);
+        else if (entry.isFile())
+            copyIfMissing(entry.filePath(), target, problems);
+    }
+}
+
+// A path below the program folder as it is spelt on disk, relative to that folder.
+QString installedName(const QString& path) {
+    return QDir(programFolder()).relativeFilePath(path);
+}
+
+} // namespace
+
+QStringList prepareUserFolder() {
+    QStringList problems;
+    if (!separateUserFolder()) return problems;
+    const QString user = userFolder();
+    const QString folderProblem = makeFolder(user);
+    if (!folderProblem.isEmpty()) return {folderProblem};
+
+    const auto inUser = [&](const QString& installed) { return user + installedName(installed); };
+    const QString settings = resolve(QStringLiteral("CrossConfig.ini"));
+    if (QFileInfo(settings).isFile()) copyIfMissing(settings, inUser(settings), &problems);
+    for (const char* name : {"Register", "Data", "videos"}) {
+        const QString folder = resolve(QLatin1String(name));
+        if (QFileInfo(folder).isDir()) copyFolderIfMissing(folder, inUser(folder), &problems);
+    }
+    // Of the language folders only the animation lists are rewritten (by upgrades).
+    const QString languages = resolve(QStringLiteral("language"));
+    for (const QFileInfo& language : QDir(languages).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString list = resolveIn(language.filePath(), QStringLiteral("Animation.txt"));
+        if (QFileInfo(list).isFile()) copyIfMissing(list, inUser(list), &problems);
+    }
+    return problems;
+}
 
 QString resolveIn(const QString& base, const QString& relative) {
     QString current = base;

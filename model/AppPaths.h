@@ -1,9 +1,18 @@
 // Every file the program uses is addressed relative to the folder of its executable.
 // This is the one place that decides what that folder is, and how a Windows-style
 // relative path ("language\ENGLISH\English.ini") is found on a case-sensitive file system.
+//
+// Two folders: the program folder holds what was installed and is only read; the user folder
+// holds what the program writes (settings, registrations, saved programs, unpacked upgrades, and
+// the animation lists and previews an upgrade installs). They are the same folder when the user
+// may write the program folder and it is no installed copy (a build tree, a checkout). An
+// installed copy (cmake --install, the Debian package: the file INSTALLED lies beside the
+// program), or a folder the user cannot write, gets the user's own data folder instead, filled
+// from the installed copy, so that installing again never undoes what the user or an upgrade wrote.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace AppPaths {
 
@@ -20,5 +29,28 @@ QString resolve(const QString& relative);
 
 // The same, relative to any folder.
 QString resolveIn(const QString& base, const QString& relative);
+
+// The folder of the files the program writes, with a trailing '/': the program folder when the
+// user may write it and it is no installed copy, else the user's data folder
+// (QStandardPaths::AppDataLocation). A test may name it; an empty folder goes back to that choice.
+QString userFolder();
+void setUserFolder(const QString& folder);
+
+// True when the user folder is not the program folder.
+bool separateUserFolder();
+
+// Resolves a path of the files the program writes (CrossConfig.ini, Register\, Data\, UpGrade\,
+// language\<LANG>\Animation.txt, videos\) relative to the user folder, as resolve() does.
+QString resolveUser(const QString& relative);
+
+// Creates a folder with its missing parents. Empty when the folder is there afterwards, else one
+// line that names the folder and why it could not be made (the why alone in *reason).
+QString makeFolder(const QString& folder, QString* reason = nullptr);
+
+// With a separate user folder: creates it and copies from the program folder whatever of the
+// written files it lacks (so the first start gets the installed settings, lists and previews,
+// and later starts keep what the user and the upgrades changed). Nothing in the program folder
+// is changed. Returns one line per problem; empty when all went well or nothing was to be done.
+QStringList prepareUserFolder();
 
 } // namespace AppPaths

@@ -144,6 +144,6 @@ bool TIniCrossConfigOptions::SaveToFile(const QString& FileName, QString* ErrorM
     return true;
 }
 
-QString CrossConfigFileName() { return AppPaths::resolve(QStringLiteral("CrossConfig.ini")); }
+QString CrossConfigFileName() { return AppPaths::resolveUser(QStringLiteral("CrossConfig.ini")); }
 
 void LoadCrossConfigOptions() { IniCrossConfigOptions.LoadFromFile(CrossConfigFileName()); }

@@ -1,6 +1,7 @@
 // The INI file layer: parsing into lines, Windows private-profile lookups, in-place writes and
 // the atomic save.
 #include "IniFile.h"
+#include "FileTexts.h"
 
 #include "FileLayer.h"
 
@@ -540,14 +541,14 @@ void IniFile::eraseSection(const QString& section) {
 
 bool IniFile::updateFile(QString* error) {
     const auto fail = [&](const QString& reason) {
-        if (error) *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(fileName_), reason);
+        if (error) *error = FileTexts::Text(FileTexts::CannotWrite).arg(QDir::toNativeSeparators(fileName_), reason);
         return false;
     };
     if (!refused_.isEmpty()) return fail(refused_);
     if (!modified_) return true;
     // What could not be read would be lost: the file stays as it is until it can be read.
     if (!readError_.isEmpty())
-        return fail(QStringLiteral("the file exists but could not be read (%1), so it is not replaced").arg(readError_));
+        return fail(FileTexts::Text(FileTexts::UnreadNotReplaced).arg(readError_));
     QByteArray bytes;
     switch (encoding_) {
     case Encoding::Utf16Le: {

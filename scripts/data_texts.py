@@ -422,6 +422,47 @@ MESSAGES = [
 
 NEW_MESSAGES = [("AskTimeClose",) + ASK_TIME_CLOSE]
 
+# The words of the file errors (section "FileMessage"): %1 is the file, %2 the reason; in
+# CannotCopy %1 and %2 are the two files and %3 the reason. The English ones are the program's own.
+FILE_MESSAGES = [
+    ("CannotWrite", "Cannot write %1: %2", "Impossible d'écrire %1 : %2", "Impossibile scrivere %1: %2",
+     "Kan %1 niet schrijven: %2"),
+    ("CannotRead", "Cannot read %1: %2", "Impossible de lire %1 : %2", "Impossibile leggere %1: %2",
+     "Kan %1 niet lezen: %2"),
+    ("FileMissing", "Cannot read %1: the file does not exist.", "Impossible de lire %1 : le fichier n'existe pas.",
+     "Impossibile leggere %1: il file non esiste.", "Kan %1 niet lezen: het bestand bestaat niet."),
+    ("UnreadNotReplaced", "the file exists but could not be read (%1), so it is not replaced",
+     "le fichier existe mais n'a pas pu être lu (%1), il n'est donc pas remplacé",
+     "il file esiste ma non è stato possibile leggerlo (%1), quindi non viene sostituito",
+     "het bestand bestaat maar kon niet worden gelezen (%1), dus het wordt niet vervangen"),
+    ("CannotOpen", "Cannot open file \"%1\". %2", "Impossible d'ouvrir le fichier « %1 ». %2",
+     "Impossibile aprire il file \"%1\". %2", "Kan het bestand \"%1\" niet openen. %2"),
+    ("CannotCreateFolder", "Cannot create the folder %1: %2", "Impossible de créer le dossier %1 : %2",
+     "Impossibile creare la cartella %1: %2", "Kan de map %1 niet aanmaken: %2"),
+    ("CannotCopy", "Cannot copy %1 to %2: %3", "Impossible de copier %1 vers %2 : %3",
+     "Impossibile copiare %1 in %2: %3", "Kan %1 niet naar %2 kopiëren: %3"),
+    ("ProgramNotSaved", "The program could not be saved to %1:", "Le programme n'a pas pu être enregistré dans %1 :",
+     "Non è stato possibile salvare il programma in %1:", "Het programma kon niet worden opgeslagen in %1:"),
+    ("ProgramNotOpened", "The program file %1 could not be opened:",
+     "Le fichier de programme %1 n'a pas pu être ouvert :",
+     "Non è stato possibile aprire il file di programma %1:",
+     "Het programmabestand %1 kon niet worden geopend:"),
+    ("ListNotReplaced", "%1 was not replaced: it could not be read when this window was shown.",
+     "%1 n'a pas été remplacé : il n'a pas pu être lu à l'ouverture de cette fenêtre.",
+     "%1 non è stato sostituito: non è stato possibile leggerlo all'apertura di questa finestra.",
+     "%1 is niet vervangen: het kon niet worden gelezen toen dit venster werd geopend."),
+    ("FileLeftAsItIs", "The file is left as it is.", "Le fichier est laissé tel quel.", "Il file resta com'è.",
+     "Het bestand blijft zoals het is."),
+    ("ListKeptInWindow", "The list stays in this window until the program ends; closing the window again tries again.",
+     "La liste reste dans cette fenêtre jusqu'à la fin du programme ; fermer à nouveau la fenêtre réessaie.",
+     "L'elenco resta in questa finestra fino alla chiusura del programma; chiudere di nuovo la finestra riprova.",
+     "De lijst blijft in dit venster tot het programma stopt; het venster opnieuw sluiten probeert het opnieuw."),
+    ("ChoiceNotSaved", "The choice was not saved. Press OK to try again, or Escape to send nothing.",
+     "Le choix n'a pas été enregistré. Appuyez sur OK pour réessayer, ou sur Échap pour ne rien envoyer.",
+     "La scelta non è stata salvata. Premi OK per riprovare, o Esc per non inviare nulla.",
+     "De keuze is niet opgeslagen. Druk op OK om het opnieuw te proberen, of op Escape om niets te verzenden."),
+]
+
 # --- List files ---------------------------------------------------------------------------------
 # Show styles of time and temperature items (17) and text items (the first 4), in style order.
 SHOW_STYLES = [

@@ -2,6 +2,7 @@
 #include "TextGridFormat.h"
 
 #include "FileLayer.h"
+#include "FileTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -131,9 +132,9 @@ bool ReadFile(const QString& fileName, QList<QStringList>* rows, QString* error,
     QString reason;
     switch (FileLayer::ReadWhole(fileName, &bytes, &reason)) {
     case FileLayer::ReadResult::Missing:
-        return fail(QStringLiteral("Cannot read %1: the file does not exist.").arg(name));
+        return fail(FileTexts::Text(FileTexts::FileMissing).arg(name));
     case FileLayer::ReadResult::Failed:
-        return fail(QStringLiteral("Cannot read %1: %2").arg(name, reason));
+        return fail(FileTexts::Text(FileTexts::CannotRead).arg(name, reason));
     case FileLayer::ReadResult::Read:
         break;
     }

@@ -241,7 +241,7 @@ bool CheckEntryName(const QString& name, bool folder, const UnpackLimits& limits
     return true;
 }
 
-QString UpgradeFolder() { return AppPaths::resolve(QStringLiteral("UpGrade")); }
+QString UpgradeFolder() { return AppPaths::resolveUser(QStringLiteral("UpGrade")); }
 
 void RecoverInterruptedUnpacking(const QString& upgradeFolder) {
     const QDir dir(upgradeFolder);
@@ -360,16 +360,21 @@ bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* 
     // A fresh staging folder beside the package folder (the same disk, so it can be renamed into
     // place); removed with everything in it unless the whole archive unpacked.
     const QString parent = QFileInfo(folder).absolutePath();
-    if (!QDir().mkpath(parent)) return refuse(QStringLiteral("Cannot create the folder \"%1\".").arg(native(parent)));
+    if (const QString problem = AppPaths::makeFolder(parent); !problem.isEmpty()) return refuse(problem);
     QTemporaryDir staging(parent + QStringLiteral("/.") + QFileInfo(folder).fileName() + kStagingInfix + QStringLiteral("XXXXXX"));
     if (!staging.isValid())
         return refuse(QStringLiteral("Cannot create a folder in \"%1\": %2").arg(native(parent), staging.errorString()));
     // The staging folder holds only what is written here (folders and plain files), so no name in
     // it can lead elsewhere.
     QSet<QString> made;
+    QString folderProblem;
     const auto makeFolder = [&](const QString& relative) {
         if (relative.isEmpty() || made.contains(relative)) return true;
-        if (!QDir().mkpath(staging.filePath(relative))) return false;
+        QString why;
+        if (!AppPaths::makeFolder(staging.filePath(relative), &why).isEmpty()) {
+            folderProblem = QStringLiteral("Cannot create the folder \"%1\": %2").arg(shown(native(staging.filePath(relative))), why);
+            return false;
+        }
         made.insert(relative);
         return true;
     };
@@ -378,8 +383,7 @@ bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* 
         const QString relative = plan.relative(item.node);
         const QString target = staging.filePath(relative);
         const QString parentFolder = item.folder ? relative : plan.relative(plan.parentOf(item.node));
-        if (!makeFolder(parentFolder))
-            return refuse(QStringLiteral("Cannot create the folder \"%1\".").arg(shown(native(staging.filePath(parentFolder)))));
+        if (!makeFolder(parentFolder)) return refuse(folderProblem);
         if (!item.folder && !writeEntry(za.get(), item, target, package, keepResponsive, error)) return false;
         if (keepResponsive) keepResponsive();
     }
@@ -461,8 +465,8 @@ bool ReplaceListLine(const QString& path, int line, const QString& text, QString
 
 bool InstallFile(const QString& source, const QString& target, QString* reason) {
     const QString folder = QFileInfo(target).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        if (reason) *reason = QStringLiteral("the folder \"%1\" cannot be created").arg(native(folder));
+    if (QString why; !AppPaths::makeFolder(folder, &why).isEmpty()) {
+        if (reason) *reason = QStringLiteral("the folder \"%1\" cannot be created: %2").arg(native(folder), why);
         return false;
     }
     QByteArray bytes;

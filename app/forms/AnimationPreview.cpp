@@ -9,6 +9,6 @@ QString AnimationPreviewFile(const QString& ProgramName, bool ProgramReversed) {
     if (!Language::ReadInteger(ProgramName, &n) || n < 1 || static_cast<std::size_t>(n) > AnimNumbers.size())
         return QString();
     const QString folder = ProgramReversed ? QStringLiteral("Green\\") : QStringLiteral("White\\");
-    return AppPaths::resolve(QStringLiteral("videos\\Animation\\") + folder +
+    return AppPaths::resolveUser(QStringLiteral("videos\\Animation\\") + folder +
                              QString::number(AnimNumbers[static_cast<std::size_t>(n - 1)]) + QStringLiteral(".swf"));
 }

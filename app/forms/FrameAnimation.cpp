@@ -18,6 +18,7 @@ TfrmAnimation::TfrmAnimation(QWidget* AOwner) : TItemEditorFrame(AOwner) {
     lst1 = new QListWidget(this);
     lst1->setObjectName(QStringLiteral("lst1"));
     lst1->setGeometry(0, 20, 265, 180);
+    LeaveRoomForAccents(lst1);
     connect(lst1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0) lst1Click();
     });
@@ -131,7 +132,7 @@ void TfrmAnimation::ShowVCl() {
             const QString file = QStringLiteral("videos\\Animation\\") + folder +
                                  QString::number(AnimNumbers[static_cast<size_t>(number - 1)]) +
                                  QStringLiteral(".swf");
-            player->PlayGif(AppPaths::resolve(file), speed);
+            player->PlayGif(AppPaths::resolveUser(file), speed);
         } else {
             player->PlayGif(QString(), speed);
         }

@@ -109,6 +109,7 @@ TfrmAnimationWnd::TfrmAnimationWnd(QWidget* parent)
     pnl5 = makePanel(cxgrpbx2, "pnl5", QStringLiteral("ANIMATIONS"));
     lv1 = new QListWidget(cxgrpbx2);
     lv1->setObjectName(QStringLiteral("lv1"));
+    LeaveRoomForAccents(lv1);
     lv1->setSelectionMode(QAbstractItemView::SingleSelection);
     lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     {

@@ -4,6 +4,7 @@
 #include "VclControls.h"
 #include "dataTypelib.h"
 
+#include <QGridLayout>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -34,10 +35,14 @@ TfrmCorrectionTempWnd::TfrmCorrectionTempWnd(QWidget* parent)
     rdcom->setObjectName(QStringLiteral("rdcom"));
     rdcom->setTitle(QStringLiteral("Port"));
     rdcom->setGeometry(20, 62, 253, 105);
+    // Six ports in three columns of two: one column of six would not hold them apart.
+    delete rdcom->layout();
+    auto* columns = new QGridLayout;
+    columns->setDefaultPositioning(2, Qt::Vertical);
+    columns->setContentsMargins(8, 4, 8, 4);
+    rdcom->setLayout(columns);
     rdcom->setItems({QStringLiteral("Com1"), QStringLiteral("Com2"), QStringLiteral("Com3"), QStringLiteral("Com4"),
                      QStringLiteral("Com5"), QStringLiteral("Com6")});
-    rdcom->layout()->setContentsMargins(8, 2, 8, 2);
-    rdcom->layout()->setSpacing(0);
     rdcom->setItemIndex(0);
     rdcom->setEnabled(false);
 

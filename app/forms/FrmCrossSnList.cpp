@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "BoundedList.h"
+#include "FileTexts.h"
 #include "FrmRegister.h"
 #include "IniCrossConfigStaticClass.h"
 #include "Serials.h"
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -88,6 +90,8 @@ TFrmCrossSnListWnd::TFrmCrossSnListWnd(QWidget* parent)
     rg1->setItems({QStringLiteral("yes"), QStringLiteral("no")});
     rg1->setItemIndex(1);
     rg1->setGeometry(8, 50, 150, 60);
+    // Room for both buttons' whole indicators in the group's height.
+    rg1->layout()->setContentsMargins(8, 2, 8, 2);
     rg1->setEnabled(false);
 
     Label1 = new QLabel(QStringLiteral("Master cross:"), grp1);
@@ -157,8 +161,8 @@ void TFrmCrossSnListWnd::showEvent(QShowEvent* event) {
 void TFrmCrossSnListWnd::FormShow() {
     LabeledEdit1->edit()->setText(IniCrossConfigOptions.MasterCrossValue());
 
-    const QString slaves = AppPaths::resolve(Registration::SlaveFile);
-    const QString selection = AppPaths::resolve(CrossSelection::SelectionFile);
+    const QString slaves = AppPaths::resolveUser(Registration::SlaveFile);
+    const QString selection = AppPaths::resolveUser(CrossSelection::SelectionFile);
     // Before the first choice there is no selection file: the registered crosses are offered
     // then, all checked, as after a choice saved with no rows. Otherwise a user who has just
     // registered crosses would find none to choose.
@@ -231,11 +235,12 @@ void TFrmCrossSnListWnd::Button1Click() {
         if (NextGrid1->CellAsBoolean(ColChecked, row)) checked << NextGrid1->CellAsString(ColSerial, row);
     QStringList skipped;
     SelectedSNList = Serials::Join(checked, &skipped);
-    if (!skipped.isEmpty()) report(notOffered(skipped, AppPaths::resolve(Registration::SlaveFile)));
+    if (!skipped.isEmpty()) report(notOffered(skipped, AppPaths::resolveUser(Registration::SlaveFile)));
     IniCrossConfigOptions.setMasterCrossEnable(rg1->itemIndex() == 0);
-    const QString selection = AppPaths::resolve(CrossSelection::SelectionFile);
-    QDir().mkpath(QFileInfo(selection).absolutePath());
+    const QString selection = AppPaths::resolveUser(CrossSelection::SelectionFile);
     QStringList problems;
+    if (const QString folder = AppPaths::makeFolder(QFileInfo(selection).absolutePath()); !folder.isEmpty())
+        problems << folder;
     QString error;
     // A selection file that could not be read is never replaced unread: it is read again first.
     if (FSelectionUnread && QFileInfo::exists(selection)) {
@@ -251,12 +256,13 @@ void TFrmCrossSnListWnd::Button1Click() {
         // The checks stay as they are, so that OK can try again; Escape now leaves without a choice.
         FSaveFailed = true;
         const QString what = choiceSaved     ? QStringLiteral("The crosses chosen were saved, but the master cross and "
-                                                              "the synchronisation were not.")
+                                                              "the synchronisation were not. Press OK to try again, "
+                                                              "or Escape to send nothing.")
                              : settingsSaved ? QStringLiteral("The master cross and the synchronisation were saved, "
-                                                              "but the crosses chosen were not.")
-                                             : QStringLiteral("The choice was not saved.");
-        report(problems.join(QLatin1Char('\n')) + u'\n' + what +
-               QStringLiteral(" Press OK to try again, or Escape to send nothing."));
+                                                              "but the crosses chosen were not. Press OK to try "
+                                                              "again, or Escape to send nothing.")
+                                             : FileTexts::Text(FileTexts::ChoiceNotSaved);
+        report(problems.join(QLatin1Char('\n')) + u'\n' + what);
         return;
     }
     FSaveFailed = false;

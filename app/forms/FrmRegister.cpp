@@ -1,6 +1,7 @@
 #include "FrmRegister.h"
 
 #include "AppPaths.h"
+#include "FileTexts.h"
 #include "FrameProtocol.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
@@ -115,7 +116,7 @@ TNextGrid* makeGrid(QWidget* parent, const char* name) {
 }
 
 QString registerFile(const QString& relative) {
-    return AppPaths::resolve(relative);
+    return AppPaths::resolveUser(relative);
 }
 
 } // namespace
@@ -273,8 +274,9 @@ void TfrmRegisterWnd::FormShow() {
 
 QStringList TfrmRegisterWnd::SaveLists() {
     // The folder is made at start-up; made again here so that a removed folder does not lose the lists.
-    QDir().mkpath(QFileInfo(listFile(0)).absolutePath());
     QStringList problems;
+    if (const QString folder = AppPaths::makeFolder(QFileInfo(listFile(0)).absolutePath()); !folder.isEmpty())
+        problems << folder;
     for (int i = 0; i < 2; ++i) {
         const QString path = listFile(i);
         QString error;
@@ -311,9 +313,7 @@ bool TfrmRegisterWnd::WMClose() {
     if (SendInProgress) return false;
     const QStringList problems = SaveLists();
     if (!problems.isEmpty())
-        report(problems.join(QLatin1Char('\n')) +
-               QStringLiteral("\nThe list stays in this window until the program ends; closing the window again "
-                              "tries again."));
+        report(problems.join(QLatin1Char('\n')) + QLatin1Char('\n') + FileTexts::Text(FileTexts::ListKeptInWindow));
     return true;
 }
 

@@ -267,6 +267,7 @@ int TCrossItemFrame::makeStyleList(int top, int height, const QString& listFile)
     lst1 = new QListWidget(this);
     lst1->setObjectName(QStringLiteral("lst1"));
     lst1->setGeometry(0, top + kCaptionHeight, kFrameWidth, height);
+    LeaveRoomForAccents(lst1);
     connect(lst1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0) lst1Click();
     });

@@ -1,4 +1,5 @@
 #include "LanguageFiles.h"
+#include "FileTexts.h"
 
 #include "AppPaths.h"
 #include "IniFile.h"
@@ -10,8 +11,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -24,6 +27,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace Language {
 
@@ -147,7 +151,11 @@ QString LanguageFilePath(const QString& Lang) {
 }
 
 QString LanguageListPath(const QString& Lang, const QString& fileName) {
-    return AppPaths::resolve(QStringLiteral("language\\") + Lang + QLatin1Char('\\') + fileName);
+    const QString relative = QStringLiteral("language\\") + Lang + QLatin1Char('\\') + fileName;
+    // Upgrades rewrite the animation list, so it is one of the user's files.
+    if (fileName.compare(QLatin1String("Animation.txt"), Qt::CaseInsensitive) == 0)
+        return AppPaths::resolveUser(relative);
+    return AppPaths::resolve(relative);
 }
 
 void TranslateComponents(const IniFile& ini, QWidget* owner, Loader loader) {
@@ -174,16 +182,56 @@ void ReadMessageTexts(const IniFile& ini, Loader loader) {
         }
         *m.Text = ini.readString(message, key, *m.Text);
     }
+    // The words of the file errors, which the windows and the file layers report.
+    if (loader == Loader::Window) {
+        const QString section = QLatin1String(FileTexts::Section);
+        for (int i = 0; i < FileTexts::KeyCount; ++i) {
+            const auto key = static_cast<FileTexts::Key>(i);
+            FileTexts::SetText(key, ini.readString(section, QLatin1String(FileTexts::KeyName(key)), FileTexts::Text(key)));
+        }
+    }
 }
 
+namespace {
+
+int parses = 0;
+
+// The language file, parsed once: the thirteen windows and every item frame shown read the same
+// file, which is read again only when another one is asked for or it changed on disk.
+const IniFile& languageFile(const QString& Lang) {
+    struct Read {
+        QString path;
+        QDateTime modified;
+        qint64 size = -1;
+        std::unique_ptr<IniFile> ini;
+    };
+    static Read last;
+    const QString path = LanguageFilePath(Lang);
+    const QFileInfo info(path);
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    const qint64 size = info.exists() ? info.size() : -1;
+    if (!last.ini || last.path != path || last.modified != modified || last.size != size) {
+        last.ini = std::make_unique<IniFile>(path);
+        last.path = path;
+        last.modified = modified;
+        last.size = size;
+        ++parses;
+    }
+    return *last.ini;
+}
+
+} // namespace
+
+int LanguageFileParses() { return parses; }
+
 void TranslateWindow(const QString& Lang, QWidget* form) {
-    const IniFile ini(LanguageFilePath(Lang));
+    const IniFile& ini = languageFile(Lang);
     TranslateComponents(ini, form, Loader::Window);
     ReadMessageTexts(ini, Loader::Window);
 }
 
 void TranslateFrame(const QString& Lang, QWidget* frame) {
-    const IniFile ini(LanguageFilePath(Lang));
+    const IniFile& ini = languageFile(Lang);
     TranslateComponents(ini, frame, Loader::Frame);
     ReadMessageTexts(ini, Loader::Frame);
 }

@@ -60,6 +60,10 @@ void TranslateWindow(const QString& Lang, QWidget* form);
 // The frame loader.
 void TranslateFrame(const QString& Lang, QWidget* frame);
 
+// How many times the loaders have read and parsed a language file in this run (the start-up
+// benchmark prints it).
+int LanguageFileParses();
+
 // --- list files ---
 
 // Reads language\<Lang>\Animation.txt. On failure (unreadable file, bad line) returns false with

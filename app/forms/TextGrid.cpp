@@ -1,6 +1,7 @@
 #include "TextGrid.h"
 
 #include "FileLayer.h"
+#include "FileTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -243,7 +244,7 @@ bool TNextGrid::SaveToTextFile(const QString& fileName, QChar separator, QChar l
     QString reason;
     if (FileLayer::WriteAtomically(fileName, TextGridFormat::Encode(Rows(), separator, lineBreak), &reason))
         return true;
-    if (error) *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(fileName), reason);
+    if (error) *error = FileTexts::Text(FileTexts::CannotWrite).arg(QDir::toNativeSeparators(fileName), reason);
     return false;
 }
 

@@ -199,7 +199,7 @@ void TfrmUpgrade::FormShow() {
     UpgradePackage::RecoverInterruptedUnpacking(UpgradePackage::UpgradeFolder());
 
     // Without the file the crosses of the previous opening are offered again.
-    const QString path = AppPaths::resolve(QStringLiteral("Register\\RegisterSlave.txt"));
+    const QString path = AppPaths::resolveUser(QStringLiteral("Register\\RegisterSlave.txt"));
     // Read as the registration window reads it; only serials that can address a cross are kept.
     if (QFileInfo::exists(path)) {
         QList<QStringList> rows;
@@ -450,7 +450,7 @@ bool TfrmUpgrade::installAnimation(const QString& folder, const QString& name, c
             folder, base + QStringLiteral("flash\\") + name + QLatin1Char('_') + colour + QStringLiteral(".swf"));
         if (!QFileInfo(source).isFile()) continue;
         const QString target =
-            AppPaths::resolve(QStringLiteral("videos\\Animation\\") + colour + QLatin1Char('\\') + name + QStringLiteral(".swf"));
+            AppPaths::resolveUser(QStringLiteral("videos\\Animation\\") + colour + QLatin1Char('\\') + name + QStringLiteral(".swf"));
         // The old preview stays until the new one is whole on the disk; a preview that could not
         // be installed is told with the list lines that were not written.
         QString why;
@@ -529,7 +529,7 @@ bool TfrmUpgrade::installListLines(const QString& folder, const QString& name, Q
     QStringList notGiven;
     for (const char* lang : kLanguages) {
         const QString language = QLatin1String(lang);
-        const QString list = AppPaths::resolve(QStringLiteral("Language\\") + language + QStringLiteral("\\Animation.txt"));
+        const QString list = AppPaths::resolveUser(QStringLiteral("Language\\") + language + QStringLiteral("\\Animation.txt"));
         const QString shownList = QDir::toNativeSeparators(list);
         QStringList lines;
         if (!Language::LoadListFile(list, &lines, error)) return false;

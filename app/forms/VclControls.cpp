@@ -4,8 +4,10 @@
 
 #include "LanguageFiles.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyledItemDelegate>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -89,6 +91,28 @@ TLabeledEdit::TLabeledEdit(QWidget* parent) : QWidget(parent), label_(new QLabel
 TFrame::TFrame(QWidget* parent) : QFrame(parent) {}
 
 void TFrame::SetFrameLanguage(const QString& Lang) { Language::TranslateFrame(Lang, this); }
+
+namespace {
+
+class AccentRoomDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QFontMetrics& fm = option.fontMetrics;
+        // The text line is centred in its row: the ink that passes the line's ascent or descent
+        // needs as much room again on each side.
+        const QRect above = fm.boundingRect(QStringLiteral("\u00C9\u00C0\u00C8\u00CA\u00C2\u00CE\u00D4\u00DB\u00C5"));
+        const QRect below = fm.boundingRect(QStringLiteral("\u00C7gjpqy"));
+        const int overhang = qMax(0, qMax(-above.top() - fm.ascent(), below.bottom() + 1 - fm.descent()));
+        size.setHeight(qMax(size.height(), fm.height() + 2 * overhang));
+        return size;
+    }
+};
+
+} // namespace
+
+void LeaveRoomForAccents(QAbstractItemView* list) { list->setItemDelegate(new AccentRoomDelegate(list)); }
 
 void ApplyProgramCrossDesign(TCrossLed* cross) {
     cross->SetModeWidth(8);

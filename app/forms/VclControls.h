@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class QAbstractItemView;
 class QLineEdit;
 class TCrossLed;
 class QRadioButton;
@@ -126,6 +127,10 @@ public:
     // The frame loader: the frame's texts and the frames' share of the message texts.
     void SetFrameLanguage(const QString& Lang);
 };
+
+// Makes a list's rows high enough for the accents of capitals (É, À) and the cedilla, which
+// reach past the line of some fonts at the design's small size: otherwise the row cuts them off.
+void LeaveRoomForAccents(QAbstractItemView* list);
 
 // The design-time settings the main window and the preview window give their cross: module width
 // 8, dots of radius 1 on a 4-pixel pitch, lime on black with white corners, the mini cross shown,

@@ -8,7 +8,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -20,6 +23,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -284,6 +289,51 @@ TEST_F(LanguageLoaderTest, UnicodeFilesAreRead) {
     Tree t;
     Language::TranslateWindow(QStringLiteral("FRANCAIS"), &t.owner);
     EXPECT_EQ(t.button->text(), QStringLiteral("Créer un programme"));
+}
+
+// The thirteen windows and every frame shown read one file: it is parsed once, and read again
+// only when another language is asked for or the file changed on disk.
+TEST_F(LanguageLoaderTest, LanguageFileIsParsedOnceUntilItChanges) {
+    const QString english = QStringLiteral("language/ENGLISH/ENGLISH.ini");
+    folder.write(english, "[VCL]\r\nfrmTest.btn1.Caption=First\r\n");
+    folder.write(QStringLiteral("language/FRANCAIS/FRANCAIS.ini"), "[VCL]\r\nfrmTest.btn1.Caption=Premier\r\n");
+    Tree a;
+    Tree b;
+    const int before = Language::LanguageFileParses();
+    Language::TranslateWindow(QStringLiteral("English"), &a.owner);
+    Language::TranslateWindow(QStringLiteral("ENGLISH"), &b.owner);
+    Language::TranslateFrame(QStringLiteral("English"), b.frame);
+    EXPECT_EQ(b.button->text(), "First");
+    EXPECT_EQ(Language::LanguageFileParses() - before, 1);
+
+    const auto later = [&](const QByteArray& bytes) {
+        const QDateTime modified = QFileInfo(folder.file(english)).lastModified();
+        folder.write(english, bytes);
+        QFile file(folder.file(english));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified.addSecs(2), QFileDevice::FileModificationTime));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        const char* language;
+        const char* text;
+    } cases[] = {
+        {"another language", [] {}, "FRANCAIS", "Premier"},
+        {"back to the first", [] {}, "English", "First"},
+        {"the file rewritten", [&] { later("[VCL]\r\nfrmTest.btn1.Caption=Second one\r\n"); }, "English", "Second one"},
+        {"rewritten at the same size", [&] { later("[VCL]\r\nfrmTest.btn1.Caption=Second two\r\n"); }, "English",
+         "Second two"},
+        {"the file removed: the texts stay", [&] { QFile::remove(folder.file(english)); }, "English", "Second two"},
+        {"the file back", [&] { folder.write(english, "[VCL]\r\nfrmTest.btn1.Caption=Third\r\n"); }, "English", "Third"},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        Tree t;
+        t.button->setText(QStringLiteral("Second two"));
+        Language::TranslateWindow(QLatin1String(c.language), &t.owner);
+        EXPECT_EQ(t.button->text(), QLatin1String(c.text)) << c.name;
+    }
 }
 
 } // namespace

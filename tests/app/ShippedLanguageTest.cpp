@@ -17,7 +17,9 @@
 #include "FrmTips.h"
 #include "FrmWorkingHour.h"
 #include "IniCrossConfigStaticClass.h"
+#include "FileTexts.h"
 #include "IniFile.h"
+#include "TextGrid.h"
 #include "LanguageFiles.h"
 #include "MainForm.h"
 #include "TempFolder.h"
@@ -26,6 +28,7 @@
 #include "uFrmContour.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QPushButton>
 
@@ -53,6 +56,51 @@ TEST(ShippedLanguages, EveryListParses) {
             EXPECT_FALSE(lines.isEmpty()) << lang.toStdString() << " " << name;
         }
     }
+    AppPaths::setProgramFolder(QString());
+}
+
+// The words of the file errors come in every language, naming the same file and reason.
+TEST(ShippedLanguages, FileErrorsAreToldInTheChosenLanguage) {
+    const auto marks = [](const QString& text) {
+        QStringList found;
+        for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("%[1-9]")).globalMatch(text))
+            found << m.captured();
+        found.sort();
+        return found;
+    };
+    for (const QString& lang : kLanguages) {
+        const IniFile ini(kData + "/language/" + lang + "/" + lang + ".ini");
+        for (int i = 0; i < FileTexts::KeyCount; ++i) {
+            const auto key = static_cast<FileTexts::Key>(i);
+            const QString name = QLatin1String(FileTexts::KeyName(key));
+            ASSERT_TRUE(ini.valueExists(QLatin1String(FileTexts::Section), name)) << lang.toStdString() << " " << name.toStdString();
+            const QString text = ini.readString(QLatin1String(FileTexts::Section), name, QString());
+            EXPECT_EQ(marks(text), marks(FileTexts::English(key))) << lang.toStdString() << ": " << text.toStdString();
+            if (lang == QLatin1String("ENGLISH")) {
+                EXPECT_EQ(text, FileTexts::English(key));
+            }
+        }
+    }
+
+    // A list that cannot be written, told in the language the windows were given last.
+    AppPaths::setProgramFolder(kData);
+    TNextGrid grid(nullptr);
+    const QString unwritable = QStringLiteral("/proc/orvelle-no-such-folder/RegisterSlave.txt");
+    const struct {
+        const char* language;
+        const char* start;
+    } cases[] = {{"FRANCAIS", "Impossible d'écrire "}, {"ITALIANO", "Impossibile scrivere "},
+                 {"NEDERLANDS", "Kan "}, {"English", "Cannot write "}};
+    for (const auto& c : cases) {
+        QWidget window;
+        window.setObjectName(QStringLiteral("MainFrm"));
+        Language::TranslateWindow(QString::fromUtf8(c.language), &window);
+        QString error;
+        ASSERT_FALSE(grid.SaveToTextFile(unwritable, &error));
+        EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.start) + QDir::toNativeSeparators(unwritable)))
+            << c.language << ": " << error.toStdString();
+    }
+    FileTexts::Reset();
     AppPaths::setProgramFolder(QString());
 }
 

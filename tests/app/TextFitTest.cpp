@@ -44,6 +44,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -209,9 +210,13 @@ private:
             compare(w, plain(button->text()), textSize(fm, plain(button->text())), room);
         } else if (auto* box = qobject_cast<QAbstractButton*>(w);
                    box && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) && !box->text().isEmpty()) {
-            // The indicator, its spacing and the text, as the style lays them out.
+            // The indicator, its spacing and the text, as the style lays them out; a box lower than
+            // its indicator lets it overlap the next one.
             const QSize hint = box->sizeHint();
-            compare(w, plain(box->text()), QSize(hint.width(), textSize(fm, plain(box->text())).height()), box->rect());
+            const int indicator = box->style()->pixelMetric(
+                qobject_cast<QCheckBox*>(w) ? QStyle::PM_IndicatorHeight : QStyle::PM_ExclusiveIndicatorHeight, nullptr, box);
+            compare(w, plain(box->text()),
+                    QSize(hint.width(), qMax(indicator, textSize(fm, plain(box->text())).height())), box->rect());
         } else if (auto* group = qobject_cast<QGroupBox*>(w);
                    group && !qobject_cast<TcxGroupBox*>(w) && !group->title().isEmpty()) {
             QStyleOptionGroupBox option;
@@ -239,6 +244,21 @@ private:
             }
         }
         if (auto* grid = qobject_cast<TNextGrid*>(w)) checkGrid(grid);
+        if (auto* list = qobject_cast<QListWidget*>(w)) checkRows(list);
+    }
+
+    // Each row of a list shows its whole text: the row is as high as the text's ink, accents on
+    // capitals included (the line is centred in its row, and the row clips what reaches past it).
+    void checkRows(QListWidget* list) {
+        const QFontMetrics fm(list->font());
+        for (int row = 0; row < list->count(); ++row) {
+            const QListWidgetItem* item = list->item(row);
+            if (item->isHidden() || item->text().isEmpty()) continue;
+            const QRect ink = fm.boundingRect(item->text());
+            const int overhang = qMax(0, qMax(-ink.top() - fm.ascent(), ink.bottom() + 1 - fm.descent()));
+            const QRect rect = list->visualItemRect(item);
+            compare(list, item->text(), QSize(1, fm.height() + 2 * overhang), QSize(1, rect.height()));
+        }
     }
 
     // The serial number column shows a whole serial number.

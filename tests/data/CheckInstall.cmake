@@ -30,6 +30,9 @@ endforeach()
 if(NOT IS_DIRECTORY "${folder}/Data")
     problem("the Data folder for program files")
 endif()
+if(NOT EXISTS "${folder}/INSTALLED")
+    problem("the file INSTALLED that keeps the users' files out of the installed copy")
+endif()
 
 # The command is a link; the program follows it back to its own folder, where the data is.
 file(REAL_PATH "${root}/bin/orvelle" target)
@@ -44,6 +47,7 @@ if(EXISTS "${rule}")
     file(STRINGS "${rule}" rule_lines REGEX "^[^#]")
 endif()
 foreach(part IN ITEMS [[SUBSYSTEM=="hidraw"]] [[ATTRS{idVendor}=="0483"]] [[ATTRS{idProduct}=="5750"]]
+                      [[ATTRS{product}=="KESTRANE"]]
                       [[TAG+="uaccess"]])
     string(FIND "${rule_lines}" "${part}" at)
     if(at EQUAL -1)

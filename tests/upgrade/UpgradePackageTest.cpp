@@ -254,6 +254,19 @@ TEST_F(PackageTest, MissingOrJunkArchiveFailsWithoutCallingItUnsafe) {
     EXPECT_FALSE(ExtractZipFile(folder.file("missing.cross"), folder.file("UpGrade/missing"), &error, &unsafe));
 }
 
+TEST_F(PackageTest, UpgradeFolderThatCannotBeMadeIsToldWithItsReason) {
+    const QString archive = folder.file("pkg.cross");
+    ASSERT_TRUE(MakeZip(archive, {{"bin/AB1_main.bin", FirmwareImage(600, 0, 0, 1, 12)}}));
+    folder.write("UpGrade", "a file where the folder should be");
+    QString error;
+    bool unsafe = true;
+    EXPECT_FALSE(ExtractZipFile(archive, PackageFolderFor(archive), &error, &unsafe));
+    EXPECT_FALSE(unsafe);
+    const QString start = "Cannot create the folder " + QDir::toNativeSeparators(folder.file("UpGrade")) + ": ";
+    EXPECT_TRUE(error.startsWith(start) && error.size() > start.size()) << error.toStdString();
+    EXPECT_EQ(folder.read("UpGrade"), "a file where the folder should be");
+}
+
 TEST_F(PackageTest, FilesAreCutIntoZeroFilledBlocks) {
     struct Case {
         int size;

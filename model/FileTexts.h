@@ -1,0 +1,42 @@
+// The words in which the program reports a file it cannot read, write or create. They are English
+// until the language file gives its own: section "FileMessage" of language\<LANG>\<LANG>.ini,
+// one key a text, read with the windows' texts. %1, %2, %3 stand for the file, the reason and
+// (when copying) the reason again, as each text says.
+#pragma once
+
+#include <QString>
+
+namespace FileTexts {
+
+enum Key {
+    CannotWrite,        // Cannot write %1: %2
+    CannotRead,         // Cannot read %1: %2
+    FileMissing,        // Cannot read %1: the file does not exist.
+    UnreadNotReplaced,  // (reason) the file exists but could not be read (%1), so it is not replaced
+    CannotOpen,         // Cannot open file "%1". %2
+    CannotCreateFolder, // Cannot create the folder %1: %2
+    CannotCopy,         // Cannot copy %1 to %2: %3
+    ProgramNotSaved,    // The program could not be saved to %1:
+    ProgramNotOpened,   // The program file %1 could not be opened:
+    ListNotReplaced,    // %1 was not replaced: it could not be read when this window was shown.
+    FileLeftAsItIs,     // The file is left as it is.
+    ListKeptInWindow,   // The list stays in this window until the program ends; ...
+    ChoiceNotSaved,     // The choice was not saved. Press OK to try again, or Escape to send nothing.
+    KeyCount
+};
+
+// The section of the language files that holds the texts.
+inline constexpr char Section[] = "FileMessage";
+
+// The key of a text in that section, and its English words.
+const char* KeyName(Key key);
+QString English(Key key);
+
+// The text in the language last read.
+QString Text(Key key);
+void SetText(Key key, const QString& text);
+
+// Back to English (the end of a run, tests).
+void Reset();
+
+} // namespace FileTexts

@@ -1,0 +1,270 @@
+// An installed copy run by a user who cannot write its folder: what the program writes goes to the
+// user's own data folder, filled from the installed copy, and the installed files stay as they
+// were. Run as an ordinary user (ctest drops root's rights for it, since root may write anywhere).
+#include "AppPaths.h"
+#include "FrmCrossSnList.h"
+#include "IniCrossConfigStaticClass.h"
+#include "LanguageFiles.h"
+#include "MainForm.h"
+#include "SimulatedCross.h"
+#include "Startup.h"
+#include "TextGrid.h"
+#include "dataTypelib.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray utf16le(const QByteArray& ascii) {
+    QByteArray b("\xFF\xFE", 2);
+    for (const char c : ascii)
+        b.append(c).append('\0');
+    return b;
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+QByteArray read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+// Every file below a folder with its bytes, to see that nothing in it changed.
+QMap<QString, QByteArray> snapshot(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path),
+                     QFileInfo(path).isDir() ? QByteArray("<dir>") : read(path));
+    }
+    return files;
+}
+
+void setWritable(const QString& folder, bool writable) {
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    QStringList paths{folder};
+    while (it.hasNext())
+        paths << it.next();
+    for (const QString& path : paths) {
+        QFile::Permissions p = QFile::permissions(path);
+        if (writable)
+            p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+        else
+            p &= ~(QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup |
+                   QFileDevice::WriteOther);
+        QFile::setPermissions(path, p);
+    }
+}
+
+class UserFolderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved_ = IniCrossConfigOptions;
+        savedHome_ = qgetenv("HOME");
+        savedDataHome_ = qgetenv("XDG_DATA_HOME");
+        savedName_ = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(QStringLiteral("orvelle"));
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
+
+        // An installed copy as cmake --install lays it out, with settings and a registration list
+        // that an administrator left in it.
+        write(installed("CrossConfig.ini"), "[Language]\r\nValue=English\r\n[Nor_Brightness]\r\nValue=2\r\n");
+        write(installed("language/ENGLISH/ENGLISH.ini"), "[VCL]\r\nMainFrm.Caption=ORVELLE\r\n");
+        write(installed("language/ENGLISH/Animation.txt"), "Heart,12,x,3,1\r\nStar,14,x,5,1\r\n");
+        write(installed("language/ENGLISH/Time.txt"), "STILL\r\n");
+        write(installed("videos/Animation/Green/12.gif"), "GIF89a green");
+        write(installed("videos/Animation/White/12.gif"), "GIF89a white");
+        write(installed("Register/RegisterSlave.txt"), utf16le("1,AA111-0001,0,1,0,1\r\n"));
+        QDir().mkpath(installed("Data"));
+        AppPaths::setProgramFolder(program.path());
+    }
+    void TearDown() override {
+        Startup::DestroyForms();
+        AppPaths::setProgramFolder(QString());
+        AppPaths::setUserFolder(QString());
+        setWritable(program.path(), true);
+        setWritable(home.path(), true);
+        IniCrossConfigOptions = saved_;
+        qputenv("HOME", savedHome_);
+        if (savedDataHome_.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", savedDataHome_);
+        QCoreApplication::setApplicationName(savedName_);
+    }
+
+    QString installed(const QString& relative) const { return program.filePath(relative); }
+    QString own(const QString& relative) const {
+        return home.filePath(QStringLiteral(".local/share/orvelle/") + relative);
+    }
+
+    // The whole start, as the program runs it; during the run, what the user does.
+    QStringList start(const std::function<void()>& meanwhile = {}) {
+        QStringList boxes;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes << box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        watch.start();
+        SimulatedCross cross;
+        Startup::Seams seams;
+        seams.delay = [](std::uint32_t) {};
+        seams.launch = [](const QString&, const QStringList&) { return true; };
+        seams.transport = &cross;
+        seams.exec = [&] {
+            for (int i = 0; i < 20; ++i)
+                QCoreApplication::processEvents();
+            if (meanwhile) meanwhile();
+            MainFrm->close();
+            return 0;
+        };
+        Startup::Run(seams);
+        Startup::DestroyForms();
+        return boxes;
+    }
+
+    QTemporaryDir program;
+    QTemporaryDir home;
+
+  private:
+    TIniCrossConfigOptions saved_;
+    QByteArray savedHome_;
+    QByteArray savedDataHome_;
+    QString savedName_;
+};
+
+} // namespace
+
+TEST_F(UserFolderTest, InstalledCopyThatTheUserCannotWriteKeepsTheUsersFilesInTheirOwnFolder) {
+    setWritable(program.path(), false);
+    ASSERT_FALSE(QFileInfo(program.path()).isWritable())
+        << "the program folder must be read-only for this test: run it as an ordinary user";
+    const QMap<QString, QByteArray> before = snapshot(program.path());
+
+    EXPECT_TRUE(AppPaths::separateUserFolder());
+    EXPECT_EQ(AppPaths::userFolder(), own(QString()));
+    // Read-only files are still read where they were installed; the written ones in the user's folder.
+    EXPECT_EQ(Language::LanguageFilePath(QStringLiteral("English")),
+              installed("language/ENGLISH/ENGLISH.ini"));
+    EXPECT_EQ(Language::LanguageListPath(QStringLiteral("English"), QStringLiteral("Time.txt")),
+              installed("language/ENGLISH/Time.txt"));
+    EXPECT_EQ(CrossConfigFileName(), own("CrossConfig.ini"));
+
+    // First start: the user's folder is filled from the installed copy, the Register folder is
+    // made there, and choosing a cross for a new program (OK in the selection window) is saved.
+    QByteArray chosen;
+    const QStringList boxes = start([&] {
+        FrmCrossSnListWnd->show();
+        QTest::mouseClick(FrmCrossSnListWnd->Button1, Qt::LeftButton);
+        chosen = SelectedSNList;
+    });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+    EXPECT_EQ(IniCrossConfigOptions.Nor_BrightnessValue(), 2) << "the installed settings were taken";
+    EXPECT_EQ(Language::LanguageListPath(QStringLiteral("English"), QStringLiteral("Animation.txt")),
+              own("language/ENGLISH/Animation.txt"));
+    for (const char* file : {"language/ENGLISH/Animation.txt", "videos/Animation/Green/12.gif",
+                             "videos/Animation/White/12.gif", "Register/RegisterSlave.txt"})
+        EXPECT_EQ(read(own(QLatin1String(file))), read(installed(QLatin1String(file)))) << file;
+    EXPECT_TRUE(QFileInfo(own("Data")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(own("language/ENGLISH/ENGLISH.ini")))
+        << "only what the program writes is copied";
+    EXPECT_FALSE(QFileInfo::exists(own("language/ENGLISH/Time.txt")));
+    EXPECT_EQ(chosen, QByteArray("AA111-0001"));
+    EXPECT_TRUE(read(own("Register/RegisterSelectSlave.txt")).contains(utf16le("True,AA111-0001")));
+    EXPECT_TRUE(read(own("CrossConfig.ini")).contains("[MasterCross]")) << "the choice's settings were saved";
+
+    // What the user and the upgrades changed survives the next start; what went missing comes back.
+    write(own("language/ENGLISH/Animation.txt"), "Heart,12,x,3,1\r\nComet,25,x,9,1\r\n");
+    IniCrossConfigOptions.setNor_BrightnessValue(1);
+    ASSERT_TRUE(IniCrossConfigOptions.SaveToFile(CrossConfigFileName()));
+    QFile::remove(own("videos/Animation/White/12.gif"));
+    std::vector<std::uint8_t> offered;
+    EXPECT_TRUE(start([&] { offered = AnimNumbers; }).isEmpty());
+    EXPECT_EQ(IniCrossConfigOptions.Nor_BrightnessValue(), 1);
+    EXPECT_EQ(read(own("language/ENGLISH/Animation.txt")), "Heart,12,x,3,1\r\nComet,25,x,9,1\r\n");
+    EXPECT_EQ(offered, (std::vector<std::uint8_t>{12, 25}));
+    EXPECT_EQ(read(own("videos/Animation/White/12.gif")), "GIF89a white");
+
+    EXPECT_EQ(snapshot(program.path()), before) << "the installed copy is left as it was";
+}
+
+TEST_F(UserFolderTest, FoldersThatCannotBeMadeAreToldWithTheirReason) {
+    setWritable(program.path(), false);
+    setWritable(home.path(), false); // nowhere to make the user's folder
+    ASSERT_FALSE(QFileInfo(home.path()).isWritable()) << "run this test as an ordinary user";
+
+    const QStringList problems = AppPaths::prepareUserFolder();
+    ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+    EXPECT_TRUE(problems[0].startsWith("Cannot create the folder " + QDir::toNativeSeparators(home.path())));
+    EXPECT_TRUE(problems[0].endsWith(": Permission denied")) << problems[0].toStdString();
+
+    // At start both the user's folder and the Register folder in it are told, in front of the window.
+    const QStringList boxes = start();
+    ASSERT_EQ(boxes.size(), 3) << boxes.join('\n').toStdString();
+    EXPECT_EQ(boxes[0], problems[0]);
+    EXPECT_EQ(boxes[1], "Cannot Create " + QDir::toNativeSeparators(own("Register")) + ": Permission denied");
+    EXPECT_TRUE(boxes[2].contains("Animation.txt"))
+        << "and the animation list that could not be copied there";
+
+    // A file where a folder should be.
+    setWritable(home.path(), true);
+    write(home.filePath("file"), "x");
+    QString reason;
+    const QString line = AppPaths::makeFolder(home.filePath("file/sub"), &reason);
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(line, "Cannot create the folder " + QDir::toNativeSeparators(home.filePath("file/sub")) + ": " +
+                        reason);
+    EXPECT_EQ(AppPaths::makeFolder(home.filePath("a/b")), QString());
+    EXPECT_TRUE(QFileInfo(home.filePath("a/b")).isDir());
+}
+
+TEST_F(UserFolderTest, ProgramFolderTheUserMayWriteIsTheirFolderAsInACheckout) {
+    EXPECT_FALSE(AppPaths::separateUserFolder());
+    EXPECT_EQ(AppPaths::userFolder(), AppPaths::programFolder());
+    EXPECT_EQ(CrossConfigFileName(), installed("CrossConfig.ini"));
+    EXPECT_TRUE(AppPaths::prepareUserFolder().isEmpty());
+    EXPECT_TRUE(start().isEmpty());
+    EXPECT_TRUE(QFileInfo(installed("Register")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(own(QString()))) << "nothing is copied anywhere";
+}
+
+// Installed into a folder the user owns (~/.local): still an installed copy, so installing again
+// does not undo the animation list an upgrade rewrote.
+TEST_F(UserFolderTest, InstalledCopyTheUserMayWriteIsLeftAsInstalled) {
+    write(installed("INSTALLED"), "This copy of ORVELLE was installed.\n");
+    EXPECT_TRUE(AppPaths::separateUserFolder());
+    EXPECT_EQ(AppPaths::userFolder(), own(QString()));
+    EXPECT_TRUE(start().isEmpty());
+    EXPECT_TRUE(QFileInfo(own("Register")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(installed("Register/RegisterSelectSlave.txt")));
+
+    // An upgrade rewrites the user's list; the program is installed again over the old copy.
+    write(own("language/ENGLISH/Animation.txt"), "Heart,12,x,3,1\r\nComet,25,x,9,1\r\n");
+    write(installed("language/ENGLISH/Animation.txt"), "Heart,12,x,3,1\r\nStar,14,x,5,1\r\n");
+    std::vector<std::uint8_t> offered;
+    EXPECT_TRUE(start([&] { offered = AnimNumbers; }).isEmpty());
+    EXPECT_EQ(offered, (std::vector<std::uint8_t>{12, 25}));
+}
