@@ -4,7 +4,7 @@
 // counts: malloc, calloc, realloc and the aligned forms, so operator new and Qt's as well.
 //
 // Run: build-rel/bench/display/display_bench   (a Release build without sanitizers)
-#include "AllocationCount.h"
+#include "HeapCount.h"
 #include "Cross.h"
 #include "CrossEngine.h"
 
@@ -69,13 +69,13 @@ void StepOnly(benchmark::State& state) {
     engine.SetOnReceiveState([](CrossEngine&, bool) {});
     PrepareItem(engine, clock, style, n, [&] { engine.StepTimerTick(); });
 
-    const std::size_t before = AllocationCount();
+    const std::size_t before = HeapCount::Allocations();
     for (auto _ : state) {
         clock.Tick += engine.StepTimer().Interval;
         engine.StepTimerTick();
         benchmark::DoNotOptimize(engine.Pixels());
     }
-    SetAllocationCounter(state, AllocationCount() - before);
+    SetAllocationCounter(state, HeapCount::Allocations() - before);
 }
 
 // The step as the window sees it: the widget's tick, then a synchronous paint of the widget.
@@ -91,13 +91,13 @@ void StepAndWidgetPaint(benchmark::State& state) {
     cross.repaint(); // the first paint of this size sets up what later paints reuse
 
     const long long paintsBefore = cross.Paints;
-    const std::size_t before = AllocationCount();
+    const std::size_t before = HeapCount::Allocations();
     for (auto _ : state) {
         clock.Tick += static_cast<std::uint32_t>(cross.StepTimer().interval());
         cross.StepTimerTick();
         cross.repaint();
     }
-    SetAllocationCounter(state, AllocationCount() - before);
+    SetAllocationCounter(state, HeapCount::Allocations() - before);
     state.counters["paints_per_step"] = benchmark::Counter(static_cast<double>(cross.Paints - paintsBefore) /
                                                            static_cast<double>(state.iterations()));
 }
@@ -121,12 +121,12 @@ void StartItem(benchmark::State& state) {
     engine.SetProramShowStyle(3);
     engine.SetProgramSpeed(1);
     engine.SetProgramContent(QString(static_cast<int>(state.range(0)), QLatin1Char('W')));
-    const std::size_t before = AllocationCount();
+    const std::size_t before = HeapCount::Allocations();
     for (auto _ : state) {
         engine.SetStop(true);
         engine.SetStart(true);
     }
-    state.counters["allocs_per_start"] = benchmark::Counter(static_cast<double>(AllocationCount() - before) /
+    state.counters["allocs_per_start"] = benchmark::Counter(static_cast<double>(HeapCount::Allocations() - before) /
                                                             static_cast<double>(state.iterations()));
 }
 BENCHMARK(StartItem)->ArgName("chars")->Arg(5)->Arg(900);

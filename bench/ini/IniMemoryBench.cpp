@@ -5,7 +5,7 @@
 // stores it. The layer is meant to stay within 8 bytes per input byte in each.
 //
 // Run: build/bench/ini/ini_memory_bench   (figures from a build without sanitizers)
-#include "HeapPeak.h"
+#include "HeapCount.h"
 #include "IniFile.h"
 
 #include <QFile>
@@ -68,22 +68,22 @@ void measure(benchmark::State& state, QByteArray (*shape)(qint64)) {
     }
     double readPeak = 0, kept = 0, savePeak = 0;
     for (auto _ : state) {
-        const std::size_t base = HeapPeak::Current();
-        HeapPeak::ResetPeak();
+        const std::size_t base = HeapCount::Current();
+        HeapCount::ResetPeak();
         auto ini = std::make_unique<IniFile>(path);
-        readPeak = double(HeapPeak::Peak() - base);
-        kept = double(HeapPeak::Current() - base);
+        readPeak = double(HeapCount::Peak() - base);
+        kept = double(HeapCount::Current() - base);
         if (!ini->readError().isEmpty()) {
             state.SkipWithError(ini->readError().toStdString().c_str());
             break;
         }
-        HeapPeak::ResetPeak();
+        HeapCount::ResetPeak();
         writeSettings(*ini);
         if (!ini->updateFile()) {
             state.SkipWithError("the save failed");
             break;
         }
-        savePeak = double(HeapPeak::Peak() - base);
+        savePeak = double(HeapCount::Peak() - base);
         ini.reset();
         state.PauseTiming();
         QFile f(path);

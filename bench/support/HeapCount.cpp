@@ -1,18 +1,20 @@
-// Counts the bytes held on the heap. In a plain build the C allocation functions are defined
+// Counts the allocations and the bytes held on the heap. In a plain build the C allocation functions are defined
 // here, in the executable, so every library of the process calls these; they pass on to the C
 // library's own and count each block by its usable size. Under AddressSanitizer, which owns the
 // allocator, its allocation hooks count the same blocks.
-#include "HeapPeak.h"
+#include "HeapCount.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 
 namespace {
+std::atomic<std::size_t> allocations{0};
 std::atomic<std::size_t> held{0};
 std::atomic<std::size_t> peak{0};
 
 void add(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
     const std::size_t now = held.fetch_add(n, std::memory_order_relaxed) + n;
     std::size_t top = peak.load(std::memory_order_relaxed);
     while (now > top && !peak.compare_exchange_weak(top, now, std::memory_order_relaxed)) {
@@ -21,11 +23,12 @@ void add(std::size_t n) {
 void remove(std::size_t n) { held.fetch_sub(n, std::memory_order_relaxed); }
 } // namespace
 
-namespace HeapPeak {
+namespace HeapCount {
+std::size_t Allocations() { return allocations.load(std::memory_order_relaxed); }
 std::size_t Current() { return held.load(std::memory_order_relaxed); }
 std::size_t Peak() { return peak.load(std::memory_order_relaxed); }
 void ResetPeak() { peak.store(held.load(std::memory_order_relaxed), std::memory_order_relaxed); }
-} // namespace HeapPeak
+} // namespace HeapCount
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ORVELLE_ASAN 1
