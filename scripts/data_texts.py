@@ -461,6 +461,137 @@ FILE_MESSAGES = [
      "Le choix n'a pas été enregistré. Appuyez sur OK pour réessayer, ou sur Échap pour ne rien envoyer.",
      "La scelta non è stata salvata. Premi OK per riprovare, o Esc per non inviare nulla.",
      "De keuze is niet opgeslagen. Druk op OK om het opnieuw te proberen, of op Escape om niets te verzenden."),
+    ("NameInTheWay", "a file of that name is in the way", "un fichier du même nom existe déjà",
+     "esiste già un file con lo stesso nome", "er bestaat al een bestand met die naam"),
+    ("TooLarge", "it holds %1 bytes, more than the %2 bytes such a file may hold",
+     "il contient %1 octets, plus que les %2 octets qu'un tel fichier peut contenir",
+     "contiene %1 byte, più dei %2 byte che un file di questo tipo può contenere",
+     "het bevat %1 bytes, meer dan de %2 bytes die zo'n bestand mag bevatten"),
+    ("TooLargeUnmeasured", "it holds more than the %1 bytes such a file may hold",
+     "il contient plus que les %1 octets qu'un tel fichier peut contenir",
+     "contiene più dei %1 byte che un file di questo tipo può contenere",
+     "het bevat meer dan de %1 bytes die zo'n bestand mag bevatten"),
+    ("CrossListTooLarge", "%1 is larger than any list of crosses (more than %2 bytes or %3 rows); it was not read.",
+     "%1 est plus grand que toute liste de croix (plus de %2 octets ou de %3 lignes) ; il n'a pas été lu.",
+     "%1 è più grande di qualsiasi elenco di croci (più di %2 byte o di %3 righe); non è stato letto.",
+     "%1 is groter dan een lijst van kruisen kan zijn (meer dan %2 bytes of %3 regels); het is niet gelezen."),
+    ("SettingsUnread",
+     "%1 could not be read when the program started, and still cannot (%2); it is not replaced, so that the "
+     "settings it holds are not lost.",
+     "%1 n'a pas pu être lu au démarrage du programme et ne peut toujours pas l'être (%2) ; il n'est pas remplacé, "
+     "afin que les réglages qu'il contient ne soient pas perdus.",
+     "Non è stato possibile leggere %1 all'avvio del programma, e ancora non lo è (%2); il file non viene "
+     "sostituito, così che le impostazioni che contiene non vadano perse.",
+     "%1 kon bij het starten van het programma niet worden gelezen en nog steeds niet (%2); het wordt niet "
+     "vervangen, zodat de instellingen die het bevat niet verloren gaan."),
+    ("ProgramFileMissing", "The file does not exist.", "Le fichier n'existe pas.", "Il file non esiste.",
+     "Het bestand bestaat niet."),
+    ("ProgramFileUnread", "The file cannot be read: %1.", "Le fichier ne peut pas être lu : %1.",
+     "Il file non può essere letto: %1.", "Het bestand kan niet worden gelezen: %1."),
+    ("FieldNotOneByte", "the field \"%1\" holds %2: it must fit one byte, and %3.",
+     "le champ « %1 » contient %2 : il doit tenir dans un octet, et %3.",
+     "il campo \"%1\" contiene %2: deve stare in un byte, e %3.",
+     "het veld \"%1\" bevat %2: het moet in één byte passen, en %3."),
+    ("FieldBreaksRule", "the field \"%1\" holds \"%2\": %3.", "le champ « %1 » contient « %2 » : %3.",
+     "il campo \"%1\" contiene \"%2\": %3.", "het veld \"%1\" bevat \"%2\": %3."),
+    ("FieldEmpty", "the field \"%1\" is empty.", "le champ « %1 » est vide.", "il campo \"%1\" è vuoto.",
+     "het veld \"%1\" is leeg."),
+]
+
+# The words of the notices and refusals of the main window and the dialogs (section
+# "NoticeMessage"); the %n marks stand for the same things in every language.
+NOTICE_MESSAGES = [
+    ("SendBusy", "Another transmission to the crosses is under way. Please try again when it has finished.",
+     "Une autre transmission vers les croix est en cours. Veuillez réessayer lorsqu'elle sera terminée.",
+     "È in corso un'altra trasmissione alle croci. Riprova quando sarà terminata.",
+     "Er loopt al een andere overdracht naar de kruisen. Probeer het opnieuw wanneer die klaar is."),
+    ("MoreLines", "and %1 more", "et %1 de plus", "e altri %1", "en nog %1"),
+    ("BrightnessNotChosen", "No brightness level is chosen (the settings hold %1). Choose a level, then press OK.",
+     "Aucun niveau de luminosité n'est choisi (les réglages indiquent %1). Choisissez un niveau, puis appuyez sur OK.",
+     "Non è scelto alcun livello di luminosità (le impostazioni riportano %1). Scegli un livello, poi premi OK.",
+     "Er is geen helderheidsniveau gekozen (de instellingen bevatten %1). Kies een niveau en druk dan op OK."),
+    ("AnimationsNotAdded", "A program holds at most %1 items, so these animations were not added: %2.",
+     "Un programme contient au plus %1 éléments ; ces animations n'ont donc pas été ajoutées : %2.",
+     "Un programma contiene al massimo %1 elementi, quindi queste animazioni non sono state aggiunte: %2.",
+     "Een programma bevat ten hoogste %1 onderdelen, dus deze animaties zijn niet toegevoegd: %2."),
+    ("SerialsCannotAddress",
+     "%1: these serial numbers cannot address a cross (a serial number is %2 characters, none of them a control "
+     "character or \"|\"); they are not offered:",
+     "%1 : ces numéros de série ne peuvent désigner aucune croix (un numéro de série compte %2 caractères, dont "
+     "aucun n'est un caractère de contrôle ni « | ») ; ils ne sont pas proposés :",
+     "%1: questi numeri di serie non possono indirizzare una croce (un numero di serie ha %2 caratteri, nessuno dei "
+     "quali è un carattere di controllo o \"|\"); non vengono proposti:",
+     "%1: deze serienummers kunnen geen kruis aanspreken (een serienummer telt %2 tekens, geen daarvan een "
+     "stuurteken of \"|\"); ze worden niet aangeboden:"),
+    ("SelectionNotReplaced", "It was not replaced.", "Il n'a pas été remplacé.", "Non è stato sostituito.",
+     "Het is niet vervangen."),
+    ("ChoiceSavedOnly",
+     "The crosses chosen were saved, but the master cross and the synchronisation were not. Press OK to try "
+     "again, or Escape to send nothing.",
+     "Les croix choisies ont été enregistrées, mais pas la croix maître ni la synchronisation. Appuyez sur OK "
+     "pour réessayer, ou sur Échap pour ne rien envoyer.",
+     "Le croci scelte sono state salvate, ma la croce master e la sincronizzazione no. Premi OK per riprovare, "
+     "o Esc per non inviare nulla.",
+     "De gekozen kruisen zijn opgeslagen, maar het masterkruis en de synchronisatie niet. Druk op OK om het "
+     "opnieuw te proberen, of op Escape om niets te verzenden."),
+    ("SynchronisationSavedOnly",
+     "The master cross and the synchronisation were saved, but the crosses chosen were not. Press OK to try "
+     "again, or Escape to send nothing.",
+     "La croix maître et la synchronisation ont été enregistrées, mais pas les croix choisies. Appuyez sur OK "
+     "pour réessayer, ou sur Échap pour ne rien envoyer.",
+     "La croce master e la sincronizzazione sono state salvate, ma le croci scelte no. Premi OK per riprovare, "
+     "o Esc per non inviare nulla.",
+     "Het masterkruis en de synchronisatie zijn opgeslagen, maar de gekozen kruisen niet. Druk op OK om het "
+     "opnieuw te proberen, of op Escape om niets te verzenden."),
+    ("RegisterAddedLater",
+     "The file is left as it is. The crosses entered here are added to it once it can be read.",
+     "Le fichier est laissé tel quel. Les croix saisies ici y seront ajoutées dès qu'il pourra être lu.",
+     "Il file resta com'è. Le croci inserite qui vi saranno aggiunte non appena sarà possibile leggerlo.",
+     "Het bestand blijft zoals het is. De hier ingevoerde kruisen worden eraan toegevoegd zodra het gelezen kan "
+     "worden."),
+    ("RegisterNotReplaced", "%1 was not replaced.", "%1 n'a pas été remplacé.", "%1 non è stato sostituito.",
+     "%1 is niet vervangen."),
+    ("RegisterEntriesLost", "The crosses entered since the list was last saved are not kept.",
+     "Les croix saisies depuis le dernier enregistrement de la liste ne sont pas conservées.",
+     "Le croci inserite dall'ultimo salvataggio dell'elenco non vengono conservate.",
+     "De kruisen die zijn ingevoerd sinds de lijst het laatst is opgeslagen, worden niet bewaard."),
+    ("MasterKeptForRun", "The master cross is kept until the program ends.",
+     "La croix maître est conservée jusqu'à la fermeture du programme.",
+     "La croce master viene conservata fino alla chiusura del programma.",
+     "Het masterkruis wordt bewaard tot het programma wordt afgesloten."),
+    ("SettingsCannotBeSent", "These settings in use cannot be sent to the crosses as they are:",
+     "Ces réglages en vigueur ne peuvent pas être envoyés tels quels aux croix :",
+     "Queste impostazioni in uso non possono essere inviate alle croci così come sono:",
+     "Deze geldende instellingen kunnen niet zoals ze zijn naar de kruisen worden gestuurd:"),
+    ("SettingsRefusedOnOpen", "When the file is opened, these settings are refused and the ones in use then are kept.",
+     "À l'ouverture du fichier, ces réglages seront refusés et ceux alors en vigueur seront conservés.",
+     "All'apertura del file queste impostazioni verranno rifiutate e resteranno quelle in uso in quel momento.",
+     "Wanneer het bestand wordt geopend, worden deze instellingen geweigerd en blijven de dan geldende behouden."),
+    ("EntriesCannotBeStored", "These entries cannot be stored in a program file as they are:",
+     "Ces éléments ne peuvent pas être enregistrés tels quels dans un fichier de programme :",
+     "Questi elementi non possono essere memorizzati così come sono in un file di programma:",
+     "Deze onderdelen kunnen niet zoals ze zijn in een programmabestand worden opgeslagen:"),
+    ("OpenedSettingsRefused",
+     "The program in %1 was opened, but these of its settings break a rule and were not taken; the settings in "
+     "use are kept in their place:",
+     "Le programme de %1 a été ouvert, mais les réglages suivants enfreignent une règle et n'ont pas été repris ; "
+     "les réglages en vigueur restent à leur place :",
+     "Il programma in %1 è stato aperto, ma le seguenti impostazioni violano una regola e non sono state accolte; "
+     "al loro posto restano le impostazioni in uso:",
+     "Het programma in %1 is geopend, maar de volgende instellingen ervan overtreden een regel en zijn niet "
+     "overgenomen; de geldende instellingen blijven in hun plaats:"),
+    ("ControlCharacter", "it holds a control character", "il contient un caractère de contrôle",
+     "contiene un carattere di controllo", "het bevat een stuurteken"),
+    ("DayFlagCount", "it holds %1 day flags, not %2", "il contient %1 indicateurs de jour, et non %2",
+     "contiene %1 indicatori di giorno, non %2", "het bevat %1 dagvlaggen, geen %2"),
+    ("NoTime", "\"%1\" is no time HH:MM (hours 00 to 23 with minutes 00 to 59, or 24:00)",
+     "« %1 » n'est pas une heure HH:MM (heures de 00 à 23 et minutes de 00 à 59, ou 24:00)",
+     "\"%1\" non è un orario HH:MM (ore da 00 a 23 e minuti da 00 a 59, oppure 24:00)",
+     "\"%1\" is geen tijd UU:MM (uren 00 tot 23 met minuten 00 tot 59, of 24:00)"),
+    ("TimeCount", "it holds %1 times, not %2", "il contient %1 heures, et non %2", "contiene %1 orari, non %2",
+     "het bevat %1 tijden, geen %2"),
+    ("OutsideRange", "%1 lies outside %2 to %3", "%1 est hors de l'intervalle de %2 à %3",
+     "%1 è fuori dall'intervallo da %2 a %3", "%1 ligt buiten %2 tot %3"),
 ]
 
 # --- List files ---------------------------------------------------------------------------------
