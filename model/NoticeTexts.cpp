@@ -39,6 +39,21 @@ TextTable& Table() {
             {"NoTime", "\"%1\" is no time HH:MM (hours 00 to 23 with minutes 00 to 59, or 24:00)"},
             {"TimeCount", "it holds %1 times, not %2"},
             {"OutsideRange", "%1 lies outside %2 to %3"},
+            {"DayFlagsNotSent", "The opening hours' day flags \"%1\" cannot be sent: %2."},
+            {"DayHoursNotSent", "%1's opening hours \"%2\" cannot be sent: %3."},
+            {"SpecialDayFlagsNotSent", "The special opening hours' flags \"%1\" cannot be sent: %2."},
+            {"SwitchOffNotSent", "The switch-off time cannot be sent: %1."},
+            {"SwitchOnNotSent", "The switch-on time cannot be sent: %1."},
+            {"BrightnessNotSent", "The brightness in the settings cannot be sent: %1."},
+            {"SpecialBrightnessNotSent", "The special brightness in the settings cannot be sent: %1."},
+            {"CorrectionNotSent", "The temperature correction in the settings cannot be sent: %1."},
+            {"Monday", "Monday"},
+            {"Tuesday", "Tuesday"},
+            {"Wednesday", "Wednesday"},
+            {"Thursday", "Thursday"},
+            {"Friday", "Friday"},
+            {"Saturday", "Saturday"},
+            {"Sunday", "Sunday"},
         });
     Q_ASSERT(table.Count() == KeyCount);
     return table;

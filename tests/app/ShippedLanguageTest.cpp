@@ -1,5 +1,6 @@
 // The shipped language folders as this program reads them: every list parses, and every key of
 // the windows built so far names a component those windows have.
+#include "BoundedList.h"
 #include "FrameAnimation.h"
 #include "FrameData.h"
 #include "FrameTemp.h"
@@ -17,13 +18,13 @@
 #include "FrmTips.h"
 #include "FrmWorkingHour.h"
 #include "IniCrossConfigStaticClass.h"
-#include "BoundedList.h"
-#include "TextTable.h"
 #include "IniFile.h"
-#include "TextGrid.h"
 #include "LanguageFiles.h"
 #include "MainForm.h"
+#include "Payloads.h"
 #include "TempFolder.h"
+#include "TextGrid.h"
+#include "TextTable.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
 #include "uFrmContour.h"
@@ -151,6 +152,15 @@ TEST(ShippedLanguages, ADialogRefusesInTheChosenLanguage) {
         lines << QString::number(i);
     const QString cut = BoundedList::Text(lines);
     EXPECT_TRUE(cut.endsWith(QStringLiteral("\net 3 de plus"))) << cut.toStdString();
+    // A sentence built of several texts is built of the chosen language's: the day and the rule too.
+    IniCrossConfigOptions.setNor_WorkingHourNonStopCheckedValue(QStringLiteral("0,1,1,1,1,1,1"));
+    IniCrossConfigOptions.setNor_WorkingHourMonValue(QStringLiteral("09:00,12:00,14:00,1800"));
+    const Protocol::PayloadResult refused =
+        Protocol::DataDecode({}, TProgramSendCmd::TCmd_Nor_WorkingHour, 0);
+    EXPECT_EQ(
+        refused.Error.toStdString(),
+        "Les horaires d'ouverture du lundi « 09:00,12:00,14:00,1800 » ne peuvent pas être envoyés : « 1800 » "
+        "n'est pas une heure HH:MM (heures de 00 à 23 et minutes de 00 à 59, ou 24:00).");
 
     main.reset();
     IniCrossConfigOptions = saved;
