@@ -39,6 +39,14 @@ enum Key {
     BrightnessNotSent,        // The brightness in the settings cannot be sent: %1.
     SpecialBrightnessNotSent, // The special brightness in the settings cannot be sent: %1.
     CorrectionNotSent,        // The temperature correction in the settings cannot be sent: %1.
+    DayTimeBad,               // %1, %2 time: %3. (%1 a day, %2 one of the four times below)
+    FirstOpening,
+    FirstClosing,
+    SecondOpening,
+    SecondClosing,
+    SwitchOffBad,             // The switch-off time: %1.
+    SwitchOnBad,              // The switch-on time: %1.
+    NothingSaved,             // Nothing was saved.
     Monday,
     Tuesday,
     Wednesday,
