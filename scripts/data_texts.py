@@ -472,15 +472,15 @@ FILE_MESSAGES = [
      "contiene più dei %1 byte che un file di questo tipo può contenere",
      "het bevat meer dan de %1 bytes die zo'n bestand mag bevatten"),
     ("CrossListTooLarge", "%1 is larger than any list of crosses (more than %2 bytes or %3 rows); it was not read.",
-     "%1 est plus grand que toute liste de croix (plus de %2 octets ou de %3 lignes) ; il n'a pas été lu.",
-     "%1 è più grande di qualsiasi elenco di croci (più di %2 byte o di %3 righe); non è stato letto.",
-     "%1 is groter dan een lijst van kruisen kan zijn (meer dan %2 bytes of %3 regels); het is niet gelezen."),
+     "%1 est trop volumineux pour une liste de croix (plus de %2 octets ou de %3 lignes) ; il n'a pas été lu.",
+     "%1 è troppo grande per un elenco di croci (più di %2 byte o di %3 righe); non è stato letto.",
+     "%1 is te groot voor een lijst van kruisen (meer dan %2 bytes of %3 regels); het is niet gelezen."),
     ("SettingsUnread",
      "%1 could not be read when the program started, and still cannot (%2); it is not replaced, so that the "
      "settings it holds are not lost.",
      "%1 n'a pas pu être lu au démarrage du programme et ne peut toujours pas l'être (%2) ; il n'est pas remplacé, "
      "afin que les réglages qu'il contient ne soient pas perdus.",
-     "Non è stato possibile leggere %1 all'avvio del programma, e ancora non lo è (%2); il file non viene "
+     "Non è stato possibile leggere %1 all'avvio del programma e non lo è tuttora (%2); il file non viene "
      "sostituito, così che le impostazioni che contiene non vadano perse.",
      "%1 kon bij het starten van het programma niet worden gelezen en nog steeds niet (%2); het wordt niet "
      "vervangen, zodat de instellingen die het bevat niet verloren gaan."),
@@ -508,7 +508,7 @@ NOTICE_MESSAGES = [
     ("MoreLines", "and %1 more", "et %1 de plus", "e altri %1", "en nog %1"),
     ("BrightnessNotChosen", "No brightness level is chosen (the settings hold %1). Choose a level, then press OK.",
      "Aucun niveau de luminosité n'est choisi (les réglages indiquent %1). Choisissez un niveau, puis appuyez sur OK.",
-     "Non è scelto alcun livello di luminosità (le impostazioni riportano %1). Scegli un livello, poi premi OK.",
+     "Nessun livello di luminosità è stato scelto (le impostazioni riportano %1). Scegli un livello, poi premi OK.",
      "Er is geen helderheidsniveau gekozen (de instellingen bevatten %1). Kies een niveau en druk dan op OK."),
     ("AnimationsNotAdded", "A program holds at most %1 items, so these animations were not added: %2.",
      "Un programme contient au plus %1 éléments ; ces animations n'ont donc pas été ajoutées : %2.",
@@ -574,11 +574,11 @@ NOTICE_MESSAGES = [
     ("OpenedSettingsRefused",
      "The program in %1 was opened, but these of its settings break a rule and were not taken; the settings in "
      "use are kept in their place:",
-     "Le programme de %1 a été ouvert, mais les réglages suivants enfreignent une règle et n'ont pas été repris ; "
+     "Le programme du fichier %1 a été ouvert, mais les réglages suivants enfreignent une règle et n'ont pas été repris ; "
      "les réglages en vigueur restent à leur place :",
-     "Il programma in %1 è stato aperto, ma le seguenti impostazioni violano una regola e non sono state accolte; "
+     "Il programma del file %1 è stato aperto, ma le seguenti impostazioni violano una regola e non sono state accolte; "
      "al loro posto restano le impostazioni in uso:",
-     "Het programma in %1 is geopend, maar de volgende instellingen ervan overtreden een regel en zijn niet "
+     "Het programma uit %1 is geopend, maar de volgende instellingen ervan overtreden een regel en zijn niet "
      "overgenomen; de geldende instellingen blijven in hun plaats:"),
     ("ControlCharacter", "it holds a control character", "il contient un caractère de contrôle",
      "contiene un carattere di controllo", "het bevat een stuurteken"),
@@ -588,7 +588,7 @@ NOTICE_MESSAGES = [
      "« %1 » n'est pas une heure HH:MM (heures de 00 à 23 et minutes de 00 à 59, ou 24:00)",
      "\"%1\" non è un orario HH:MM (ore da 00 a 23 e minuti da 00 a 59, oppure 24:00)",
      "\"%1\" is geen tijd UU:MM (uren 00 tot 23 met minuten 00 tot 59, of 24:00)"),
-    ("TimeCount", "it holds %1 times, not %2", "il contient %1 heures, et non %2", "contiene %1 orari, non %2",
+    ("TimeCount", "it holds %1 times, not %2", "il contient %1 horaires, et non %2", "contiene %1 orari, non %2",
      "het bevat %1 tijden, geen %2"),
     ("OutsideRange", "%1 lies outside %2 to %3", "%1 est hors de l'intervalle de %2 à %3",
      "%1 è fuori dall'intervallo da %2 a %3", "%1 ligt buiten %2 tot %3"),

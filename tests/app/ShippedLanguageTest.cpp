@@ -129,7 +129,7 @@ TEST(ShippedLanguages, ADialogRefusesInTheChosenLanguage) {
         const char* told;
     } cases[] = {
         {"ITALIANO",
-         "Non è scelto alcun livello di luminosità (le impostazioni riportano 999). Scegli un livello, "
+         "Nessun livello di luminosità è stato scelto (le impostazioni riportano 999). Scegli un livello, "
          "poi premi OK."},
         {"NEDERLANDS",
          "Er is geen helderheidsniveau gekozen (de instellingen bevatten 999). Kies een niveau en druk "
