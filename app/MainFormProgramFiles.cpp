@@ -2,6 +2,7 @@
 // back into the list, with the file dialogs that choose them.
 #include "MainForm.h"
 #include "FileTexts.h"
+#include "NoticeTexts.h"
 
 #include "AppPaths.h"
 #include "IniCrossConfigStaticClass.h"
@@ -43,11 +44,11 @@ QString storageQuestion(const std::vector<TCrossProgramData>& items, const Progr
     if (problems.empty() && settingProblems.empty()) return QString();
     QStringList lines;
     if (!settingProblems.empty()) {
-        lines << QStringLiteral("These settings in use cannot be sent to the crosses as they are:");
+        lines << NoticeTexts::Text(NoticeTexts::SettingsCannotBeSent);
         lines << settingLines(settingProblems);
-        lines << QStringLiteral("When the file is opened, these settings are refused and the ones in use then are kept.");
+        lines << NoticeTexts::Text(NoticeTexts::SettingsRefusedOnOpen);
     }
-    if (!problems.empty()) lines << QStringLiteral("These entries cannot be stored in a program file as they are:");
+    if (!problems.empty()) lines << NoticeTexts::Text(NoticeTexts::EntriesCannotBeStored);
     for (const ProgramFile::StorageProblem& p : problems) {
         QStringList what;
         if (!p.Characters.isEmpty()) {
@@ -142,9 +143,9 @@ bool TMainFrm::OpenData(const QString& SubFolder) {
                                   content->UnreadSettings, &refused)
             .ApplyTo(IniCrossConfigOptions);
         if (!refused.empty() && ReportError)
-            ReportError(QStringLiteral("The program in %1 was opened, but these of its settings break a rule and were "
-                                       "not taken; the settings in use are kept in their place:\n%2")
-                            .arg(QDir::toNativeSeparators(path), settingLines(refused).join(QLatin1Char('\n'))));
+            ReportError(
+                NoticeTexts::Text(NoticeTexts::OpenedSettingsRefused).arg(QDir::toNativeSeparators(path)) +
+                u'\n' + settingLines(refused).join(QLatin1Char('\n')));
     }
     return true;
 }

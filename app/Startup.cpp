@@ -5,7 +5,7 @@
 #include "CRC8_16_32.h"
 #include "CrossHidLink.h"
 #include "DesignFonts.h"
-#include "FileTexts.h"
+#include "TextTable.h"
 #include "FrmAbout.h"
 #include "FrmAnima.h"
 #include "FrmBrightness.h"
@@ -181,7 +181,7 @@ void FinaliseUnits() {
     SelectedSNList.clear();
     FileFrames.clear();
     for (const TMessageText& m : MessageTexts) m.Text->clear();
-    FileTexts::Reset();
+    TextTables::ResetAll();
     // The settings object is left as it is: nothing is saved at the end of the run.
 }
 

@@ -63,7 +63,7 @@ QString makeFolder(const QString& given, QString* reason) {
     std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
     if (!error && QFileInfo(folder).isDir()) return QString();
     const QString why = error ? QString::fromLocal8Bit(error.message().c_str())
-                              : QStringLiteral("a file of that name is in the way");
+                              : FileTexts::Text(FileTexts::NameInTheWay);
     if (reason) *reason = why;
     return FileTexts::Text(FileTexts::CannotCreateFolder).arg(QDir::toNativeSeparators(folder), why);
 }

@@ -1,5 +1,6 @@
 // Whole-file reads and atomic replacement on POSIX system calls, behind a replaceable layer.
 #include "FileLayer.h"
+#include "FileTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,8 +102,8 @@ ScopedOperations::ScopedOperations(const Operations& replacements) : previous_(c
 ScopedOperations::~ScopedOperations() { current() = previous_; }
 
 QString TooLargeReason(qint64 size, qint64 maxBytes) {
-    return size > maxBytes ? QStringLiteral("it holds %1 bytes, more than the %2 bytes such a file may hold").arg(size).arg(maxBytes)
-                           : QStringLiteral("it holds more than the %1 bytes such a file may hold").arg(maxBytes);
+    return size > maxBytes ? FileTexts::Text(FileTexts::TooLarge).arg(size).arg(maxBytes)
+                           : FileTexts::Text(FileTexts::TooLargeUnmeasured).arg(maxBytes);
 }
 
 ReadResult ReadWhole(const QString& path, QByteArray* bytes, QString* reason, qint64 maxBytes) {

@@ -1,61 +1,57 @@
 #include "FileTexts.h"
 
-#include <array>
-
 namespace FileTexts {
 
-namespace {
-
-struct Entry {
-    const char* key;
-    const char* english;
-};
-
-constexpr std::array<Entry, KeyCount> kEntries{{
-    {"CannotWrite", "Cannot write %1: %2"},
-    {"CannotRead", "Cannot read %1: %2"},
-    {"FileMissing", "Cannot read %1: the file does not exist."},
-    {"UnreadNotReplaced", "the file exists but could not be read (%1), so it is not replaced"},
-    {"CannotOpen", "Cannot open file \"%1\". %2"},
-    {"CannotCreateFolder", "Cannot create the folder %1: %2"},
-    {"CannotCopy", "Cannot copy %1 to %2: %3"},
-    {"ProgramNotSaved", "The program could not be saved to %1:"},
-    {"ProgramNotOpened", "The program file %1 could not be opened:"},
-    {"ListNotReplaced", "%1 was not replaced: it could not be read when this window was shown."},
-    {"FileLeftAsItIs", "The file is left as it is."},
-    {"ListKeptInWindow",
-     "The list stays in this window until the program ends; closing the window again tries again."},
-    {"ChoiceNotSaved", "The choice was not saved. Press OK to try again, or Escape to send nothing."},
-}};
-
-std::array<QString, KeyCount>& current() {
-    static std::array<QString, KeyCount> texts = [] {
-        std::array<QString, KeyCount> english;
-        for (int i = 0; i < KeyCount; ++i)
-            english[i] = QString::fromUtf8(kEntries[i].english);
-        return english;
-    }();
-    return texts;
+TextTable& Table() {
+    static TextTable table(
+        Section,
+        {
+            {"CannotWrite", "Cannot write %1: %2"},
+            {"CannotRead", "Cannot read %1: %2"},
+            {"FileMissing", "Cannot read %1: the file does not exist."},
+            {"UnreadNotReplaced", "the file exists but could not be read (%1), so it is not replaced"},
+            {"CannotOpen", "Cannot open file \"%1\". %2"},
+            {"CannotCreateFolder", "Cannot create the folder %1: %2"},
+            {"CannotCopy", "Cannot copy %1 to %2: %3"},
+            {"ProgramNotSaved", "The program could not be saved to %1:"},
+            {"ProgramNotOpened", "The program file %1 could not be opened:"},
+            {"ListNotReplaced", "%1 was not replaced: it could not be read when this window was shown."},
+            {"FileLeftAsItIs", "The file is left as it is."},
+            {"ListKeptInWindow",
+             "The list stays in this window until the program ends; closing the window again tries again."},
+            {"ChoiceNotSaved", "The choice was not saved. Press OK to try again, or Escape to send nothing."},
+            {"NameInTheWay", "a file of that name is in the way"},
+            {"TooLarge", "it holds %1 bytes, more than the %2 bytes such a file may hold"},
+            {"TooLargeUnmeasured", "it holds more than the %1 bytes such a file may hold"},
+            {"CrossListTooLarge",
+             "%1 is larger than any list of crosses (more than %2 bytes or %3 rows); it was not read."},
+            {"SettingsUnread",
+             "%1 could not be read when the program started, and still cannot (%2); it is not "
+             "replaced, so that the settings it holds are not lost."},
+            {"ProgramFileMissing", "The file does not exist."},
+            {"ProgramFileUnread", "The file cannot be read: %1."},
+            {"FieldNotOneByte", "the field \"%1\" holds %2: it must fit one byte, and %3."},
+            {"FieldBreaksRule", "the field \"%1\" holds \"%2\": %3."},
+            {"FieldEmpty", "the field \"%1\" is empty."},
+        });
+    Q_ASSERT(table.Count() == KeyCount);
+    return table;
 }
-
-} // namespace
 
 const char* KeyName(Key key) {
-    return kEntries[key].key;
+    return Table().KeyName(key);
 }
 QString English(Key key) {
-    return QString::fromUtf8(kEntries[key].english);
+    return Table().English(key);
 }
 QString Text(Key key) {
-    return current()[key];
+    return Table().Text(key);
 }
 void SetText(Key key, const QString& text) {
-    current()[key] = text;
+    Table().SetText(key, text);
 }
-
 void Reset() {
-    for (int i = 0; i < KeyCount; ++i)
-        current()[i] = English(static_cast<Key>(i));
+    Table().Reset();
 }
 
 } // namespace FileTexts

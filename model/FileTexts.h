@@ -4,6 +4,8 @@
 // (when copying) the reason again, as each text says.
 #pragma once
 
+#include "TextTable.h"
+
 #include <QString>
 
 namespace FileTexts {
@@ -22,11 +24,24 @@ enum Key {
     FileLeftAsItIs,     // The file is left as it is.
     ListKeptInWindow,   // The list stays in this window until the program ends; ...
     ChoiceNotSaved,     // The choice was not saved. Press OK to try again, or Escape to send nothing.
+    NameInTheWay,       // (reason) a file of that name is in the way
+    TooLarge,           // (reason) it holds %1 bytes, more than the %2 bytes such a file may hold
+    TooLargeUnmeasured, // (reason) it holds more than the %1 bytes such a file may hold
+    CrossListTooLarge,  // %1 is larger than any list of crosses (more than %2 bytes or %3 rows); ...
+    SettingsUnread,     // %1 could not be read when the program started, and still cannot (%2); ...
+    ProgramFileMissing, // The file does not exist.
+    ProgramFileUnread,  // The file cannot be read: %1.
+    FieldNotOneByte,    // the field "%1" holds %2: it must fit one byte, and %3.
+    FieldBreaksRule,    // the field "%1" holds "%2": %3.
+    FieldEmpty,         // the field "%1" is empty.
     KeyCount
 };
 
 // The section of the language files that holds the texts.
 inline constexpr char Section[] = "FileMessage";
+
+// The table the language loader fills.
+TextTable& Table();
 
 // The key of a text in that section, and its English words.
 const char* KeyName(Key key);

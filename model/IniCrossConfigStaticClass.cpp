@@ -1,5 +1,6 @@
 // Loading and saving the settings object: 22 keys in eight sections, in a fixed order.
 #include "IniCrossConfigStaticClass.h"
+#include "FileTexts.h"
 
 #include "AppPaths.h"
 #include "IniFile.h"
@@ -130,8 +131,7 @@ bool TIniCrossConfigOptions::SaveToFile(const QString& FileName, QString* ErrorM
     // What is in memory are the defaults and the user's changes, not the file's settings.
     if (!ini.readError().isEmpty()) {
         if (ErrorMessage)
-            *ErrorMessage = QStringLiteral("%1 could not be read when the program started, and still cannot (%2); it "
-                                           "is not replaced, so that the settings it holds are not lost.")
+            *ErrorMessage = FileTexts::Text(FileTexts::SettingsUnread)
                                 .arg(QDir::toNativeSeparators(FileName), ini.readError());
         return false;
     }

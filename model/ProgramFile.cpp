@@ -1,4 +1,5 @@
 #include "ProgramFile.h"
+#include "FileTexts.h"
 
 #include "FileLayer.h"
 
@@ -288,11 +289,11 @@ QString problemOf(const SettingField& f, const ProgramSettings& s) {
 SettingProblem namedProblem(const SettingField& f, const ProgramSettings& s, const QString& why) {
     const QString field = QLatin1String(f.name);
     if (f.kind == SettingKind::Brightness)
-        return {field, QStringLiteral("the field \"%1\" holds %2: it must fit one byte, and %3.")
+        return {field, FileTexts::Text(FileTexts::FieldNotOneByte)
                            .arg(field)
                            .arg(s.Nor_BrightnessValue)
                            .arg(why)};
-    return {field, QStringLiteral("the field \"%1\" holds \"%2\": %3.").arg(field, s.*(f.text), why)};
+    return {field, FileTexts::Text(FileTexts::FieldBreaksRule).arg(field, s.*(f.text), why)};
 }
 
 // Puts field f of from into to.
@@ -332,7 +333,8 @@ ProgramSettings TakeSettings(const ProgramSettings& file, const ProgramSettings&
             const bool dependent = f.kind == SettingKind::DayTimes || f.kind == SettingKind::SwitchTime;
             if (unread.contains(QLatin1String(f.name))) {
                 if (!judgedUnderOthers)
-                    refuse(f, {QLatin1String(f.name), QStringLiteral("the field \"%1\" is empty.").arg(QLatin1String(f.name))});
+                    refuse(f, {QLatin1String(f.name),
+                               FileTexts::Text(FileTexts::FieldEmpty).arg(QLatin1String(f.name))});
                 continue;
             }
             if (dependent != judgedUnderOthers) continue;
@@ -515,11 +517,11 @@ std::optional<ProgramFileContent> Load(const QString& path, QString* error) {
     switch (FileLayer::ReadWhole(path, &bytes, &reason, kMaxFileSize)) {
     case FileLayer::ReadResult::Read: return Decode(bytes, error);
     case FileLayer::ReadResult::Missing:
-        if (error) *error = QStringLiteral("The file does not exist.");
+        if (error) *error = FileTexts::Text(FileTexts::ProgramFileMissing);
         return std::nullopt;
     case FileLayer::ReadResult::Failed: break;
     }
-    if (error) *error = QStringLiteral("The file cannot be read: %1.").arg(reason);
+    if (error) *error = FileTexts::Text(FileTexts::ProgramFileUnread).arg(reason);
     return std::nullopt;
 }
 

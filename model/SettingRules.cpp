@@ -1,6 +1,7 @@
 // The rules of the settings' texts and numbers, shared by every reader, writer and sender.
 #include "SettingRules.h"
 
+#include "NoticeTexts.h"
 #include "TimeText.h"
 
 namespace SettingRules {
@@ -8,7 +9,7 @@ namespace SettingRules {
 QString LineProblem(const QString& text) {
     for (const QChar c : text)
         if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7F)
-            return QStringLiteral("it holds a control character");
+            return NoticeTexts::Text(NoticeTexts::ControlCharacter);
     return QString();
 }
 
@@ -37,7 +38,7 @@ QStringList SplitDayFlags(const QString& text) {
 QString DayFlagsProblem(const QString& text) {
     if (const QString line = LineProblem(text); !line.isEmpty()) return line;
     const qsizetype count = SplitDayFlags(text).size();
-    if (count != DayCount) return QStringLiteral("it holds %1 day flags, not %2").arg(count).arg(DayCount);
+    if (count != DayCount) return NoticeTexts::Text(NoticeTexts::DayFlagCount).arg(count).arg(DayCount);
     return QString();
 }
 
@@ -45,13 +46,13 @@ QStringList SplitDayTimes(const QString& text) { return text.split(QLatin1Char('
 
 QString TimeProblem(const QString& text) {
     if (TimeText::IsValid(text)) return QString();
-    return QStringLiteral("\"%1\" is no time HH:MM (hours 00 to 23 with minutes 00 to 59, or 24:00)").arg(text);
+    return NoticeTexts::Text(NoticeTexts::NoTime).arg(text);
 }
 
 QString DayTimesProblem(const QString& text) {
     const QStringList times = SplitDayTimes(text);
     if (times.size() != TimesPerDay)
-        return QStringLiteral("it holds %1 times, not %2").arg(times.size()).arg(TimesPerDay);
+        return NoticeTexts::Text(NoticeTexts::TimeCount).arg(times.size()).arg(TimesPerDay);
     for (const QString& t : times)
         if (const QString problem = TimeProblem(t); !problem.isEmpty()) return problem;
     return QString();
@@ -63,7 +64,10 @@ bool FitsByte(std::int32_t value, bool isSigned) {
 
 QString ByteProblem(std::int32_t value, bool isSigned) {
     if (FitsByte(value, isSigned)) return QString();
-    return QStringLiteral("%1 lies outside %2 to %3").arg(value).arg(isSigned ? -128 : 0).arg(isSigned ? 127 : 255);
+    return NoticeTexts::Text(NoticeTexts::OutsideRange)
+        .arg(value)
+        .arg(isSigned ? -128 : 0)
+        .arg(isSigned ? 127 : 255);
 }
 
 } // namespace SettingRules

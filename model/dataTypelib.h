@@ -17,6 +17,7 @@
 //    writes nothing to the device.
 #pragma once
 
+#include "NoticeTexts.h"
 #include "ProgramTypes.h"
 
 #include <QByteArray>
@@ -66,8 +67,7 @@ public:
     bool Started() const { return started_; }
 
     // What a window tells the user when it refuses to send because another send runs.
-    static inline const QString BusyText =
-        QStringLiteral("Another transmission to the crosses is under way. Please try again when it has finished.");
+    static QString BusyText() { return NoticeTexts::Text(NoticeTexts::SendBusy); }
 
     static bool Running();
     // Asks the running sequence to end after the frame in flight (the program is closing).

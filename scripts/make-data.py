@@ -40,6 +40,8 @@ def language_ini(column):
     lines += [f"{row[0]}={ini_value(row[column])}" for row in T.NEW_MESSAGES]
     lines += ["", "[FileMessage]"]
     lines += [f"{row[0]}={ini_value(row[column])}" for row in T.FILE_MESSAGES]
+    lines += ["", "[NoticeMessage]"]
+    lines += [f"{row[0]}={ini_value(row[column])}" for row in T.NOTICE_MESSAGES]
     text = "\r\n".join(lines) + "\r\n"
     # UTF-16LE with its byte-order mark: the one encoding in which the Windows profile reader
     # takes the accented letters of all four languages.
@@ -64,13 +66,13 @@ def check_texts():
     keys = [row[0] for row in T.VCL]
     dup = {k for k in keys if keys.count(k) > 1}
     assert not dup, f"duplicate keys: {sorted(dup)}"
-    for rows in (T.VCL, T.MESSAGES, T.NEW_MESSAGES, T.FILE_MESSAGES):
+    for rows in (T.VCL, T.MESSAGES, T.NEW_MESSAGES, T.FILE_MESSAGES, T.NOTICE_MESSAGES):
         for row in rows:
             assert len(row) == 5, row
             assert all("\n" not in v and "\r" not in v for v in row[1:]), row
     assert len(T.MESSAGES) == 17
-    # Each translation of a file error names the same things as the English text.
-    for row in T.FILE_MESSAGES:
+    # Each translation of a file error or a notice names the same things as the English text.
+    for row in T.FILE_MESSAGES + T.NOTICE_MESSAGES:
         marks = sorted(re.findall(r"%[1-9]", row[1]))
         assert all(sorted(re.findall(r"%[1-9]", v)) == marks for v in row[2:]), row
     for _, _, names in T.ANIMATIONS + [T.UPGRADE_SLOT]:

@@ -2,6 +2,7 @@
 #include "Payloads.h"
 
 #include "IniCrossConfigStaticClass.h"
+#include "NoticeTexts.h"
 #include "SettingRules.h"
 #include "TimeText.h"
 #include "dataTypelib.h"
@@ -62,12 +63,14 @@ std::optional<QByteArray> dateTimeBytes(const QString& text) {
     return out;
 }
 
-const char* const kDayNames[7] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+constexpr NoticeTexts::Key kDayNames[7] = {
+    NoticeTexts::Monday, NoticeTexts::Tuesday,  NoticeTexts::Wednesday, NoticeTexts::Thursday,
+    NoticeTexts::Friday, NoticeTexts::Saturday, NoticeTexts::Sunday};
 
 PayloadResult normalWorkingHours(const TIniCrossConfigOptions& s) {
     if (const QString problem = SettingRules::DayFlagsProblem(s.Nor_WorkingHourNonStopCheckedValue());
         !problem.isEmpty())
-        return PayloadResult::failure(QStringLiteral("The opening hours' day flags \"%1\" cannot be sent: %2.")
+        return PayloadResult::failure(NoticeTexts::Text(NoticeTexts::DayFlagsNotSent)
                                           .arg(s.Nor_WorkingHourNonStopCheckedValue(), problem));
     const QStringList flags = SettingRules::SplitDayFlags(s.Nor_WorkingHourNonStopCheckedValue());
     const QString days[7] = {s.Nor_WorkingHourMonValue(), s.Nor_WorkingHourTueValue(), s.Nor_WorkingHourWedValue(),
@@ -80,8 +83,8 @@ PayloadResult normalWorkingHours(const TIniCrossConfigOptions& s) {
             continue;
         }
         if (const QString problem = SettingRules::DayTimesProblem(days[d]); !problem.isEmpty())
-            return PayloadResult::failure(QStringLiteral("%1's opening hours \"%2\" cannot be sent: %3.")
-                                              .arg(QLatin1String(kDayNames[d]), days[d], problem));
+            return PayloadResult::failure(NoticeTexts::Text(NoticeTexts::DayHoursNotSent)
+                                              .arg(NoticeTexts::Text(kDayNames[d]), days[d], problem));
         for (const QString& t : SettingRules::SplitDayTimes(days[d])) out.append(*timeBytes(t));
     }
     return PayloadResult::success(out);
@@ -90,7 +93,7 @@ PayloadResult normalWorkingHours(const TIniCrossConfigOptions& s) {
 PayloadResult specialWorkingHours(const TIniCrossConfigOptions& s) {
     if (const QString problem = SettingRules::DayFlagsProblem(s.Spe_WorkingHourNonStopCheckedValue());
         !problem.isEmpty())
-        return PayloadResult::failure(QStringLiteral("The special opening hours' flags \"%1\" cannot be sent: %2.")
+        return PayloadResult::failure(NoticeTexts::Text(NoticeTexts::SpecialDayFlagsNotSent)
                                           .arg(s.Spe_WorkingHourNonStopCheckedValue(), problem));
     QByteArray out;
     for (const QString& f : SettingRules::SplitDayFlags(s.Spe_WorkingHourNonStopCheckedValue()))
@@ -113,11 +116,10 @@ PayloadResult specialWorkingHours(const TIniCrossConfigOptions& s) {
     return PayloadResult::success(out);
 }
 
-PayloadResult switchTime(bool inForce, const QString& text, const char* which) {
+PayloadResult switchTime(bool inForce, const QString& text, NoticeTexts::Key notSent) {
     if (!inForce) return PayloadResult::success(QByteArray::fromHex("2400"));
     if (const QString problem = SettingRules::TimeProblem(text); !problem.isEmpty())
-        return PayloadResult::failure(
-            QStringLiteral("The switch-%1 time cannot be sent: %2.").arg(QLatin1String(which), problem));
+        return PayloadResult::failure(NoticeTexts::Text(notSent).arg(problem));
     return PayloadResult::success(*timeBytes(text));
 }
 
@@ -195,10 +197,9 @@ PayloadResult oneByteArgument(int value, int add = 0) {
 
 // A setting sent as one byte, unsigned (0 to 255) or signed (-128 to 127). A value outside is
 // refused: cut to its low byte it would reach the cross as another value (999 as 231, -1 as 255).
-PayloadResult settingByte(std::int32_t value, bool isSigned, const char* what) {
+PayloadResult settingByte(std::int32_t value, bool isSigned, NoticeTexts::Key notSent) {
     if (const QString problem = SettingRules::ByteProblem(value, isSigned); !problem.isEmpty())
-        return PayloadResult::failure(
-            QStringLiteral("The %1 in the settings cannot be sent: %2.").arg(QLatin1String(what), problem));
+        return PayloadResult::failure(NoticeTexts::Text(notSent).arg(problem));
     return PayloadResult::success(QByteArray(1, char(static_cast<std::uint8_t>(value & 0xFF))));
 }
 
@@ -216,17 +217,19 @@ PayloadResult DataDecode(const PayloadData& PData, TProgramSendCmd Cmd, int Prog
         return PayloadResult::success(out);
     }
     case Cmd::TCmd_Nor_Bright:
-        return settingByte(s.Nor_BrightnessValue(), false, "brightness");
+        return settingByte(s.Nor_BrightnessValue(), false, NoticeTexts::BrightnessNotSent);
     case Cmd::TCmd_Spe_Bright:
-        return settingByte(s.Spe_BrightnessValue(), false, "special brightness");
+        return settingByte(s.Spe_BrightnessValue(), false, NoticeTexts::SpecialBrightnessNotSent);
     case Cmd::TCmd_Nor_WorkingHour:
         return normalWorkingHours(s);
     case Cmd::TCmd_Spe_WorkingHour:
         return specialWorkingHours(s);
     case Cmd::TCmd_Nor_PowerOnTime:
-        return switchTime(s.Nor_WorkingHourPowerCheckedValue(), s.Nor_WorkingHourPowerOnTimeValue(), "on");
+        return switchTime(s.Nor_WorkingHourPowerCheckedValue(), s.Nor_WorkingHourPowerOnTimeValue(),
+                          NoticeTexts::SwitchOnNotSent);
     case Cmd::TCmd_Nor_PowerOffTime:
-        return switchTime(s.Nor_WorkingHourPowerCheckedValue(), s.Nor_WorkingHourPowerOFFTimeValue(), "off");
+        return switchTime(s.Nor_WorkingHourPowerCheckedValue(), s.Nor_WorkingHourPowerOFFTimeValue(),
+                          NoticeTexts::SwitchOffNotSent);
     case Cmd::TCmd_Program:
         if (const auto* item = std::get_if<TCrossProgramData>(&PData)) return programItem(*item, ProgramID);
         return PayloadResult::failure(QStringLiteral("No program item given."));
@@ -234,7 +237,7 @@ PayloadResult DataDecode(const PayloadData& PData, TProgramSendCmd Cmd, int Prog
         if (const auto* serial = std::get_if<QByteArray>(&PData)) return PayloadResult::success(*serial);
         return PayloadResult::failure(QStringLiteral("No serial number given."));
     case Cmd::TCmd_TempCorrect:
-        return settingByte(s.TempeCorrectValue(), true, "temperature correction");
+        return settingByte(s.TempeCorrectValue(), true, NoticeTexts::CorrectionNotSent);
     case Cmd::TCmd_ShowHardVersion:
     case Cmd::TCmd_UpgradeFirmware:
         return oneByteArgument(ProgramID);

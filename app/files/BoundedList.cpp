@@ -1,5 +1,6 @@
 // Bounded lists for message boxes.
 #include "BoundedList.h"
+#include "NoticeTexts.h"
 
 #include <QSet>
 
@@ -16,7 +17,8 @@ QString Text(const QStringList& lines, int shown) {
     const qsizetype more = once.size() - shown;
     // "and 1 more" would take the line the one hidden entry needs: it is shown instead.
     if (more <= 1) return once.join(QLatin1Char('\n'));
-    return once.mid(0, shown).join(QLatin1Char('\n')) + QStringLiteral("\nand %1 more").arg(more);
+    return once.mid(0, shown).join(QLatin1Char('\n')) + u'\n' +
+           NoticeTexts::Text(NoticeTexts::MoreLines).arg(more);
 }
 
 QString Message(const QString& introduction, const QStringList& lines, int shown) {

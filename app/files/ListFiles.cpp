@@ -1,5 +1,6 @@
 // The list files: one reader and one writer, and the animation list's fields.
 #include "ListFiles.h"
+#include "FileTexts.h"
 
 #include "FileLayer.h"
 #include "IniFile.h"
@@ -23,7 +24,7 @@ bool ReadListFile(const QString& path, ListFile* file, QString* error) {
     const FileLayer::ReadResult result = FileLayer::ReadWhole(path, &bytes, &why, MaxListFileSize);
     if (result != FileLayer::ReadResult::Read) {
         if (result == FileLayer::ReadResult::Missing) why = QString::fromLocal8Bit(std::strerror(ENOENT));
-        if (error) *error = QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), why);
+        if (error) *error = FileTexts::Text(FileTexts::CannotOpen).arg(QDir::toNativeSeparators(path), why);
         return false;
     }
     ListFile read;

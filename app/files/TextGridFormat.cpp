@@ -119,8 +119,7 @@ bool ReadFile(const QString& fileName, QList<QStringList>* rows, QString* error,
         return false;
     };
     const auto tooLarge = [&] {
-        return fail(QStringLiteral("%1 is larger than any list of crosses (more than %2 bytes or %3 rows); it was "
-                                   "not read.")
+        return fail(FileTexts::Text(FileTexts::CrossListTooLarge)
                         .arg(name)
                         .arg(MaxFileBytes)
                         .arg(MaxRows));

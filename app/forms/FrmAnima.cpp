@@ -1,4 +1,5 @@
 #include "FrmAnima.h"
+#include "NoticeTexts.h"
 
 #include "AnimationPreview.h"
 #include "DataClass.h"
@@ -470,7 +471,7 @@ void TfrmAnimationWnd::btnOkClick() {
         emit KindChosen(1);
     }
     if (!leftOut.isEmpty() && ShowMessage)
-        ShowMessage(QStringLiteral("A program holds at most %1 items, so these animations were not added: %2.")
+        ShowMessage(NoticeTexts::Text(NoticeTexts::AnimationsNotAdded)
                         .arg(TProgramList::MaxItems)
                         .arg(leftOut.join(QStringLiteral(", "))));
     accept();

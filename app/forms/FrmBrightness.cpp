@@ -1,4 +1,5 @@
 #include "FrmBrightness.h"
+#include "NoticeTexts.h"
 
 #include "AppPaths.h"
 #include "FrmTips.h"
@@ -106,8 +107,7 @@ void TfrmBrightnessWnd::Button1Click() {
     // is not the user's choice, and cut to a byte it would reach the crosses as another level.
     if (!SettingRules::IsBrightnessLevel(FBrightness)) {
         if (ReportError)
-            ReportError(QStringLiteral("No brightness level is chosen (the settings hold %1). Choose a level, then "
-                                       "press OK.")
+            ReportError(NoticeTexts::Text(NoticeTexts::BrightnessNotChosen)
                             .arg(FBrightness));
         return;
     }

@@ -1,4 +1,5 @@
 #include "FrmCrossSnList.h"
+#include "NoticeTexts.h"
 
 #include "AppPaths.h"
 #include "BoundedList.h"
@@ -139,9 +140,7 @@ namespace {
 QString notOffered(const QStringList& serials, const QString& file) {
     QStringList quoted;
     for (const QString& s : serials) quoted << u'"' + BoundedList::Excerpt(s, 40) + u'"';
-    return BoundedList::Message(QStringLiteral("%1: these serial numbers cannot address a cross (a serial number is %2 "
-                                               "characters, none of them a control character or \"|\"); they are "
-                                               "not offered:")
+    return BoundedList::Message(NoticeTexts::Text(NoticeTexts::SerialsCannotAddress)
                                     .arg(QDir::toNativeSeparators(file), QString::number(Serials::Length)),
                                 quoted);
 }
@@ -246,7 +245,7 @@ void TFrmCrossSnListWnd::Button1Click() {
     if (FSelectionUnread && QFileInfo::exists(selection)) {
         QList<QStringList> rows;
         if (TextGridFormat::ReadFile(selection, &rows, &error)) FSelectionUnread = false;
-        else problems << error + QStringLiteral(" It was not replaced.");
+        else problems << error + u' ' + NoticeTexts::Text(NoticeTexts::SelectionNotReplaced);
     }
     const bool choiceSaved = problems.isEmpty() && NextGrid1->SaveToTextFile(selection, &error);
     if (problems.isEmpty() && !choiceSaved) problems << error;
@@ -255,12 +254,8 @@ void TFrmCrossSnListWnd::Button1Click() {
     if (!problems.isEmpty()) {
         // The checks stay as they are, so that OK can try again; Escape now leaves without a choice.
         FSaveFailed = true;
-        const QString what = choiceSaved     ? QStringLiteral("The crosses chosen were saved, but the master cross and "
-                                                              "the synchronisation were not. Press OK to try again, "
-                                                              "or Escape to send nothing.")
-                             : settingsSaved ? QStringLiteral("The master cross and the synchronisation were saved, "
-                                                              "but the crosses chosen were not. Press OK to try "
-                                                              "again, or Escape to send nothing.")
+        const QString what = choiceSaved     ? NoticeTexts::Text(NoticeTexts::ChoiceSavedOnly)
+                             : settingsSaved ? NoticeTexts::Text(NoticeTexts::SynchronisationSavedOnly)
                                              : FileTexts::Text(FileTexts::ChoiceNotSaved);
         report(problems.join(QLatin1Char('\n')) + u'\n' + what);
         return;

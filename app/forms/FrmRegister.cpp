@@ -1,4 +1,5 @@
 #include "FrmRegister.h"
+#include "NoticeTexts.h"
 
 #include "AppPaths.h"
 #include "FileTexts.h"
@@ -267,8 +268,7 @@ void TfrmRegisterWnd::FormShow() {
         if (FUnsaved[i] && !FUnread[i]) continue;
         QString error;
         if (!ReadList(i, &error))
-            report(error + QStringLiteral("\nThe file is left as it is. The crosses entered here are added to it once "
-                                          "it can be read."));
+            report(error + u'\n' + NoticeTexts::Text(NoticeTexts::RegisterAddedLater));
     }
 }
 
@@ -282,7 +282,8 @@ QStringList TfrmRegisterWnd::SaveLists() {
         QString error;
         // A file that could not be read is read again first: it is never replaced unread.
         if (FUnread[i] && !ReadList(i, &error)) {
-            problems << error + QStringLiteral("\n%1 was not replaced.").arg(QDir::toNativeSeparators(path));
+            const QString notReplaced = NoticeTexts::Text(NoticeTexts::RegisterNotReplaced);
+            problems << error + u'\n' + notReplaced.arg(QDir::toNativeSeparators(path));
             continue;
         }
         if (listGrid(i)->SaveToTextFile(path, &error)) {
@@ -305,8 +306,8 @@ void TfrmRegisterWnd::SaveBeforeExit() {
     if (!HasUnsavedRows()) return;
     const QStringList problems = SaveLists();
     if (!problems.isEmpty())
-        report(problems.join(QLatin1Char('\n')) +
-               QStringLiteral("\nThe crosses entered since the list was last saved are not kept."));
+        report(problems.join(QLatin1Char('\n')) + u'\n' +
+               NoticeTexts::Text(NoticeTexts::RegisterEntriesLost));
 }
 
 bool TfrmRegisterWnd::WMClose() {
@@ -345,7 +346,7 @@ bool TfrmRegisterWnd::AddSerialToGrid(const QString& serial, TNextGrid* Grid) {
 void TfrmRegisterWnd::SaveSettings() {
     QString error;
     if (!IniCrossConfigOptions.SaveToFile(CrossConfigFileName(), &error))
-        report(error + QStringLiteral("\nThe master cross is kept until the program ends."));
+        report(error + u'\n' + NoticeTexts::Text(NoticeTexts::MasterKeptForRun));
 }
 
 void TfrmRegisterWnd::report(const QString& message) {
@@ -427,7 +428,7 @@ bool TfrmRegisterWnd::refuseWhileSending() {
     // The window is not modal when the start-up opens it: a send of another window may be under way,
     // and a row added now would stay unregistered with nothing sent for it.
     if (!TSendSequence::Running()) return false;
-    report(TSendSequence::BusyText);
+    report(TSendSequence::BusyText());
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "FrmWorkingHour.h"
 
 #include "IniCrossConfigStaticClass.h"
+#include "NoticeTexts.h"
 #include "SettingRules.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
@@ -345,10 +346,10 @@ void TfrmWorkingHourWnd::btnOKClick() {
     const QString offTime = edt1->text() + QLatin1Char(':') + edt2->text();
     const QString onTime = edt3->text() + QLatin1Char(':') + edt4->text();
     QString error = b.FirstInvalidTime();
-    if (error.isEmpty()) error = TWorkingHourBoxes::CheckSwitchTime(offTime, QStringLiteral("switch-off"));
-    if (error.isEmpty()) error = TWorkingHourBoxes::CheckSwitchTime(onTime, QStringLiteral("switch-on"));
+    if (error.isEmpty()) error = TWorkingHourBoxes::CheckSwitchTime(offTime, NoticeTexts::SwitchOffBad);
+    if (error.isEmpty()) error = TWorkingHourBoxes::CheckSwitchTime(onTime, NoticeTexts::SwitchOnBad);
     if (!error.isEmpty()) {
-        if (ReportError) ReportError(error + QStringLiteral(" Nothing was saved."));
+        if (ReportError) ReportError(error + u' ' + NoticeTexts::Text(NoticeTexts::NothingSaved));
         return;
     }
     SaveNonStopDays();

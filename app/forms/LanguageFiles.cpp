@@ -1,5 +1,5 @@
 #include "LanguageFiles.h"
-#include "FileTexts.h"
+#include "TextTable.h"
 
 #include "AppPaths.h"
 #include "IniFile.h"
@@ -182,12 +182,12 @@ void ReadMessageTexts(const IniFile& ini, Loader loader) {
         }
         *m.Text = ini.readString(message, key, *m.Text);
     }
-    // The words of the file errors, which the windows and the file layers report.
+    // The words of the file errors and the notices, which the windows and the layers below report.
     if (loader == Loader::Window) {
-        const QString section = QLatin1String(FileTexts::Section);
-        for (int i = 0; i < FileTexts::KeyCount; ++i) {
-            const auto key = static_cast<FileTexts::Key>(i);
-            FileTexts::SetText(key, ini.readString(section, QLatin1String(FileTexts::KeyName(key)), FileTexts::Text(key)));
+        for (TextTable* table : TextTables::All()) {
+            const QString section = QLatin1String(table->Section());
+            for (int i = 0; i < table->Count(); ++i)
+                table->SetText(i, ini.readString(section, QLatin1String(table->KeyName(i)), table->Text(i)));
         }
     }
 }

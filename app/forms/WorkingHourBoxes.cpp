@@ -1,5 +1,6 @@
 #include "WorkingHourBoxes.h"
 
+#include "NoticeTexts.h"
 #include "SettingRules.h"
 
 #include <QStringList>
@@ -54,8 +55,11 @@ int TWorkingHourBoxes::TimeNumber(int day, int k) const {
 }
 
 namespace {
-const char* const kDayNames[7] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
-const char* const kTimeNames[4] = {"first opening", "first closing", "second opening", "second closing"};
+constexpr NoticeTexts::Key kDayNames[7] = {
+    NoticeTexts::Monday, NoticeTexts::Tuesday,  NoticeTexts::Wednesday, NoticeTexts::Thursday,
+    NoticeTexts::Friday, NoticeTexts::Saturday, NoticeTexts::Sunday};
+constexpr NoticeTexts::Key kTimeNames[4] = {NoticeTexts::FirstOpening, NoticeTexts::FirstClosing,
+                                            NoticeTexts::SecondOpening, NoticeTexts::SecondClosing};
 } // namespace
 
 QString TWorkingHourBoxes::FirstInvalidTime() const {
@@ -65,17 +69,17 @@ QString TWorkingHourBoxes::FirstInvalidTime() const {
             const QString time =
                 Edit[static_cast<size_t>(hourBox)] + QLatin1Char(':') + Edit[static_cast<size_t>(hourBox + 1)];
             if (const QString problem = SettingRules::TimeProblem(time); !problem.isEmpty())
-                return QStringLiteral("%1, %2 time: %3.")
-                    .arg(QLatin1String(kDayNames[day - 1]), QLatin1String(kTimeNames[k]), problem);
+                return NoticeTexts::Text(NoticeTexts::DayTimeBad)
+                    .arg(NoticeTexts::Text(kDayNames[day - 1]), NoticeTexts::Text(kTimeNames[k]), problem);
         }
     }
     return QString();
 }
 
-QString TWorkingHourBoxes::CheckSwitchTime(const QString& time, const QString& which) {
+QString TWorkingHourBoxes::CheckSwitchTime(const QString& time, NoticeTexts::Key which) {
     const QString problem = SettingRules::TimeProblem(time);
     if (problem.isEmpty()) return QString();
-    return QStringLiteral("The %1 time: %2.").arg(which, problem);
+    return NoticeTexts::Text(which).arg(problem);
 }
 
 void TWorkingHourBoxes::setTimeNumber(int day, int k, int value) {

@@ -8,6 +8,8 @@
 // read as a decimal number (09 and 30 give 930); a text that is no number counts as 0.
 #pragma once
 
+#include "NoticeTexts.h"
+
 #include <QString>
 
 #include <array>
@@ -39,8 +41,8 @@ public:
     // Why the first day time (Monday first, T0 to T3) that is no time of day (TimeText: HH:MM,
     // hours 00-23 with minutes 00-59, or 24:00) cannot be stored; empty when all 28 are times.
     QString FirstInvalidTime() const;
-    // The same for a switch time; which names it ("switch-off").
-    static QString CheckSwitchTime(const QString& time, const QString& which);
+    // The same for a switch time; which is the text that names it (NoticeTexts::SwitchOffBad).
+    static QString CheckSwitchTime(const QString& time, NoticeTexts::Key which);
 
     // A day box was given the text of a menu item: the day's later times follow it, a time that
     // would run backwards takes the earlier time when both lie in the same hour and is undone

@@ -237,7 +237,7 @@ TEST_F(RegisterWindowTest, RefusesToRegisterWhileAnotherSendRuns) {
         const TSendSequence otherSend;
         ASSERT_TRUE(otherSend.Started());
         enterSlave("QX", "207", "0001");
-        EXPECT_EQ(errors, QStringList{TSendSequence::BusyText});
+        EXPECT_EQ(errors, QStringList{TSendSequence::BusyText()});
         EXPECT_EQ(rows(wnd.NextGrid2), QStringList{});
         EXPECT_TRUE(sim.commands().empty());
         EXPECT_EQ(wnd.Edit4->text(), "QX"); // kept for when the send has finished

@@ -1,5 +1,6 @@
 // The shipped language folders as this program reads them: every list parses, and every key of
 // the windows built so far names a component those windows have.
+#include "BoundedList.h"
 #include "FrameAnimation.h"
 #include "FrameData.h"
 #include "FrameTemp.h"
@@ -17,12 +18,13 @@
 #include "FrmTips.h"
 #include "FrmWorkingHour.h"
 #include "IniCrossConfigStaticClass.h"
-#include "FileTexts.h"
 #include "IniFile.h"
-#include "TextGrid.h"
 #include "LanguageFiles.h"
 #include "MainForm.h"
+#include "Payloads.h"
 #include "TempFolder.h"
+#include "TextGrid.h"
+#include "TextTable.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
 #include "uFrmContour.h"
@@ -31,6 +33,7 @@
 #include <QRegularExpression>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -59,7 +62,7 @@ TEST(ShippedLanguages, EveryListParses) {
     AppPaths::setProgramFolder(QString());
 }
 
-// The words of the file errors come in every language, naming the same file and reason.
+// The words of the file errors and of the notices come in every language, naming the same things.
 TEST(ShippedLanguages, FileErrorsAreToldInTheChosenLanguage) {
     const auto marks = [](const QString& text) {
         QStringList found;
@@ -70,14 +73,20 @@ TEST(ShippedLanguages, FileErrorsAreToldInTheChosenLanguage) {
     };
     for (const QString& lang : kLanguages) {
         const IniFile ini(kData + "/language/" + lang + "/" + lang + ".ini");
-        for (int i = 0; i < FileTexts::KeyCount; ++i) {
-            const auto key = static_cast<FileTexts::Key>(i);
-            const QString name = QLatin1String(FileTexts::KeyName(key));
-            ASSERT_TRUE(ini.valueExists(QLatin1String(FileTexts::Section), name)) << lang.toStdString() << " " << name.toStdString();
-            const QString text = ini.readString(QLatin1String(FileTexts::Section), name, QString());
-            EXPECT_EQ(marks(text), marks(FileTexts::English(key))) << lang.toStdString() << ": " << text.toStdString();
-            if (lang == QLatin1String("ENGLISH")) {
-                EXPECT_EQ(text, FileTexts::English(key));
+        for (const TextTable* table : TextTables::All()) {
+            const QString section = QLatin1String(table->Section());
+            for (int i = 0; i < table->Count(); ++i) {
+                const QString name = QLatin1String(table->KeyName(i));
+                ASSERT_TRUE(ini.valueExists(section, name))
+                    << lang.toStdString() << " " << name.toStdString();
+                const QString text = ini.readString(section, name, QString());
+                EXPECT_EQ(marks(text), marks(table->English(i)))
+                    << lang.toStdString() << ": " << text.toStdString();
+                if (lang == QLatin1String("ENGLISH")) {
+                    EXPECT_EQ(text, table->English(i));
+                } else {
+                    EXPECT_NE(text, table->English(i)) << lang.toStdString() << " " << name.toStdString();
+                }
             }
         }
     }
@@ -100,7 +109,63 @@ TEST(ShippedLanguages, FileErrorsAreToldInTheChosenLanguage) {
         EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.start) + QDir::toNativeSeparators(unwritable)))
             << c.language << ": " << error.toStdString();
     }
-    FileTexts::Reset();
+    TextTables::ResetAll();
+    AppPaths::setProgramFolder(QString());
+}
+
+// A refusal of a dialog reaches the user in the language chosen last, and in English again after.
+TEST(ShippedLanguages, ADialogRefusesInTheChosenLanguage) {
+    AppPaths::setProgramFolder(kData);
+    const TIniCrossConfigOptions saved = IniCrossConfigOptions;
+    auto main = std::make_unique<TMainFrm>();
+    main->ReportError = [](const QString&) {};
+    auto* brightness = new TfrmBrightnessWnd(main.get());
+    QStringList errors;
+    brightness->ReportError = [&](const QString& e) { errors << e; };
+    IniCrossConfigOptions.setNor_BrightnessValue(999); // a level no button stands for: OK asks for one
+
+    const struct {
+        const char* language;
+        const char* told;
+    } cases[] = {
+        {"ITALIANO",
+         "Nessun livello di luminosità è stato scelto (le impostazioni riportano 999). Scegli un livello, "
+         "poi premi OK."},
+        {"NEDERLANDS",
+         "Er is geen helderheidsniveau gekozen (de instellingen bevatten 999). Kies een niveau en druk "
+         "dan op OK."},
+        {"ENGLISH", "No brightness level is chosen (the settings hold 999). Choose a level, then press OK."},
+    };
+    for (const auto& c : cases) {
+        main->SetLanguage(QLatin1String(c.language));
+        brightness->show();
+        errors.clear();
+        QTest::mouseClick(brightness->Button1, Qt::LeftButton);
+        ASSERT_EQ(errors.size(), 1) << c.language;
+        EXPECT_EQ(errors[0].toStdString(), std::string(c.told)) << c.language;
+        brightness->hide();
+    }
+    // A list cut short counts the rest in the same language.
+    main->SetLanguage(QStringLiteral("FRANCAIS"));
+    QStringList lines;
+    for (int i = 0; i < BoundedList::ShownLines + 3; ++i)
+        lines << QString::number(i);
+    const QString cut = BoundedList::Text(lines);
+    EXPECT_TRUE(cut.endsWith(QStringLiteral("\net 3 de plus"))) << cut.toStdString();
+    // A sentence built of several texts is built of the chosen language's: the day and the rule too.
+    IniCrossConfigOptions.setNor_WorkingHourNonStopCheckedValue(QStringLiteral("0,1,1,1,1,1,1"));
+    IniCrossConfigOptions.setNor_WorkingHourMonValue(QStringLiteral("09:00,12:00,14:00,1800"));
+    const Protocol::PayloadResult refused =
+        Protocol::DataDecode({}, TProgramSendCmd::TCmd_Nor_WorkingHour, 0);
+    EXPECT_EQ(
+        refused.Error.toStdString(),
+        "Les horaires d'ouverture du lundi « 09:00,12:00,14:00,1800 » ne peuvent pas être envoyés : « 1800 » "
+        "n'est pas une heure HH:MM (heures de 00 à 23 et minutes de 00 à 59, ou 24:00).");
+
+    main.reset();
+    IniCrossConfigOptions = saved;
+    TextTables::ResetAll();
+    for (const TMessageText& m : MessageTexts) m.Text->clear();
     AppPaths::setProgramFolder(QString());
 }
 

@@ -1,0 +1,80 @@
+#include "NoticeTexts.h"
+
+namespace NoticeTexts {
+
+TextTable& Table() {
+    static TextTable table(
+        Section,
+        {
+            {"SendBusy",
+             "Another transmission to the crosses is under way. Please try again when it has finished."},
+            {"MoreLines", "and %1 more"},
+            {"BrightnessNotChosen",
+             "No brightness level is chosen (the settings hold %1). Choose a level, then press OK."},
+            {"AnimationsNotAdded",
+             "A program holds at most %1 items, so these animations were not added: %2."},
+            {"SerialsCannotAddress", "%1: these serial numbers cannot address a cross (a serial number is %2 "
+                                     "characters, none of them a control character or \"|\"); they are not "
+                                     "offered:"},
+            {"SelectionNotReplaced", "It was not replaced."},
+            {"ChoiceSavedOnly", "The crosses chosen were saved, but the master cross and the synchronisation "
+                                "were not. Press OK to try again, or Escape to send nothing."},
+            {"SynchronisationSavedOnly",
+             "The master cross and the synchronisation were saved, but the crosses "
+             "chosen were not. Press OK to try again, or Escape to send nothing."},
+            {"RegisterAddedLater",
+             "The file is left as it is. The crosses entered here are added to it once it can be read."},
+            {"RegisterNotReplaced", "%1 was not replaced."},
+            {"RegisterEntriesLost", "The crosses entered since the list was last saved are not kept."},
+            {"MasterKeptForRun", "The master cross is kept until the program ends."},
+            {"SettingsCannotBeSent", "These settings in use cannot be sent to the crosses as they are:"},
+            {"SettingsRefusedOnOpen",
+             "When the file is opened, these settings are refused and the ones in use then are kept."},
+            {"EntriesCannotBeStored", "These entries cannot be stored in a program file as they are:"},
+            {"OpenedSettingsRefused",
+             "The program in %1 was opened, but these of its settings break a rule and "
+             "were not taken; the settings in use are kept in their place:"},
+            {"ControlCharacter", "it holds a control character"},
+            {"DayFlagCount", "it holds %1 day flags, not %2"},
+            {"NoTime", "\"%1\" is no time HH:MM (hours 00 to 23 with minutes 00 to 59, or 24:00)"},
+            {"TimeCount", "it holds %1 times, not %2"},
+            {"OutsideRange", "%1 lies outside %2 to %3"},
+            {"DayFlagsNotSent", "The opening hours' day flags \"%1\" cannot be sent: %2."},
+            {"DayHoursNotSent", "%1's opening hours \"%2\" cannot be sent: %3."},
+            {"SpecialDayFlagsNotSent", "The special opening hours' flags \"%1\" cannot be sent: %2."},
+            {"SwitchOffNotSent", "The switch-off time cannot be sent: %1."},
+            {"SwitchOnNotSent", "The switch-on time cannot be sent: %1."},
+            {"BrightnessNotSent", "The brightness in the settings cannot be sent: %1."},
+            {"SpecialBrightnessNotSent", "The special brightness in the settings cannot be sent: %1."},
+            {"CorrectionNotSent", "The temperature correction in the settings cannot be sent: %1."},
+            {"DayTimeBad", "%1, %2 time: %3."},
+            {"FirstOpening", "first opening"},
+            {"FirstClosing", "first closing"},
+            {"SecondOpening", "second opening"},
+            {"SecondClosing", "second closing"},
+            {"SwitchOffBad", "The switch-off time: %1."},
+            {"SwitchOnBad", "The switch-on time: %1."},
+            {"NothingSaved", "Nothing was saved."},
+            {"Monday", "Monday"},
+            {"Tuesday", "Tuesday"},
+            {"Wednesday", "Wednesday"},
+            {"Thursday", "Thursday"},
+            {"Friday", "Friday"},
+            {"Saturday", "Saturday"},
+            {"Sunday", "Sunday"},
+        });
+    Q_ASSERT(table.Count() == KeyCount);
+    return table;
+}
+
+const char* KeyName(Key key) {
+    return Table().KeyName(key);
+}
+QString English(Key key) {
+    return Table().English(key);
+}
+QString Text(Key key) {
+    return Table().Text(key);
+}
+
+} // namespace NoticeTexts
