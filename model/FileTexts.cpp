@@ -15,8 +15,6 @@ TextTable& Table() {
             {"CannotCopy", "Cannot copy %1 to %2: %3"},
             {"ProgramNotSaved", "The program could not be saved to %1:"},
             {"ProgramNotOpened", "The program file %1 could not be opened:"},
-            {"ListNotReplaced", "%1 was not replaced: it could not be read when this window was shown."},
-            {"FileLeftAsItIs", "The file is left as it is."},
             {"ListKeptInWindow",
              "The list stays in this window until the program ends; closing the window again tries again."},
             {"ChoiceNotSaved", "The choice was not saved. Press OK to try again, or Escape to send nothing."},
