@@ -23,11 +23,11 @@ SendResult TProgramSender::SendProgram(const QByteArray& selectedSNList,
     // serial does not change a payload, so one check serves every cross).
     std::vector<SendCommand> steps = {
         {Cmd::TCmd_MasterSN, {}, MasterSerialToSend()},
-        {Cmd::TCmd_SyncTime},
-        {Cmd::TCmd_Nor_Bright},
-        {Cmd::TCmd_Nor_WorkingHour},
-        {Cmd::TCmd_Nor_PowerOffTime},
-        {Cmd::TCmd_Nor_PowerOnTime},
+        {Cmd::TCmd_SyncTime, {}},
+        {Cmd::TCmd_Nor_Bright, {}},
+        {Cmd::TCmd_Nor_WorkingHour, {}},
+        {Cmd::TCmd_Nor_PowerOffTime, {}},
+        {Cmd::TCmd_Nor_PowerOnTime, {}},
     };
     for (std::size_t i = 0; i < items.size(); ++i)
         steps.push_back({Cmd::TCmd_Program, {}, items[i], static_cast<int>(i + 1)});
