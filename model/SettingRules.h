@@ -58,4 +58,13 @@ inline bool IsBrightnessLevel(std::int32_t level) {
     return level >= LowestBrightnessLevel && level <= HighestBrightnessLevel;
 }
 
+// --- Temperature correction --------------------------------------------------------------------
+
+// The corrections, in degrees Celsius, that the correction window offers.
+inline constexpr int LowestTemperatureCorrection = -10;
+inline constexpr int HighestTemperatureCorrection = 10;
+inline bool IsTemperatureCorrection(std::int32_t value) {
+    return value >= LowestTemperatureCorrection && value <= HighestTemperatureCorrection;
+}
+
 } // namespace SettingRules

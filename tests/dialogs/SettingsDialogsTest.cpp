@@ -10,6 +10,7 @@
 
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -404,6 +405,49 @@ TEST_F(CorrectionTest, StoresAlwaysSendsToTheMasterAndStaysOpen) {
     SendingProgram = true;
     wnd.Button2->click();
     EXPECT_EQ(sent().size(), 1u);
+}
+
+// A stored correction outside the box's range is no choice of the user's: the box shows none, and
+// "℃" asks for one, stores and sends nothing; the correction the user then makes the box show is
+// what the file and the master get.
+TEST_F(CorrectionTest, StoredCorrectionOutsideTheRangeIsNeverStoredOrSent) {
+    struct Case {
+        const char* stored;
+        const char* typed; // nullptr: the down arrow, which first brings back the nearest end
+        const char* chosen;
+        const char* payload;
+    };
+    for (const Case c : {Case{"99", "7", "7", "07"}, Case{"-11", "-3", "-3", "FD"}, Case{"99", nullptr, "10", "0A"}}) {
+        SCOPED_TRACE(c.stored);
+        const QByteArray file = QByteArray("[TempeCorrect]\r\nValue=") + c.stored +
+                                "\r\n[MasterCross]\r\nValue=AB123-4567\r\n";
+        folder.write("CrossConfig.ini", file);
+        LoadCrossConfigOptions();
+        errors.clear();
+        wnd.show();
+        EXPECT_EQ(wnd.SpinEdit1->text(), QString()); // no correction shown as chosen
+
+        wnd.Button2->click();
+        wnd.Button2->click();
+        ASSERT_EQ(errors.size(), 2);
+        EXPECT_TRUE(errors[0].contains(c.stored)) << errors[0].toStdString();
+        EXPECT_EQ(settingsFile(), file);
+        EXPECT_TRUE(sent().empty());
+
+        if (c.typed)
+            QTest::keyClicks(wnd.SpinEdit1, c.typed);
+        else
+            QTest::keyClick(wnd.SpinEdit1, Qt::Key_Down);
+        EXPECT_EQ(wnd.SpinEdit1->text(), c.chosen);
+        wnd.Button2->click();
+        EXPECT_EQ(errors.size(), 2) << errors.join('\n').toStdString();
+        const IniFile saved(folder.file("CrossConfig.ini"));
+        EXPECT_EQ(saved.readString("TempeCorrect", "Value", "none"), c.chosen);
+        EXPECT_EQ(saved.readString("MasterCross", "Value", "none"), "AB123-4567");
+        EXPECT_EQ(sent(), (std::vector<Sent>{{"AB123-4567", 0xCA, hex(c.payload)}}));
+        wnd.hide();
+        sim.clearRecords();
+    }
 }
 
 TEST_F(CorrectionTest, UnansweredFrameStillEndsTheSequenceAndKeepsTheValue) {
