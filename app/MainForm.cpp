@@ -21,6 +21,7 @@
 #include "FrmWorkingHour.h"
 #include "uFrmContour.h"
 #include "IniCrossConfigStaticClass.h"
+#include "IniFile.h"
 #include "LanguageFiles.h"
 #include "ProgramList.h"
 #include "ProgramSender.h"
@@ -425,9 +426,10 @@ void TMainFrm::showEvent(QShowEvent* event) {
 
 void TMainFrm::FormShow() {
     RestartProgram = false;
-    SetLanguage(IniCrossConfigOptions.LanguageValue());
-
     QStringList problems;
+    if (const QString languageError = applyLanguage(IniCrossConfigOptions.LanguageValue()); !languageError.isEmpty())
+        problems.append(languageError);
+
     const QString registerFolder = AppPaths::resolve(QStringLiteral("Register"));
     if (!QFileInfo(registerFolder).isDir() && !QDir().mkpath(registerFolder)) {
         // Without the folder the registration files cannot be saved; the rest still works.
@@ -515,11 +517,21 @@ QList<QWidget*> LanguageAwareWindows() {
 }
 
 void TMainFrm::SetLanguage(const QString& Lang) {
+    if (const QString error = applyLanguage(Lang); !error.isEmpty() && ReportError) ReportError(error);
+}
+
+QString TMainFrm::applyLanguage(const QString& Lang) {
     // Qt's own texts (message box buttons, file dialogs) follow the same language; without its
     // catalogue they stay English, which is no reason to stop.
     QString error;
     if (!QtTranslations::Apply(Lang, &error)) qWarning("%s", qPrintable(error));
     for (QWidget* form : LanguageAwareWindows()) ApplyLanguageFile(Lang, form);
+    // A language file that is there but cannot be read (too large, no permission) leaves every
+    // text as it was; the user is told why, once, and not by every window it fails for.
+    const IniFile ini(Language::LanguageFilePath(Lang));
+    if (ini.readError().isEmpty()) return QString();
+    return QStringLiteral("The language file %1 could not be read (%2); the texts stay as they were.")
+        .arg(QDir::toNativeSeparators(ini.fileName()), ini.readError());
 }
 
 // --- actions ---
