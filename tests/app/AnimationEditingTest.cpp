@@ -189,4 +189,26 @@ TEST_F(AnimationEditingTest, ChooserNamesTheAnimationsTheLimitLeftOut) {
     EXPECT_EQ(notices[0], "A program holds at most 44 items, so these animations were not added: Star, Rain.");
 }
 
+// A change in the chooser takes the program's animation items out and puts the checked ones
+// back: those it could not offer, and the earlier of two items of one animation, are named, not
+// dropped without a word.
+TEST_F(AnimationEditingTest, ChooserNamesTheAnimationsItCouldNotBringBack) {
+    TMainFrm* w = open();
+    TCrossProgramData fast = animation(2, QStringLiteral("Star"));
+    fast.ProgramSpeed = 5;
+    fill({animation(9, QStringLiteral("Gone")), animation(2, QStringLiteral("Star")), timeItem(3), fast});
+
+    QTest::mouseClick(w->btnfunc1, Qt::LeftButton);
+    ASSERT_TRUE(chooser->isVisible());
+    clickCheckBox(chooser->lv1, 2); // Rain
+    ASSERT_EQ(chooser->lv1->item(2)->checkState(), Qt::Checked);
+    QTest::mouseClick(chooser->btnOk, Qt::LeftButton);
+
+    EXPECT_EQ(saveAndReadBack(), (std::vector<TCrossProgramData>{timeItem(3), fast, animation(3, QStringLiteral("Rain"))}));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains("\n1:Gone")) << notices[0].toStdString();
+    EXPECT_TRUE(notices[0].contains("\n2:Star")) << notices[0].toStdString();
+    EXPECT_FALSE(notices[0].contains("4:Star")) << notices[0].toStdString();
+}
+
 } // namespace
