@@ -69,36 +69,12 @@ protected:
     void fill(const std::vector<TCrossProgramData>& items) {
         for (TCrossProgramData d : items) window->OpenData_AddToList(&d);
     }
-    std::vector<TCrossProgramData> saveAndReadBack() {
-        chosen = folder.file(QStringLiteral("saved.db"));
-        QFile::remove(chosen);
-        EXPECT_TRUE(window->SaveData(QStringLiteral("Data\\")));
-        QString error;
-        const std::optional<ProgramFile::ProgramFileContent> back = ProgramFile::Load(chosen, &error);
-        EXPECT_TRUE(back) << error.toStdString();
-        return back ? back->Items : std::vector<TCrossProgramData>{};
-    }
     static void clickLine(QListWidget* list, int row) {
         list->scrollToItem(list->item(row));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     }
 
-    // A click on the check box of a row, where the list's style draws it.
-    static void clickCheckBox(QListWidget* list, int row) {
-        QListWidgetItem* entry = list->item(row);
-        QStyleOptionViewItem option;
-        option.initFrom(list->viewport());
-        option.rect = list->visualItemRect(entry);
-        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-        option.checkState = entry->checkState();
-        option.text = entry->text();
-        option.font = list->font();
-        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-        ASSERT_TRUE(box.isValid());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
-    }
 
-    QString chosen;
     TfrmAnimationWnd* chooser = nullptr;
     QStringList notices;
 };

@@ -80,37 +80,13 @@ protected:
         EXPECT_TRUE(ProgramFile::Save(path, items, settings));
         return path;
     }
-    // Saves the list through the window and reads the file back.
-    std::vector<TCrossProgramData> saveAndReadBack() {
-        chosen = folder.file(QStringLiteral("saved.db"));
-        QFile::remove(chosen);
-        EXPECT_TRUE(window->SaveData(QStringLiteral("Data\\")));
-        QString error;
-        const std::optional<ProgramFile::ProgramFileContent> back = ProgramFile::Load(chosen, &error);
-        EXPECT_TRUE(back) << error.toStdString();
-        return back ? back->Items : std::vector<TCrossProgramData>{};
-    }
     void clickEntry(int row) {
         const QRect rect = window->chklst1->visualItemRect(window->chklst1->item(row));
         QTest::mouseClick(window->chklst1->viewport(), Qt::LeftButton, {}, rect.center());
     }
-    // A click on the check box of an entry, where the list's style draws it.
-    void clickCheckBox(int row) {
-        QListWidget* list = window->chklst1;
-        QListWidgetItem* entry = list->item(row);
-        QStyleOptionViewItem option;
-        option.initFrom(list->viewport());
-        option.rect = list->visualItemRect(entry);
-        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-        option.checkState = entry->checkState();
-        option.text = entry->text();
-        option.font = list->font();
-        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-        ASSERT_TRUE(box.isValid());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
-    }
+    // A click on the check box of an entry.
+    void clickCheckBox(int row) { ProgramListFixture::clickCheckBox(window->chklst1, row); }
 
-    QString chosen;
 };
 
 // A frame opened for one entry must not write into another: after its entry was deleted, after
