@@ -2,6 +2,7 @@
 #include "Payloads.h"
 
 #include "IniCrossConfigStaticClass.h"
+#include "Serials.h"
 #include "SettingRules.h"
 #include "TimeText.h"
 #include "dataTypelib.h"
@@ -231,7 +232,17 @@ PayloadResult DataDecode(const PayloadData& PData, TProgramSendCmd Cmd, int Prog
         if (const auto* item = std::get_if<TCrossProgramData>(&PData)) return programItem(*item, ProgramID);
         return PayloadResult::failure(QStringLiteral("No program item given."));
     case Cmd::TCmd_MasterSN:
-        if (const auto* serial = std::get_if<QByteArray>(&PData)) return PayloadResult::success(*serial);
+        if (const auto* serial = std::get_if<QByteArray>(&PData)) {
+            // The master serial comes from the settings file, where it may be empty (the master
+            // was deleted) or of any length; the sign reads ten characters.
+            if (!Serials::IsValid(*serial))
+                return PayloadResult::failure(
+                    QStringLiteral("The master cross's serial number \"%1\" cannot be sent: a serial number is %2 "
+                                   "characters, none of them a control character or \"|\". Choose the crosses again.")
+                        .arg(QString::fromLatin1(*serial))
+                        .arg(Serials::Length));
+            return PayloadResult::success(*serial);
+        }
         return PayloadResult::failure(QStringLiteral("No serial number given."));
     case Cmd::TCmd_TempCorrect:
         return settingByte(s.TempeCorrectValue(), true, "temperature correction");
