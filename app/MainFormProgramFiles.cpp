@@ -3,6 +3,7 @@
 #include "MainForm.h"
 
 #include "AppPaths.h"
+#include "BoundedList.h"
 #include "IniCrossConfigStaticClass.h"
 #include "ProgramFile.h"
 #include "ProgramList.h"
@@ -47,6 +48,8 @@ QString storageQuestion(const std::vector<TCrossProgramData>& items, const Progr
         lines << QStringLiteral("When the file is opened, these settings are refused and the ones in use then are kept.");
     }
     if (!problems.empty()) lines << QStringLiteral("These entries cannot be stored in a program file as they are:");
+    // Entries and characters alike are named up to a few, so that the question fits the screen.
+    QStringList entries;
     for (const ProgramFile::StorageProblem& p : problems) {
         QStringList what;
         if (!p.Characters.isEmpty()) {
@@ -62,6 +65,8 @@ QString storageQuestion(const std::vector<TCrossProgramData>& items, const Progr
                                   QStringLiteral("%1").arg(static_cast<uint>(code), 4, 16, QLatin1Char('0')).toUpper());
                 i += length - 1;
             }
+            const qsizetype more = named.size() - BoundedList::ShownLines;
+            if (more > 1) named = named.mid(0, BoundedList::ShownLines) << QStringLiteral("and %1 more").arg(more);
             what << QStringLiteral("the characters %1 would become \"?\"").arg(named.join(QStringLiteral(", ")));
         }
         if (p.NameTooLong)
@@ -69,9 +74,10 @@ QString storageQuestion(const std::vector<TCrossProgramData>& items, const Progr
         if (p.ContentTooLong)
             what << QStringLiteral("its text would be cut to %1 characters")
                         .arg(ProgramFile::ContentPieces * ProgramFile::ContentPieceLength);
-        lines << QStringLiteral("%1: %2.").arg(TProgramList::EntryText(p.Index, items[static_cast<std::size_t>(p.Index)]),
-                                                what.join(QStringLiteral("; ")));
+        entries << QStringLiteral("%1: %2.").arg(TProgramList::EntryText(p.Index, items[static_cast<std::size_t>(p.Index)]),
+                                                  what.join(QStringLiteral("; ")));
     }
+    if (!entries.isEmpty()) lines << BoundedList::Text(entries);
     lines << QStringLiteral("Save the program all the same?");
     return lines.join(QLatin1Char('\n'));
 }

@@ -285,6 +285,31 @@ TEST_F(ProgramKeepingTest, SavingNamesWhatAFileCannotHoldAndWritesOnlyOnYes) {
     EXPECT_TRUE(asked.empty());
 }
 
+// However many entries and characters a program file cannot hold, the question names the first
+// few of each and counts the rest, so that it fits the screen.
+TEST_F(ProgramKeepingTest, TheSaveQuestionNamesAFewAndCountsTheRest) {
+    TMainFrm* w = open();
+    QString many; // 30 characters the file's code page lacks
+    for (char16_t c = 0x0400; c < 0x0400 + 30; ++c) many += QChar(c);
+    TCrossProgramData first = entryData(TProgram::TText1, QStringLiteral("Text.0"), many);
+    w->OpenData_AddToList(&first);
+    for (int i = 1; i < 60; ++i) {
+        TCrossProgramData d = entryData(TProgram::TText1, QStringLiteral("Text.%1").arg(i), QStringLiteral("\u0133"));
+        w->OpenData_AddToList(&d);
+    }
+    answers = {false};
+    EXPECT_FALSE(w->SaveData(QStringLiteral("Data\\")));
+    ASSERT_EQ(asked.size(), 1u);
+    const QString question = asked[0].text;
+    EXPECT_LE(question.count(QLatin1Char('\n')), 14) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("1:Text.0"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("(U+0409), and 20 more would become"))) << question.toStdString();
+    EXPECT_FALSE(question.contains(QStringLiteral("(U+040A)"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("\nand 50 more\n"))) << question.toStdString();
+    EXPECT_FALSE(question.contains(QStringLiteral("11:Text.10"))) << question.toStdString();
+    EXPECT_TRUE(question.endsWith(QStringLiteral("Save the program all the same?"))) << question.toStdString();
+}
+
 // OPEN AN EXISTING PROGRAM keeps the program and the settings until a file has been read: a
 // cancelled dialog, a damaged file. A file whose settings would plant lines in the settings file
 // is read: its items replace the program, and the setting is named and the one in use kept.
