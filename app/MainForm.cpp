@@ -859,7 +859,7 @@ void TMainFrm::chklst1Click() {
     const int index = Program->Selected();
     PCrossProgramData record = Program->RecordAt(index);
     if (!record) return;
-    const bool checked = chklst1->item(index)->checkState() == Qt::Checked;
+    const bool checked = Program->IsChecked(index);
     record->ProgramChecked = checked;
     KindEditor editor;
     if (!EditorOfKind(record->ProgramStyle, &editor)) return;
@@ -917,7 +917,7 @@ void TMainFrm::btnlist5Click() {
 void TMainFrm::btn1Click() {
     const int result = ShowCrossSnListWnd ? ShowCrossSnListWnd() : 0;
     if (result != 1) {
-        Area_C->setEnabled(false);
+        Program->SwitchAreaOff();
         return;
     }
     if (!Serials::HasAny(SelectedSNList)) return; // no cross selected
