@@ -157,7 +157,7 @@ TEST_F(BrightnessTest, FailedSaveIsReportedAndNothingIsSent) {
 // stores and sends nothing (also for COMPLETE MY PROGRAM), and the level then chosen is what the
 // file and the cross get.
 TEST_F(BrightnessTest, StoredLevelWithoutAButtonIsNeverSentAndOkAsksForALevel) {
-    for (const char* stored : {"999", "256", "-1"}) {
+    for (const char* stored : {"999", "256", "-1", "4"}) {
         SCOPED_TRACE(stored);
         const QByteArray file = QByteArray("[Nor_Brightness]\r\nValue=") + stored +
                                 "\r\n[MasterCross]\r\nValue=AB123-4567\r\n";
