@@ -200,16 +200,8 @@ TEST_F(BrightnessTest, SettingsFileUnreadableAtStartKeepsItsSettingsOnceReadable
     const QByteArray file = "[Nor_Brightness]\r\nValue=1\r\n[Nor_WorkingHour]\r\nMonValue=10:00,12:00,13:00,19:00\r\n"
                             "[MasterCross]\r\nValue=AB123-4567\r\n[Language]\r\nValue=Francais\r\n";
     folder.write("CrossConfig.ini", file);
-    const auto unreadable = [] {
-        FileLayer::Operations ops; // a file without read permission (root reads any file)
-        ops.openRead = [](const QByteArray& path, int* fd) {
-            if (path.endsWith("CrossConfig.ini")) return EACCES;
-            return FileLayer::SystemOperations().openRead(path, fd);
-        };
-        return std::make_unique<FileLayer::ScopedOperations>(ops);
-    };
     {
-        const auto seam = unreadable();
+        const auto seam = unreadableSettingsFile();
         LoadCrossConfigOptions();
         EXPECT_EQ(IniCrossConfigOptions.MasterCrossValue(), "QX207-0001"); // the defaults meanwhile
         wnd.show();
@@ -359,6 +351,32 @@ TEST_F(ContourTest, ModeThatCannotBeSentIsReportedAndKeepsTheDialogOpen) {
     EXPECT_TRUE(wnd.isVisible());
     EXPECT_NE(wnd.result(), QDialog::Accepted);
     EXPECT_FALSE(tips.isVisible());
+}
+
+// Unreadable at start-up, the file is not judged by the defaults in memory: OK on the mode shown
+// tries to save (refused while the file cannot be read, nothing sent), and once the file can be
+// read it keeps what it holds and takes the mode confirmed.
+TEST_F(ContourTest, SettingsFileUnreadableAtStartIsNeverPassedOver) {
+    const QByteArray file = "[MasterCross]\r\nValue=AB123-4567\r\n[Contour]\r\nValue=2\r\n";
+    folder.write("CrossConfig.ini", file);
+    {
+        const auto seam = unreadableSettingsFile();
+        LoadCrossConfigOptions();
+        wnd.show();
+        EXPECT_EQ(wnd.rgContour->itemIndex(), 1); // the default meanwhile
+        wnd.Button1->click();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains("CrossConfig.ini")) << errors[0].toStdString();
+        EXPECT_TRUE(sent().empty());
+        EXPECT_EQ(settingsFile(), file);
+    }
+    errors.clear();
+    wnd.Button1->click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    const IniFile saved(folder.file("CrossConfig.ini"));
+    EXPECT_EQ(saved.readString("MasterCross", "Value", "none"), "AB123-4567");
+    EXPECT_EQ(saved.readString("Contour", "Value", "none"), "1");
+    EXPECT_EQ(sent().front(), (Sent{"AB123-4567", 0xD8, hex("02")}));
 }
 
 class CorrectionTest : public DialogTest {
