@@ -317,7 +317,7 @@ bool TfrmAnimationWnd::SetAnimation() {
             continue;
         }
         QString& previous = holder[static_cast<std::size_t>(n - 1)];
-        if (!previous.isEmpty()) FRepeated << previous;
+        if (!previous.isEmpty()) FRepeated.emplace_back(n - 1, previous);
         previous = shown;
         lv1->item(n - 1)->setCheckState(Qt::Checked);
         if (lv1->item(n - 1)->checkState() != Qt::Checked) FRefusedOnShow.emplace_back(n - 1, shown);
@@ -327,19 +327,22 @@ bool TfrmAnimationWnd::SetAnimation() {
 }
 
 QStringList TfrmAnimationWnd::LostWithoutAChoice() const {
-    QStringList refused;
+    const auto checked = [this](int row) { return row < lv1->count() && lv1->item(row)->checkState() == Qt::Checked; };
+    QStringList repeated, refused;
+    for (const auto& [row, shown] : FRepeated)
+        if (checked(row)) repeated << shown;
     for (const auto& [row, shown] : FRefusedOnShow)
-        if (row < lv1->count() && lv1->item(row)->checkState() != Qt::Checked) refused << shown;
+        if (!checked(row)) refused << shown;
     QStringList lines;
     if (!FNotOffered.isEmpty())
         lines << BoundedList::Message(
             QStringLiteral("These animations are not among those offered for this language, so they left the program:"),
             FNotOffered);
-    if (!FRepeated.isEmpty())
+    if (!repeated.isEmpty())
         lines << BoundedList::Message(
             QStringLiteral("These animations were in the program again further down; they came back once, as the "
                            "later one:"),
-            FRepeated);
+            repeated);
     if (!refused.isEmpty())
         lines << BoundedList::Message(QStringLiteral("A program holds at most %1 animations, so these left it:")
                                           .arg(MaxCheckedAnimations),

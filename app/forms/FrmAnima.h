@@ -106,11 +106,12 @@ private:
     std::vector<bool> FShownChecks;
     std::vector<TCrossProgramData> FShownEntries;
     // The program's animation items that a changed OK would take out without the user having
-    // unticked them, as the list showed them ("3:Heart"): items the list does not offer, items
-    // whose animation a later item of the program holds again (it comes back once), and items
-    // refused on show beyond the checks allowed, with their rows (named only if still unchecked).
+    // unticked them, as the list showed them ("3:Heart"): items the list does not offer; with
+    // their rows, items whose animation a later item of the program holds again (named if the
+    // row comes back, once), and items refused on show beyond the checks allowed (named if the
+    // row is still unchecked).
     QStringList FNotOffered;
-    QStringList FRepeated;
+    std::vector<std::pair<int, QString>> FRepeated;
     std::vector<std::pair<int, QString>> FRefusedOnShow;
     // A changed OK: what it took out of the program without the user's choice, one line each.
     QStringList LostWithoutAChoice() const;

@@ -185,6 +185,16 @@ TEST_F(AnimationEditingTest, ChooserNamesTheAnimationsItCouldNotBringBack) {
     EXPECT_TRUE(notices[0].contains("\n1:Gone")) << notices[0].toStdString();
     EXPECT_TRUE(notices[0].contains("\n2:Star")) << notices[0].toStdString();
     EXPECT_FALSE(notices[0].contains("4:Star")) << notices[0].toStdString();
+
+    // An animation held twice that the user unticks leaves as the user chose: nothing to name.
+    fill({animation(2, QStringLiteral("Star"))});
+    QTest::mouseClick(w->btnfunc1, Qt::LeftButton);
+    ASSERT_TRUE(chooser->isVisible());
+    clickCheckBox(chooser->lv1, 1); // Star
+    ASSERT_EQ(chooser->lv1->item(1)->checkState(), Qt::Unchecked);
+    QTest::mouseClick(chooser->btnOk, Qt::LeftButton);
+    EXPECT_EQ(saveAndReadBack(), (std::vector<TCrossProgramData>{timeItem(3), animation(3, QStringLiteral("Rain"))}));
+    EXPECT_EQ(notices.size(), 1) << notices.join('\n').toStdString();
 }
 
 } // namespace
