@@ -157,7 +157,8 @@ TEST_F(BrightnessTest, FailedSaveIsReportedAndNothingIsSent) {
 // stores and sends nothing (also for COMPLETE MY PROGRAM), and the level then chosen is what the
 // file and the cross get.
 TEST_F(BrightnessTest, StoredLevelWithoutAButtonIsNeverSentAndOkAsksForALevel) {
-    for (const char* stored : {"999", "256", "-1", "4"}) {
+    // Level 0 has a button, but it is never shown: the user cannot have chosen it either.
+    for (const char* stored : {"999", "256", "-1", "4", "0"}) {
         SCOPED_TRACE(stored);
         const QByteArray file = QByteArray("[Nor_Brightness]\r\nValue=") + stored +
                                 "\r\n[MasterCross]\r\nValue=AB123-4567\r\n";
@@ -165,7 +166,11 @@ TEST_F(BrightnessTest, StoredLevelWithoutAButtonIsNeverSentAndOkAsksForALevel) {
         LoadCrossConfigOptions();
         errors.clear();
         wnd.show();
-        EXPECT_EQ(pictures(), (std::vector<int>{4, 5, 6, 7})); // no level shown as chosen
+        for (const QToolButton* b : {wnd.RzToolButton2, wnd.RzToolButton3, wnd.RzToolButton4})
+            EXPECT_GE(TfrmBrightnessWnd::ShownPicture(b), 4); // no level shown as chosen
+        if (QByteArray(stored) != "0") {
+            EXPECT_EQ(pictures(), (std::vector<int>{4, 5, 6, 7}));
+        }
 
         wnd.Button1->click();
         ASSERT_EQ(errors.size(), 1);
