@@ -182,16 +182,11 @@ PayloadResult programItem(const TCrossProgramData& item, int position) {
     return PayloadResult::success(out);
 }
 
-std::optional<std::uint8_t> oneByte(int value) {
-    if (value < 0 || value > 255) return std::nullopt;
-    return static_cast<std::uint8_t>(value);
-}
-
 PayloadResult oneByteArgument(int value, int add = 0) {
     // The byte sent is value + add: that sum must fit, or 255 + 1 would go out as 0.
-    const auto b = value > 255 - add ? std::nullopt : oneByte(value);
-    if (!b) return PayloadResult::failure(QStringLiteral("The argument %1 does not fit one byte.").arg(value));
-    return PayloadResult::success(QByteArray(1, char(*b + add)));
+    if (!SettingRules::FitsByte(value) || !SettingRules::FitsByte(value + add))
+        return PayloadResult::failure(QStringLiteral("The argument %1 does not fit one byte.").arg(value));
+    return PayloadResult::success(QByteArray(1, char(value + add)));
 }
 
 // A setting sent as one byte, unsigned (0 to 255) or signed (-128 to 127). A value outside is
