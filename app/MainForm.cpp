@@ -21,6 +21,7 @@
 #include "FrmWorkingHour.h"
 #include "uFrmContour.h"
 #include "IniCrossConfigStaticClass.h"
+#include "IniFile.h"
 #include "LanguageFiles.h"
 #include "ProgramList.h"
 #include "ProgramSender.h"
@@ -425,10 +426,11 @@ void TMainFrm::showEvent(QShowEvent* event) {
 
 void TMainFrm::FormShow() {
     RestartProgram = false;
-    SetLanguage(IniCrossConfigOptions.LanguageValue());
-
     QStringList problems = StartupProblems;
     StartupProblems.clear();
+    if (const QString languageError = applyLanguage(IniCrossConfigOptions.LanguageValue()); !languageError.isEmpty())
+        problems.append(languageError);
+
     const QString registerFolder = AppPaths::resolveUser(QStringLiteral("Register"));
     if (QString why; !AppPaths::makeFolder(registerFolder, &why).isEmpty()) {
         // Without the folder the registration files cannot be saved; the rest still works.
@@ -517,11 +519,21 @@ QList<QWidget*> LanguageAwareWindows() {
 }
 
 void TMainFrm::SetLanguage(const QString& Lang) {
+    if (const QString error = applyLanguage(Lang); !error.isEmpty() && ReportError) ReportError(error);
+}
+
+QString TMainFrm::applyLanguage(const QString& Lang) {
     // Qt's own texts (message box buttons, file dialogs) follow the same language; without its
     // catalogue they stay English, which is no reason to stop.
     QString error;
     if (!QtTranslations::Apply(Lang, &error)) qWarning("%s", qPrintable(error));
     for (QWidget* form : LanguageAwareWindows()) ApplyLanguageFile(Lang, form);
+    // A language file that is there but cannot be read (too large, no permission) leaves every
+    // text as it was; the user is told why, once, and not by every window it fails for.
+    const IniFile ini(Language::LanguageFilePath(Lang));
+    if (ini.readError().isEmpty()) return QString();
+    return QStringLiteral("The language file %1 could not be read (%2); the texts stay as they were.")
+        .arg(QDir::toNativeSeparators(ini.fileName()), ini.readError());
 }
 
 // --- actions ---
@@ -849,7 +861,7 @@ void TMainFrm::chklst1Click() {
     const int index = Program->Selected();
     PCrossProgramData record = Program->RecordAt(index);
     if (!record) return;
-    const bool checked = chklst1->item(index)->checkState() == Qt::Checked;
+    const bool checked = Program->IsChecked(index);
     record->ProgramChecked = checked;
     KindEditor editor;
     if (!EditorOfKind(record->ProgramStyle, &editor)) return;
@@ -907,7 +919,7 @@ void TMainFrm::btnlist5Click() {
 void TMainFrm::btn1Click() {
     const int result = ShowCrossSnListWnd ? ShowCrossSnListWnd() : 0;
     if (result != 1) {
-        Area_C->setEnabled(false);
+        Program->SwitchAreaOff();
         return;
     }
     if (!Serials::HasAny(SelectedSNList)) return; // no cross selected

@@ -254,6 +254,9 @@ private:
     void buildActionsAndMenu();
     // Fills the hidden animation list and the animation tables; the error, or empty.
     QString loadAnimationList();
+    // Applies a language to every window; why its language file could not be read, or empty (a
+    // missing file is no problem: the texts keep their current values).
+    QString applyLanguage(const QString& Lang);
     void connectProgramList();
     // Empties the program list and disables its area.
     void ClearProgramList();

@@ -5,6 +5,7 @@
 #include "NoticeTexts.h"
 
 #include "AppPaths.h"
+#include "BoundedList.h"
 #include "IniCrossConfigStaticClass.h"
 #include "ProgramFile.h"
 #include "ProgramList.h"
@@ -49,6 +50,8 @@ QString storageQuestion(const std::vector<TCrossProgramData>& items, const Progr
         lines << NoticeTexts::Text(NoticeTexts::SettingsRefusedOnOpen);
     }
     if (!problems.empty()) lines << NoticeTexts::Text(NoticeTexts::EntriesCannotBeStored);
+    // Entries and characters alike are named up to a few, so that the question fits the screen.
+    QStringList entries;
     for (const ProgramFile::StorageProblem& p : problems) {
         QStringList what;
         if (!p.Characters.isEmpty()) {
@@ -64,6 +67,8 @@ QString storageQuestion(const std::vector<TCrossProgramData>& items, const Progr
                                   QStringLiteral("%1").arg(static_cast<uint>(code), 4, 16, QLatin1Char('0')).toUpper());
                 i += length - 1;
             }
+            const qsizetype more = named.size() - BoundedList::ShownLines;
+            if (more > 1) named = named.mid(0, BoundedList::ShownLines) << QStringLiteral("and %1 more").arg(more);
             what << QStringLiteral("the characters %1 would become \"?\"").arg(named.join(QStringLiteral(", ")));
         }
         if (p.NameTooLong)
@@ -71,9 +76,10 @@ QString storageQuestion(const std::vector<TCrossProgramData>& items, const Progr
         if (p.ContentTooLong)
             what << QStringLiteral("its text would be cut to %1 characters")
                         .arg(ProgramFile::ContentPieces * ProgramFile::ContentPieceLength);
-        lines << QStringLiteral("%1: %2.").arg(TProgramList::EntryText(p.Index, items[static_cast<std::size_t>(p.Index)]),
-                                                what.join(QStringLiteral("; ")));
+        entries << QStringLiteral("%1: %2.").arg(TProgramList::EntryText(p.Index, items[static_cast<std::size_t>(p.Index)]),
+                                                  what.join(QStringLiteral("; ")));
     }
+    if (!entries.isEmpty()) lines << BoundedList::Text(entries);
     lines << QStringLiteral("Save the program all the same?");
     return lines.join(QLatin1Char('\n'));
 }

@@ -51,11 +51,21 @@ QString ByteProblem(std::int32_t value, bool isSigned = false);
 
 // --- Brightness --------------------------------------------------------------------------------
 
-// The levels the brightness dialog has a button for (level 0 exists but is never offered).
-inline constexpr int LowestBrightnessLevel = 0;
+// The levels the brightness dialog offers. Level 0, which would switch the cross dark, has a
+// button that is never shown, so a stored 0 is no level the user can have chosen there.
+inline constexpr int LowestBrightnessLevel = 1;
 inline constexpr int HighestBrightnessLevel = 3;
 inline bool IsBrightnessLevel(std::int32_t level) {
     return level >= LowestBrightnessLevel && level <= HighestBrightnessLevel;
+}
+
+// --- Temperature correction --------------------------------------------------------------------
+
+// The corrections, in degrees Celsius, that the correction window offers.
+inline constexpr int LowestTemperatureCorrection = -10;
+inline constexpr int HighestTemperatureCorrection = 10;
+inline bool IsTemperatureCorrection(std::int32_t value) {
+    return value >= LowestTemperatureCorrection && value <= HighestTemperatureCorrection;
 }
 
 } // namespace SettingRules

@@ -3,6 +3,7 @@
 
 #include "IniCrossConfigStaticClass.h"
 #include "NoticeTexts.h"
+#include "Serials.h"
 #include "SettingRules.h"
 #include "TimeText.h"
 #include "dataTypelib.h"
@@ -183,16 +184,11 @@ PayloadResult programItem(const TCrossProgramData& item, int position) {
     return PayloadResult::success(out);
 }
 
-std::optional<std::uint8_t> oneByte(int value) {
-    if (value < 0 || value > 255) return std::nullopt;
-    return static_cast<std::uint8_t>(value);
-}
-
 PayloadResult oneByteArgument(int value, int add = 0) {
     // The byte sent is value + add: that sum must fit, or 255 + 1 would go out as 0.
-    const auto b = value > 255 - add ? std::nullopt : oneByte(value);
-    if (!b) return PayloadResult::failure(QStringLiteral("The argument %1 does not fit one byte.").arg(value));
-    return PayloadResult::success(QByteArray(1, char(*b + add)));
+    if (!SettingRules::FitsByte(value) || !SettingRules::FitsByte(value + add))
+        return PayloadResult::failure(QStringLiteral("The argument %1 does not fit one byte.").arg(value));
+    return PayloadResult::success(QByteArray(1, char(value + add)));
 }
 
 // A setting sent as one byte, unsigned (0 to 255) or signed (-128 to 127). A value outside is
@@ -234,7 +230,17 @@ PayloadResult DataDecode(const PayloadData& PData, TProgramSendCmd Cmd, int Prog
         if (const auto* item = std::get_if<TCrossProgramData>(&PData)) return programItem(*item, ProgramID);
         return PayloadResult::failure(QStringLiteral("No program item given."));
     case Cmd::TCmd_MasterSN:
-        if (const auto* serial = std::get_if<QByteArray>(&PData)) return PayloadResult::success(*serial);
+        if (const auto* serial = std::get_if<QByteArray>(&PData)) {
+            // The master serial comes from the settings file, where it may be empty (the master
+            // was deleted) or of any length; the sign reads ten characters.
+            if (!Serials::IsValid(*serial))
+                return PayloadResult::failure(
+                    QStringLiteral("The master cross's serial number \"%1\" cannot be sent: a serial number is %2 "
+                                   "characters, none of them a control character or \"|\". Choose the crosses again.")
+                        .arg(QString::fromLatin1(*serial))
+                        .arg(Serials::Length));
+            return PayloadResult::success(*serial);
+        }
         return PayloadResult::failure(QStringLiteral("No serial number given."));
     case Cmd::TCmd_TempCorrect:
         return settingByte(s.TempeCorrectValue(), true, NoticeTexts::CorrectionNotSent);

@@ -2,6 +2,7 @@
 #include "NoticeTexts.h"
 
 #include "AnimationPreview.h"
+#include "BoundedList.h"
 #include "DataClass.h"
 #include "IniCrossConfigStaticClass.h"
 #include "LanguageFiles.h"
@@ -275,6 +276,9 @@ bool TfrmAnimationWnd::SetAnimation() {
     }
     lv1->clear();
     FCheckedRows.clear();
+    FNotOffered.clear();
+    FRepeated.clear();
+    FRefusedOnShow.clear();
 
     std::vector<int> offered;
     for (int i = 0; i < lines.size(); ++i) {
@@ -304,15 +308,48 @@ bool TfrmAnimationWnd::SetAnimation() {
     // The animations the program holds already start checked, with their settings.
     const int entries = static_cast<int>(OfferedAnimations.size());
     const int items = Program ? Program->Count() : 0;
+    std::vector<QString> holder(OfferedAnimations.size()); // the item each row took its entry from
     for (int i = 0; i < items; ++i) {
         const PCrossProgramData item = Program->RecordAt(i);
         if (!item || item->ProgramStyle != TProgram::TAnimation) continue;
+        const QString shown = TProgramList::EntryText(i, *item);
         std::int32_t n = 0;
-        if (!Language::ReadInteger(item->ProgramName, &n) || n < 1 || n > entries) continue;
+        if (!Language::ReadInteger(item->ProgramName, &n) || n < 1 || n > entries) {
+            FNotOffered << shown;
+            continue;
+        }
+        QString& previous = holder[static_cast<std::size_t>(n - 1)];
+        if (!previous.isEmpty()) FRepeated.emplace_back(n - 1, previous);
+        previous = shown;
         lv1->item(n - 1)->setCheckState(Qt::Checked);
+        if (lv1->item(n - 1)->checkState() != Qt::Checked) FRefusedOnShow.emplace_back(n - 1, shown);
         *OfferedAnimations[static_cast<std::size_t>(n - 1)] = *item;
     }
     return true;
+}
+
+QStringList TfrmAnimationWnd::LostWithoutAChoice() const {
+    const auto checked = [this](int row) { return row < lv1->count() && lv1->item(row)->checkState() == Qt::Checked; };
+    QStringList repeated, refused;
+    for (const auto& [row, shown] : FRepeated)
+        if (checked(row)) repeated << shown;
+    for (const auto& [row, shown] : FRefusedOnShow)
+        if (!checked(row)) refused << shown;
+    QStringList lines;
+    if (!FNotOffered.isEmpty())
+        lines << BoundedList::Message(
+            QStringLiteral("These animations are not among those offered for this language, so they left the program:"),
+            FNotOffered);
+    if (!repeated.isEmpty())
+        lines << BoundedList::Message(
+            QStringLiteral("These animations were in the program again further down; they came back once, as the "
+                           "later one:"),
+            repeated);
+    if (!refused.isEmpty())
+        lines << BoundedList::Message(QStringLiteral("A program holds at most %1 animations, so these left it:")
+                                          .arg(MaxCheckedAnimations),
+                                      refused);
+    return lines;
 }
 
 void TfrmAnimationWnd::SelectList(int Index) {
@@ -445,7 +482,9 @@ void TfrmAnimationWnd::btnOkClick() {
         return;
     }
     // Every animation item leaves the program; the checked ones come back at its end, each with
-    // the check mark it had in the program (a new one checked).
+    // the check mark it had in the program (a new one checked). Those the user did not untick and
+    // that do not come back are named.
+    QStringList notices = LostWithoutAChoice();
     for (int i = Program->Count() - 1; i >= 0; --i) {
         const PCrossProgramData item = Program->RecordAt(i);
         if (item && item->ProgramStyle == TProgram::TAnimation) Program->Delete(i);
@@ -470,9 +509,10 @@ void TfrmAnimationWnd::btnOkClick() {
         Program->widget()->setFocus();
         emit KindChosen(1);
     }
-    if (!leftOut.isEmpty() && ShowMessage)
-        ShowMessage(NoticeTexts::Text(NoticeTexts::AnimationsNotAdded)
-                        .arg(TProgramList::MaxItems)
-                        .arg(leftOut.join(QStringLiteral(", "))));
+    if (!leftOut.isEmpty())
+        notices.prepend(NoticeTexts::Text(NoticeTexts::AnimationsNotAdded)
+                            .arg(TProgramList::MaxItems)
+                            .arg(leftOut.join(QStringLiteral(", "))));
+    if (!notices.isEmpty() && ShowMessage) ShowMessage(notices.join(QLatin1Char('\n')));
     accept();
 }

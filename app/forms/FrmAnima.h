@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -104,6 +105,16 @@ private:
     // The rows' checks and entries as the showing left them.
     std::vector<bool> FShownChecks;
     std::vector<TCrossProgramData> FShownEntries;
+    // The program's animation items that a changed OK would take out without the user having
+    // unticked them, as the list showed them ("3:Heart"): items the list does not offer; with
+    // their rows, items whose animation a later item of the program holds again (named if the
+    // row comes back, once), and items refused on show beyond the checks allowed (named if the
+    // row is still unchecked).
+    QStringList FNotOffered;
+    std::vector<std::pair<int, QString>> FRepeated;
+    std::vector<std::pair<int, QString>> FRefusedOnShow;
+    // A changed OK: what it took out of the program without the user's choice, one line each.
+    QStringList LostWithoutAChoice() const;
     // SelectList is showing an entry (its bars' handlers run inside it).
     bool FShowingEntry = false;
     bool FRefusing = false;

@@ -103,8 +103,9 @@ void TfrmBrightnessWnd::RzToolButtonClick(QToolButton* Sender) {
 }
 
 void TfrmBrightnessWnd::Button1Click() {
-    // A stored level that no button stands for (999 from a settings file) shows none chosen: it
-    // is not the user's choice, and cut to a byte it would reach the crosses as another level.
+    // A stored level that no shown button stands for (999 from a settings file, or 0) shows none
+    // chosen: it is not the user's choice, and cut to a byte 999 would reach the crosses as
+    // another level.
     if (!SettingRules::IsBrightnessLevel(FBrightness)) {
         if (ReportError)
             ReportError(NoticeTexts::Text(NoticeTexts::BrightnessNotChosen)

@@ -1,6 +1,7 @@
 #include "FrmCorrectionTemp.h"
 
 #include "IniCrossConfigStaticClass.h"
+#include "SettingRules.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
 
@@ -23,7 +24,7 @@ TfrmCorrectionTempWnd::TfrmCorrectionTempWnd(QWidget* parent)
 
     SpinEdit1 = new QSpinBox(this);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
-    SpinEdit1->setRange(-10, 10);
+    SpinEdit1->setRange(SettingRules::LowestTemperatureCorrection, SettingRules::HighestTemperatureCorrection);
     SpinEdit1->setGeometry(40, 30, 81, 24);
 
     Button2 = new QPushButton(QStringLiteral("℃"), this);
@@ -58,9 +59,32 @@ void TfrmCorrectionTempWnd::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) FormShow();
 }
 
-void TfrmCorrectionTempWnd::FormShow() { SpinEdit1->setValue(IniCrossConfigOptions.TempeCorrectValue()); }
+void TfrmCorrectionTempWnd::FormShow() {
+    const std::int32_t stored = IniCrossConfigOptions.TempeCorrectValue();
+    SpinEdit1->setValue(stored);
+    // A stored correction outside the range (99 from a settings file) is not shown cut to the
+    // nearest end: stored from there, it would be a correction the user never chose. The box shows
+    // nothing until the user types a value or steps to one.
+    if (!SettingRules::IsTemperatureCorrection(stored)) SpinEdit1->clear();
+}
+
+bool TfrmCorrectionTempWnd::NoneChosen() const { return SpinEdit1->cleanText().isEmpty(); }
 
 void TfrmCorrectionTempWnd::Button2Click() {
+    if (NoneChosen()) {
+        const std::int32_t stored = IniCrossConfigOptions.TempeCorrectValue();
+        const QString held = SettingRules::IsTemperatureCorrection(stored)
+                                 ? QString()
+                                 : QStringLiteral(" (the settings hold %1)").arg(stored);
+        if (ReportError)
+            ReportError(QStringLiteral("No temperature correction is chosen%1. Choose a correction from %2 to %3, "
+                                       "then press %4.")
+                            .arg(held)
+                            .arg(SettingRules::LowestTemperatureCorrection)
+                            .arg(SettingRules::HighestTemperatureCorrection)
+                            .arg(Button2->text()));
+        return;
+    }
     // Stored and written every time, also when unchanged.
     IniCrossConfigOptions.setTempeCorrectValue(SpinEdit1->value());
     QString error;

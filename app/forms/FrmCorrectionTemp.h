@@ -26,6 +26,10 @@ public:
     void FormShow();
     void Button2Click();
 
+    // The box shows no correction (the stored one lies outside its range, or the user emptied it):
+    // "℃" then asks for one and stores and sends nothing.
+    bool NoneChosen() const;
+
     // --- seams (the start-up sets the real ones; tests replace them) ---
     CrossWriter Writer;
     std::function<void(const QString&)> ReportError;

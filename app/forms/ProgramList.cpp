@@ -82,6 +82,11 @@ void TProgramList::SetChecked(int index, bool checked) {
     }
 }
 
+bool TProgramList::IsChecked(int index) const {
+    const TProgramListEntry* entry = entryAt(index);
+    return entry && entry->checkState() == Qt::Checked;
+}
+
 bool TProgramList::FreshList(std::uint64_t id, const TDataClass& data) {
     const PCrossProgramData record = RecordAt(IndexOfId(id));
     if (!record) return false;
@@ -134,8 +139,12 @@ void TProgramList::MoveDown() {
 
 void TProgramList::Clear() {
     list_->clear(); // each entry owns its record
-    if (area_) area_->setEnabled(false);
+    SwitchAreaOff();
     emit entriesRemoved();
+}
+
+void TProgramList::SwitchAreaOff() {
+    if (area_) area_->setEnabled(false);
 }
 
 std::uint64_t TProgramList::IdAt(int index) const {

@@ -56,6 +56,8 @@ public:
     std::uint64_t OpenData_AddToList(const TCrossProgramData& record);
     // Sets the check mark of entry index and the record's copy of it.
     void SetChecked(int index, bool checked);
+    // The check mark of entry index as the list shows it (false outside the list).
+    bool IsChecked(int index) const;
     // Copies an editor's values into the record of the entry with that id; its text and its
     // check mark (which the user may have clicked since the editor read it) stay. False when the
     // entry has left the list.
@@ -74,6 +76,9 @@ public:
     void MoveDown();
     // Removes every entry and switches the area off.
     void Clear();
+    // Switches the area off with its entries kept (a new program not begun); the next add
+    // switches it on again.
+    void SwitchAreaOff();
 
     // The id of entry index (0 outside the list), and the position of the entry with that id (-1
     // when it is not in the list).

@@ -159,6 +159,11 @@ TEST_F(AnimationChooserTest, ProgramAnimationsStartCheckedWithTheirSettings) {
     EXPECT_EQ(program.texts(), QStringList({"1:Time", "2:Anim 2"}));
     later.ProgramDelay = 5;
     EXPECT_EQ(*program.RecordAt(1), later);
+    // The items that did not come back are named as the list showed them.
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("\n4:Too far\n5:Odd")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("\n2:Anim 2")) << messages[0].toStdString();
+    EXPECT_FALSE(messages[0].contains("3:Anim 2")) << messages[0].toStdString();
 }
 
 TEST_F(AnimationChooserTest, AnEighthCheckIsRefused) {
@@ -187,6 +192,10 @@ TEST_F(AnimationChooserTest, AnEighthCheckIsRefused) {
     window->btnOkClick();
     EXPECT_EQ(program.texts(), QStringList({"1:Anim 1", "2:Anim 2", "3:Anim 3", "4:Anim 5", "5:Anim 6", "6:Anim 7",
                                             "7:Anim 10"}));
+    // The two refused on show left the program: named; the one the user unticked is not.
+    ASSERT_EQ(messages.size(), 4);
+    EXPECT_TRUE(messages[3].contains("\n8:Anim 8\n9:Anim 9")) << messages[3].toStdString();
+    EXPECT_FALSE(messages[3].contains("Anim 4")) << messages[3].toStdString();
 }
 
 TEST_F(AnimationChooserTest, OkReplacesAnimationItemsAtTheEnd) {

@@ -69,36 +69,12 @@ protected:
     void fill(const std::vector<TCrossProgramData>& items) {
         for (TCrossProgramData d : items) window->OpenData_AddToList(&d);
     }
-    std::vector<TCrossProgramData> saveAndReadBack() {
-        chosen = folder.file(QStringLiteral("saved.db"));
-        QFile::remove(chosen);
-        EXPECT_TRUE(window->SaveData(QStringLiteral("Data\\")));
-        QString error;
-        const std::optional<ProgramFile::ProgramFileContent> back = ProgramFile::Load(chosen, &error);
-        EXPECT_TRUE(back) << error.toStdString();
-        return back ? back->Items : std::vector<TCrossProgramData>{};
-    }
     static void clickLine(QListWidget* list, int row) {
         list->scrollToItem(list->item(row));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     }
 
-    // A click on the check box of a row, where the list's style draws it.
-    static void clickCheckBox(QListWidget* list, int row) {
-        QListWidgetItem* entry = list->item(row);
-        QStyleOptionViewItem option;
-        option.initFrom(list->viewport());
-        option.rect = list->visualItemRect(entry);
-        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-        option.checkState = entry->checkState();
-        option.text = entry->text();
-        option.font = list->font();
-        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-        ASSERT_TRUE(box.isValid());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
-    }
 
-    QString chosen;
     TfrmAnimationWnd* chooser = nullptr;
     QStringList notices;
 };
@@ -187,6 +163,38 @@ TEST_F(AnimationEditingTest, ChooserNamesTheAnimationsTheLimitLeftOut) {
     EXPECT_EQ(saveAndReadBack(), program);
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0], "A program holds at most 44 items, so these animations were not added: Star, Rain.");
+}
+
+// A change in the chooser takes the program's animation items out and puts the checked ones
+// back: those it could not offer, and the earlier of two items of one animation, are named, not
+// dropped without a word.
+TEST_F(AnimationEditingTest, ChooserNamesTheAnimationsItCouldNotBringBack) {
+    TMainFrm* w = open();
+    TCrossProgramData fast = animation(2, QStringLiteral("Star"));
+    fast.ProgramSpeed = 5;
+    fill({animation(9, QStringLiteral("Gone")), animation(2, QStringLiteral("Star")), timeItem(3), fast});
+
+    QTest::mouseClick(w->btnfunc1, Qt::LeftButton);
+    ASSERT_TRUE(chooser->isVisible());
+    clickCheckBox(chooser->lv1, 2); // Rain
+    ASSERT_EQ(chooser->lv1->item(2)->checkState(), Qt::Checked);
+    QTest::mouseClick(chooser->btnOk, Qt::LeftButton);
+
+    EXPECT_EQ(saveAndReadBack(), (std::vector<TCrossProgramData>{timeItem(3), fast, animation(3, QStringLiteral("Rain"))}));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains("\n1:Gone")) << notices[0].toStdString();
+    EXPECT_TRUE(notices[0].contains("\n2:Star")) << notices[0].toStdString();
+    EXPECT_FALSE(notices[0].contains("4:Star")) << notices[0].toStdString();
+
+    // An animation held twice that the user unticks leaves as the user chose: nothing to name.
+    fill({animation(2, QStringLiteral("Star"))});
+    QTest::mouseClick(w->btnfunc1, Qt::LeftButton);
+    ASSERT_TRUE(chooser->isVisible());
+    clickCheckBox(chooser->lv1, 1); // Star
+    ASSERT_EQ(chooser->lv1->item(1)->checkState(), Qt::Unchecked);
+    QTest::mouseClick(chooser->btnOk, Qt::LeftButton);
+    EXPECT_EQ(saveAndReadBack(), (std::vector<TCrossProgramData>{timeItem(3), animation(3, QStringLiteral("Rain"))}));
+    EXPECT_EQ(notices.size(), 1) << notices.join('\n').toStdString();
 }
 
 } // namespace

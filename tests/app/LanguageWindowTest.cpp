@@ -155,6 +155,44 @@ TEST_F(LanguageWindowTest, QtsOwnTextsFollowTheChosenLanguage) {
     main.reset();
 }
 
+// A language file too large to read is not taken silently: choosing the language, and starting
+// with it, tell the user which file and why, once; the texts stay as they were.
+TEST_F(LanguageWindowTest, LanguageFileThatCannotBeReadIsToldOnce) {
+    makeFolders({"ENGLISH", "FRANCAIS"});
+    folder.write(QStringLiteral("language/FRANCAIS/Animation.txt"), "Heart,12,x,3,1\r\n");
+    {
+        QFile big(folder.file(QStringLiteral("language/FRANCAIS/FRANCAIS.ini")));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.write("[VCL]\r\nMainFrm.Caption=Croix\r\n;") > 0);
+        ASSERT_TRUE(big.resize(IniFile::MaxFileSize + 1)); // the rest reads as zero bytes
+    }
+    auto main = std::make_unique<TMainFrm>();
+    QStringList mainErrors;
+    main->ReportError = [&](const QString& message) { mainErrors.append(message); };
+    window.ApplyLanguage = [&] { main->SetLanguage(IniCrossConfigOptions.LanguageValue()); };
+    const QString caption = main->windowTitle();
+    const auto toldOnce = [&] {
+        ASSERT_EQ(mainErrors.size(), 1) << mainErrors.join('\n').toStdString();
+        EXPECT_TRUE(mainErrors[0].contains(QStringLiteral("FRANCAIS.ini"))) << mainErrors[0].toStdString();
+        EXPECT_TRUE(mainErrors[0].contains(QString::number(IniFile::MaxFileSize + 1))) << mainErrors[0].toStdString();
+        EXPECT_EQ(main->windowTitle(), caption);
+        mainErrors.clear();
+    };
+
+    window.show();
+    window.Button1->click(); // FRANCAIS, as the window preselects it
+    EXPECT_EQ(IniCrossConfigOptions.LanguageValue(), "FRANCAIS");
+    toldOnce();
+
+    // The next start with that language: told as the main window shows.
+    main = std::make_unique<TMainFrm>();
+    main->ReportError = [&](const QString& message) { mainErrors.append(message); };
+    main->show();
+    QApplication::processEvents();
+    toldOnce();
+    main.reset();
+}
+
 // The window has no caption of its own; its error boxes carry the program's.
 TEST(LanguageWindowBoxTest, ErrorBoxCarriesTheProgramCaption) {
     TempProgramFolder folder; // without a language folder

@@ -80,37 +80,13 @@ protected:
         EXPECT_TRUE(ProgramFile::Save(path, items, settings));
         return path;
     }
-    // Saves the list through the window and reads the file back.
-    std::vector<TCrossProgramData> saveAndReadBack() {
-        chosen = folder.file(QStringLiteral("saved.db"));
-        QFile::remove(chosen);
-        EXPECT_TRUE(window->SaveData(QStringLiteral("Data\\")));
-        QString error;
-        const std::optional<ProgramFile::ProgramFileContent> back = ProgramFile::Load(chosen, &error);
-        EXPECT_TRUE(back) << error.toStdString();
-        return back ? back->Items : std::vector<TCrossProgramData>{};
-    }
     void clickEntry(int row) {
         const QRect rect = window->chklst1->visualItemRect(window->chklst1->item(row));
         QTest::mouseClick(window->chklst1->viewport(), Qt::LeftButton, {}, rect.center());
     }
-    // A click on the check box of an entry, where the list's style draws it.
-    void clickCheckBox(int row) {
-        QListWidget* list = window->chklst1;
-        QListWidgetItem* entry = list->item(row);
-        QStyleOptionViewItem option;
-        option.initFrom(list->viewport());
-        option.rect = list->visualItemRect(entry);
-        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-        option.checkState = entry->checkState();
-        option.text = entry->text();
-        option.font = list->font();
-        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-        ASSERT_TRUE(box.isValid());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
-    }
+    // A click on the check box of an entry.
+    void clickCheckBox(int row) { ProgramListFixture::clickCheckBox(window->chklst1, row); }
 
-    QString chosen;
 };
 
 // A frame opened for one entry must not write into another: after its entry was deleted, after
@@ -307,6 +283,31 @@ TEST_F(ProgramKeepingTest, SavingNamesWhatAFileCannotHoldAndWritesOnlyOnYes) {
     asked.clear();
     EXPECT_EQ(saveAndReadBack(), std::vector<TCrossProgramData>{fine});
     EXPECT_TRUE(asked.empty());
+}
+
+// However many entries and characters a program file cannot hold, the question names the first
+// few of each and counts the rest, so that it fits the screen.
+TEST_F(ProgramKeepingTest, TheSaveQuestionNamesAFewAndCountsTheRest) {
+    TMainFrm* w = open();
+    QString many; // 30 characters the file's code page lacks
+    for (char16_t c = 0x0400; c < 0x0400 + 30; ++c) many += QChar(c);
+    TCrossProgramData first = entryData(TProgram::TText1, QStringLiteral("Text.0"), many);
+    w->OpenData_AddToList(&first);
+    for (int i = 1; i < 60; ++i) {
+        TCrossProgramData d = entryData(TProgram::TText1, QStringLiteral("Text.%1").arg(i), QStringLiteral("\u0133"));
+        w->OpenData_AddToList(&d);
+    }
+    answers = {false};
+    EXPECT_FALSE(w->SaveData(QStringLiteral("Data\\")));
+    ASSERT_EQ(asked.size(), 1u);
+    const QString question = asked[0].text;
+    EXPECT_LE(question.count(QLatin1Char('\n')), 14) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("1:Text.0"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("(U+0409), and 20 more would become"))) << question.toStdString();
+    EXPECT_FALSE(question.contains(QStringLiteral("(U+040A)"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("\nand 50 more\n"))) << question.toStdString();
+    EXPECT_FALSE(question.contains(QStringLiteral("11:Text.10"))) << question.toStdString();
+    EXPECT_TRUE(question.endsWith(QStringLiteral("Save the program all the same?"))) << question.toStdString();
 }
 
 // OPEN AN EXISTING PROGRAM keeps the program and the settings until a file has been read: a

@@ -6,13 +6,18 @@
 #include "IniCrossConfigStaticClass.h"
 #include "ItemFrame.h"
 #include "MainForm.h"
+#include "ProgramFile.h"
 #include "ProgramList.h"
 #include "TempFolder.h"
 #include "dataTypelib.h"
 
 #include <QFileDialog>
+#include <QFile>
 #include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QStringList>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -108,8 +113,37 @@ protected:
         return qobject_cast<Frame*>(window->FCurrentfrm);
     }
 
+    // Saves the list through the window (its file dialog choosing `chosen`, as the tests' open()
+    // sets it) and reads the file back: what would be sent.
+    std::vector<TCrossProgramData> saveAndReadBack() {
+        chosen = folder.file(QStringLiteral("saved.db"));
+        QFile::remove(chosen);
+        EXPECT_TRUE(window->SaveData(QStringLiteral("Data\\")));
+        QString error;
+        const std::optional<ProgramFile::ProgramFileContent> back = ProgramFile::Load(chosen, &error);
+        EXPECT_TRUE(back) << error.toStdString();
+        return back ? back->Items : std::vector<TCrossProgramData>{};
+    }
+
+    // A click on the check box of a row, where the list's style draws it.
+    static void clickCheckBox(QListWidget* list, int row) {
+        QListWidgetItem* entry = list->item(row);
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.rect = list->visualItemRect(entry);
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        option.checkState = entry->checkState();
+        option.text = entry->text();
+        option.font = list->font();
+        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+        ASSERT_TRUE(box.isValid());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    }
+
     TempProgramFolder folder;
     std::unique_ptr<TMainFrm> window;
+    // The file the file dialogs choose, in the tests that let them choose one.
+    QString chosen;
     int fileDialogs = 0;
     QStringList errors;
     std::deque<bool> answers;

@@ -511,19 +511,39 @@ TEST_F(ProgramSendingTest, FailedSaveEndsTheRoadAndClearsTheSendingFlag) {
     EXPECT_FALSE(SendingProgram);
 }
 
+// A setting the sign cannot take as it is: a switch-on time that is no HH:MM, or a master serial
+// that is no serial number (emptied when the master was deleted, or cut short in the file) while
+// the crosses are synchronised to it.
 TEST_F(ProgramSendingTest, RefusedPayloadReachesTheUserAndTheProgressWindowCloses) {
+    struct Case {
+        const char* about;
+        std::function<void()> set;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"switch-on time", [] { IniCrossConfigOptions.setNor_WorkingHourPowerOnTimeValue(QStringLiteral("8:00")); },
+         "8:00"},
+        {"empty master serial", [] { IniCrossConfigOptions.setMasterCrossValue(QString()); }, "\"\""},
+        {"short master serial", [] { IniCrossConfigOptions.setMasterCrossValue(QStringLiteral("AB123")); },
+         "\"AB123\""},
+    };
     holdTheCross();
     fillList();
-    IniCrossConfigOptions.setNor_WorkingHourPowerOnTimeValue(QStringLiteral("8:00"));
-    answers = {false, true};
-    window->btnlist6Click();
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains(QLatin1String("8:00"))) << errors[0].toStdString();
-    EXPECT_TRUE(sim.outputReports().empty());
-    EXPECT_FALSE(SendingProgram);
-    expectFinished();
-    tips.Button1->click();
-    EXPECT_FALSE(tips.isVisible());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        LoadCrossConfigOptions();
+        c.set();
+        errors.clear();
+        answers = {false, true};
+        window->btnlist6Click();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(QLatin1String(c.named))) << errors[0].toStdString();
+        EXPECT_TRUE(sim.outputReports().empty());
+        EXPECT_FALSE(SendingProgram);
+        expectFinished();
+        tips.Button1->click();
+        EXPECT_FALSE(tips.isVisible());
+    }
 }
 
 TEST_F(ProgramSendingTest, SecondPressWhileSendingStartsNothing) {

@@ -34,8 +34,6 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_TRUE(f.resize(size));
     }
-
-    QString chosen;
 };
 
 TEST_F(ReaderLimitsTest, OpeningAProgramReadsInABufferOfTheFilesSize) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CrossHidLink.h"
+#include "FileLayer.h"
 #include "FrmDATAMonitor.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
@@ -22,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <memory>
 #include <vector>
 
 class DialogTest : public ::testing::Test {
@@ -87,6 +90,17 @@ protected:
     bool settingsFileExists() const { return QFile::exists(folder.file(QStringLiteral("CrossConfig.ini"))); }
     // A save that fails: the file's place is taken by a folder.
     void blockSettingsFile() const { QDir(folder.path()).mkdir(QStringLiteral("CrossConfig.ini")); }
+
+    // While it lives, CrossConfig.ini cannot be read, as a file without read permission (root
+    // reads any file, so the file layer's seam stands in for the permission).
+    static std::unique_ptr<FileLayer::ScopedOperations> unreadableSettingsFile() {
+        FileLayer::Operations ops;
+        ops.openRead = [](const QByteArray& path, int* fd) {
+            if (path.endsWith("CrossConfig.ini")) return EACCES;
+            return FileLayer::SystemOperations().openRead(path, fd);
+        };
+        return std::make_unique<FileLayer::ScopedOperations>(ops);
+    }
 
     // The end of a sequence has been announced: the progress window can be closed again.
     bool sequenceFinished() const { return !SendInProgress && tips.Button1->isEnabled(); }

@@ -10,6 +10,7 @@
 
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -156,7 +157,8 @@ TEST_F(BrightnessTest, FailedSaveIsReportedAndNothingIsSent) {
 // stores and sends nothing (also for COMPLETE MY PROGRAM), and the level then chosen is what the
 // file and the cross get.
 TEST_F(BrightnessTest, StoredLevelWithoutAButtonIsNeverSentAndOkAsksForALevel) {
-    for (const char* stored : {"999", "256", "-1"}) {
+    // Level 0 has a button, but it is never shown: the user cannot have chosen it either.
+    for (const char* stored : {"999", "256", "-1", "4", "0"}) {
         SCOPED_TRACE(stored);
         const QByteArray file = QByteArray("[Nor_Brightness]\r\nValue=") + stored +
                                 "\r\n[MasterCross]\r\nValue=AB123-4567\r\n";
@@ -164,7 +166,11 @@ TEST_F(BrightnessTest, StoredLevelWithoutAButtonIsNeverSentAndOkAsksForALevel) {
         LoadCrossConfigOptions();
         errors.clear();
         wnd.show();
-        EXPECT_EQ(pictures(), (std::vector<int>{4, 5, 6, 7})); // no level shown as chosen
+        for (const QToolButton* b : {wnd.RzToolButton2, wnd.RzToolButton3, wnd.RzToolButton4})
+            EXPECT_GE(TfrmBrightnessWnd::ShownPicture(b), 4); // no level shown as chosen
+        if (QByteArray(stored) != "0") {
+            EXPECT_EQ(pictures(), (std::vector<int>{4, 5, 6, 7}));
+        }
 
         wnd.Button1->click();
         ASSERT_EQ(errors.size(), 1);
@@ -199,16 +205,8 @@ TEST_F(BrightnessTest, SettingsFileUnreadableAtStartKeepsItsSettingsOnceReadable
     const QByteArray file = "[Nor_Brightness]\r\nValue=1\r\n[Nor_WorkingHour]\r\nMonValue=10:00,12:00,13:00,19:00\r\n"
                             "[MasterCross]\r\nValue=AB123-4567\r\n[Language]\r\nValue=Francais\r\n";
     folder.write("CrossConfig.ini", file);
-    const auto unreadable = [] {
-        FileLayer::Operations ops; // a file without read permission (root reads any file)
-        ops.openRead = [](const QByteArray& path, int* fd) {
-            if (path.endsWith("CrossConfig.ini")) return EACCES;
-            return FileLayer::SystemOperations().openRead(path, fd);
-        };
-        return std::make_unique<FileLayer::ScopedOperations>(ops);
-    };
     {
-        const auto seam = unreadable();
+        const auto seam = unreadableSettingsFile();
         LoadCrossConfigOptions();
         EXPECT_EQ(IniCrossConfigOptions.MasterCrossValue(), "QX207-0001"); // the defaults meanwhile
         wnd.show();
@@ -360,6 +358,32 @@ TEST_F(ContourTest, ModeThatCannotBeSentIsReportedAndKeepsTheDialogOpen) {
     EXPECT_FALSE(tips.isVisible());
 }
 
+// Unreadable at start-up, the file is not judged by the defaults in memory: OK on the mode shown
+// tries to save (refused while the file cannot be read, nothing sent), and once the file can be
+// read it keeps what it holds and takes the mode confirmed.
+TEST_F(ContourTest, SettingsFileUnreadableAtStartIsNeverPassedOver) {
+    const QByteArray file = "[MasterCross]\r\nValue=AB123-4567\r\n[Contour]\r\nValue=2\r\n";
+    folder.write("CrossConfig.ini", file);
+    {
+        const auto seam = unreadableSettingsFile();
+        LoadCrossConfigOptions();
+        wnd.show();
+        EXPECT_EQ(wnd.rgContour->itemIndex(), 1); // the default meanwhile
+        wnd.Button1->click();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains("CrossConfig.ini")) << errors[0].toStdString();
+        EXPECT_TRUE(sent().empty());
+        EXPECT_EQ(settingsFile(), file);
+    }
+    errors.clear();
+    wnd.Button1->click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    const IniFile saved(folder.file("CrossConfig.ini"));
+    EXPECT_EQ(saved.readString("MasterCross", "Value", "none"), "AB123-4567");
+    EXPECT_EQ(saved.readString("Contour", "Value", "none"), "1");
+    EXPECT_EQ(sent().front(), (Sent{"AB123-4567", 0xD8, hex("02")}));
+}
+
 class CorrectionTest : public DialogTest {
 protected:
     void SetUp() override {
@@ -404,6 +428,49 @@ TEST_F(CorrectionTest, StoresAlwaysSendsToTheMasterAndStaysOpen) {
     SendingProgram = true;
     wnd.Button2->click();
     EXPECT_EQ(sent().size(), 1u);
+}
+
+// A stored correction outside the box's range is no choice of the user's: the box shows none, and
+// "℃" asks for one, stores and sends nothing; the correction the user then makes the box show is
+// what the file and the master get.
+TEST_F(CorrectionTest, StoredCorrectionOutsideTheRangeIsNeverStoredOrSent) {
+    struct Case {
+        const char* stored;
+        const char* typed; // nullptr: the down arrow, which first brings back the nearest end
+        const char* chosen;
+        const char* payload;
+    };
+    for (const Case c : {Case{"99", "7", "7", "07"}, Case{"-11", "-3", "-3", "FD"}, Case{"99", nullptr, "10", "0A"}}) {
+        SCOPED_TRACE(c.stored);
+        const QByteArray file = QByteArray("[TempeCorrect]\r\nValue=") + c.stored +
+                                "\r\n[MasterCross]\r\nValue=AB123-4567\r\n";
+        folder.write("CrossConfig.ini", file);
+        LoadCrossConfigOptions();
+        errors.clear();
+        wnd.show();
+        EXPECT_EQ(wnd.SpinEdit1->text(), QString()); // no correction shown as chosen
+
+        wnd.Button2->click();
+        wnd.Button2->click();
+        ASSERT_EQ(errors.size(), 2);
+        EXPECT_TRUE(errors[0].contains(c.stored)) << errors[0].toStdString();
+        EXPECT_EQ(settingsFile(), file);
+        EXPECT_TRUE(sent().empty());
+
+        if (c.typed)
+            QTest::keyClicks(wnd.SpinEdit1, c.typed);
+        else
+            QTest::keyClick(wnd.SpinEdit1, Qt::Key_Down);
+        EXPECT_EQ(wnd.SpinEdit1->text(), c.chosen);
+        wnd.Button2->click();
+        EXPECT_EQ(errors.size(), 2) << errors.join('\n').toStdString();
+        const IniFile saved(folder.file("CrossConfig.ini"));
+        EXPECT_EQ(saved.readString("TempeCorrect", "Value", "none"), c.chosen);
+        EXPECT_EQ(saved.readString("MasterCross", "Value", "none"), "AB123-4567");
+        EXPECT_EQ(sent(), (std::vector<Sent>{{"AB123-4567", 0xCA, hex(c.payload)}}));
+        wnd.hide();
+        sim.clearRecords();
+    }
 }
 
 TEST_F(CorrectionTest, UnansweredFrameStillEndsTheSequenceAndKeepsTheValue) {

@@ -120,3 +120,49 @@ TEST(TimeText, AcceptsTheDayAndMidnightAsTwentyFourHundred) {
         }
     }
 }
+
+#include "Serials.h"
+#include "SettingRules.h"
+
+// One rule for what can address a cross, whether the serial comes as text (a list file, the entry
+// boxes) or as the bytes of an address (the settings' master serial on its way to the sign).
+TEST(Serials, OneRuleForWhatCanAddressACross) {
+    struct Case {
+        QString serial;
+        bool valid;
+    };
+    const Case cases[] = {
+        {QStringLiteral("AB123-4567"), true},  {QStringLiteral("31415-2653"), true},
+        {QStringLiteral("AB123-456"), false},  {QStringLiteral("AB123-45678"), false},
+        {QString(), false},                    {QStringLiteral("AB123|4567"), false},
+        {QStringLiteral("AB123-456\n"), false}, {QStringLiteral("AB123-456\u00E9"), true},
+        {QStringLiteral("AB123-456\u0133"), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Serials::IsValid(c.serial), c.valid) << c.serial.toStdString();
+        // As bytes: a character beyond the 8-bit set has no byte of its own.
+        if (QString::fromLatin1(c.serial.toLatin1()) == c.serial) {
+            EXPECT_EQ(Serials::IsValid(c.serial.toLatin1()), c.valid) << c.serial.toStdString();
+        }
+    }
+}
+
+// The day flags split at commas and blanks alike, as the sign reads them; anything but seven is
+// refused by name.
+TEST(SettingRules, DayFlagsSplitAtCommasAndBlanksAlike) {
+    struct Case {
+        const char* text;
+        int flags;
+    };
+    const Case cases[] = {
+        {"1,1,1,1,1,1,1", 7},   {"1 1 1 1 1 1 1", 7}, {"1\t1\t1\t1\t1\t1\t1", 7}, {"1, 1, 1, 1, 1, 1, 0", 7},
+        {" 0,1,1,1,1,1,1 ", 7}, {"1,,1,1,1,1,1", 7},  {"1,1,1,1,1,1,", 7},       {"1,1,1", 3},
+        {"1 1 1 1 1 1 1 1", 8}, {"", 0},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(SettingRules::SplitDayFlags(text).size(), c.flags) << c.text;
+        EXPECT_EQ(SettingRules::DayFlagsProblem(text).isEmpty(), c.flags == SettingRules::DayCount) << c.text;
+    }
+    EXPECT_FALSE(SettingRules::DayFlagsProblem(QStringLiteral("1,1,1\n1,1,1,1")).isEmpty());
+}
