@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "Cross.h"
 #include "CrossHidLink.h"
+#include "FileTexts.h"
 #include "FrmCrossSnList.h"
 #include "FrmAbout.h"
 #include "FrmBrightness.h"
@@ -532,7 +533,7 @@ QString TMainFrm::applyLanguage(const QString& Lang) {
     // text as it was; the user is told why, once, and not by every window it fails for.
     const IniFile ini(Language::LanguageFilePath(Lang));
     if (ini.readError().isEmpty()) return QString();
-    return QStringLiteral("The language file %1 could not be read (%2); the texts stay as they were.")
+    return FileTexts::Text(FileTexts::LanguageFileUnread)
         .arg(QDir::toNativeSeparators(ini.fileName()), ini.readError());
 }
 

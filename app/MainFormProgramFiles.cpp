@@ -68,19 +68,20 @@ QString storageQuestion(const std::vector<TCrossProgramData>& items, const Progr
                 i += length - 1;
             }
             const qsizetype more = named.size() - BoundedList::ShownLines;
-            if (more > 1) named = named.mid(0, BoundedList::ShownLines) << QStringLiteral("and %1 more").arg(more);
-            what << QStringLiteral("the characters %1 would become \"?\"").arg(named.join(QStringLiteral(", ")));
+            if (more > 1)
+                named = named.mid(0, BoundedList::ShownLines) << NoticeTexts::Text(NoticeTexts::MoreLines).arg(more);
+            what << NoticeTexts::Text(NoticeTexts::CharactersBecomeMarks).arg(named.join(QStringLiteral(", ")));
         }
         if (p.NameTooLong)
-            what << QStringLiteral("its name would be cut to %1 characters").arg(ProgramFile::Fields()[5].Size);
+            what << NoticeTexts::Text(NoticeTexts::NameWouldBeCut).arg(ProgramFile::Fields()[5].Size);
         if (p.ContentTooLong)
-            what << QStringLiteral("its text would be cut to %1 characters")
+            what << NoticeTexts::Text(NoticeTexts::TextWouldBeCut)
                         .arg(ProgramFile::ContentPieces * ProgramFile::ContentPieceLength);
         entries << QStringLiteral("%1: %2.").arg(TProgramList::EntryText(p.Index, items[static_cast<std::size_t>(p.Index)]),
                                                   what.join(QStringLiteral("; ")));
     }
     if (!entries.isEmpty()) lines << BoundedList::Text(entries);
-    lines << QStringLiteral("Save the program all the same?");
+    lines << NoticeTexts::Text(NoticeTexts::SaveAllTheSame);
     return lines.join(QLatin1Char('\n'));
 }
 

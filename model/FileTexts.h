@@ -32,6 +32,7 @@ enum Key {
     FieldNotOneByte,    // the field "%1" holds %2: it must fit one byte, and %3.
     FieldBreaksRule,    // the field "%1" holds "%2": %3.
     FieldEmpty,         // the field "%1" is empty.
+    LanguageFileUnread, // The language file %1 could not be read (%2); the texts stay as they were.
     KeyCount
 };
 

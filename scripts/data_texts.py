@@ -490,6 +490,11 @@ FILE_MESSAGES = [
      "il campo \"%1\" contiene \"%2\": %3.", "het veld \"%1\" bevat \"%2\": %3."),
     ("FieldEmpty", "the field \"%1\" is empty.", "le champ « %1 » est vide.", "il campo \"%1\" è vuoto.",
      "het veld \"%1\" is leeg."),
+    # %2 is why the file could not be read; the texts are still those of the language in use.
+    ("LanguageFileUnread", "The language file %1 could not be read (%2); the texts stay as they were.",
+     "Le fichier de langue %1 n'a pas pu être lu (%2) ; les textes restent tels qu'ils étaient.",
+     "Non è stato possibile leggere il file della lingua %1 (%2); i testi restano com'erano.",
+     "Het taalbestand %1 kon niet worden gelezen (%2); de teksten blijven zoals ze waren."),
 ]
 
 # The words of the notices and refusals of the main window and the dialogs (section
@@ -632,6 +637,57 @@ NOTICE_MESSAGES = [
      "Het inschakeltijdstip: %1."),
     ("NothingSaved", "Nothing was saved.", "Rien n'a été enregistré.", "Non è stato salvato nulla.",
      "Er is niets opgeslagen."),
+    # The animation chooser's OK: each line is followed by the animations it names, one a line.
+    ("AnimationsNotOffered",
+     "These animations are not among those offered for this language, so they left the program:",
+     "Ces animations ne font pas partie de celles proposées pour cette langue ; elles ont donc été retirées du "
+     "programme :",
+     "Queste animazioni non sono tra quelle proposte per questa lingua, quindi sono state tolte dal programma:",
+     "Deze animaties horen niet bij de animaties die voor deze taal worden aangeboden, dus zijn ze uit het "
+     "programma verwijderd:"),
+    ("AnimationsHeldTwice",
+     "These animations were in the program again further down; they came back once, as the later one:",
+     "Ces animations figuraient une seconde fois plus bas dans le programme ; elles n'y reviennent qu'une fois, "
+     "telles qu'elles étaient plus bas :",
+     "Queste animazioni comparivano di nuovo più in basso nel programma; vi tornano una sola volta, come erano "
+     "più in basso:",
+     "Deze animaties stonden verderop nog een keer in het programma; ze komen er één keer terug, zoals ze "
+     "verderop stonden:"),
+    ("AnimationsOverLimit", "A program holds at most %1 animations, so these left it:",
+     "Un programme contient au plus %1 animations ; celles-ci en ont donc été retirées :",
+     "Un programma contiene al massimo %1 animazioni, quindi queste ne sono state tolte:",
+     "Een programma bevat ten hoogste %1 animaties, dus deze zijn eruit verwijderd:"),
+    # The temperature correction window: %3 (%4 when the settings' value is named) is the button's caption.
+    ("CorrectionNotChosen", "No temperature correction is chosen. Choose a correction from %1 to %2, then press %3.",
+     "Aucune correction de température n'est choisie. Choisissez une correction de %1 à %2, puis appuyez sur %3.",
+     "Nessuna correzione della temperatura è stata scelta. Scegli una correzione da %1 a %2, poi premi %3.",
+     "Er is geen temperatuurcorrectie gekozen. Kies een correctie van %1 tot %2 en druk dan op %3."),
+    ("CorrectionNotChosenHeld",
+     "No temperature correction is chosen (the settings hold %1). Choose a correction from %2 to %3, then press %4.",
+     "Aucune correction de température n'est choisie (les réglages indiquent %1). Choisissez une correction de %2 "
+     "à %3, puis appuyez sur %4.",
+     "Nessuna correzione della temperatura è stata scelta (le impostazioni riportano %1). Scegli una correzione "
+     "da %2 a %3, poi premi %4.",
+     "Er is geen temperatuurcorrectie gekozen (de instellingen bevatten %1). Kies een correctie van %2 tot %3 en "
+     "druk dan op %4."),
+    ("MasterSerialNotSent",
+     "The master cross's serial number \"%1\" cannot be sent: a serial number is %2 characters, none of them a "
+     "control character or \"|\". Choose the crosses again.",
+     "Le numéro de série « %1 » de la croix maître ne peut pas être envoyé : un numéro de série compte %2 "
+     "caractères, dont aucun n'est un caractère de contrôle ni « | ». Choisissez à nouveau les croix.",
+     "Il numero di serie \"%1\" della croce master non può essere inviato: un numero di serie ha %2 caratteri, "
+     "nessuno dei quali è un carattere di controllo o \"|\". Scegli di nuovo le croci.",
+     "Het serienummer \"%1\" van het masterkruis kan niet worden verzonden: een serienummer telt %2 tekens, geen "
+     "daarvan een stuurteken of \"|\". Kies de kruisen opnieuw."),
+    # The save question: what would become of an entry ("3:Text: the characters ... would become "?"").
+    ("CharactersBecomeMarks", "the characters %1 would become \"?\"", "les caractères %1 deviendraient « ? »",
+     "i caratteri %1 diventerebbero \"?\"", "de tekens %1 zouden \"?\" worden"),
+    ("NameWouldBeCut", "its name would be cut to %1 characters", "son nom serait tronqué à %1 caractères",
+     "il suo nome verrebbe troncato a %1 caratteri", "de naam zou worden ingekort tot %1 tekens"),
+    ("TextWouldBeCut", "its text would be cut to %1 characters", "son texte serait tronqué à %1 caractères",
+     "il suo testo verrebbe troncato a %1 caratteri", "de tekst zou worden ingekort tot %1 tekens"),
+    ("SaveAllTheSame", "Save the program all the same?", "Enregistrer quand même le programme ?",
+     "Salvare comunque il programma?", "Het programma toch opslaan?"),
     ("Monday", "Monday", "lundi", "lunedì", "maandag"),
     ("Tuesday", "Tuesday", "mardi", "martedì", "dinsdag"),
     ("Wednesday", "Wednesday", "mercredi", "mercoledì", "woensdag"),

@@ -235,8 +235,7 @@ PayloadResult DataDecode(const PayloadData& PData, TProgramSendCmd Cmd, int Prog
             // was deleted) or of any length; the sign reads ten characters.
             if (!Serials::IsValid(*serial))
                 return PayloadResult::failure(
-                    QStringLiteral("The master cross's serial number \"%1\" cannot be sent: a serial number is %2 "
-                                   "characters, none of them a control character or \"|\". Choose the crosses again.")
+                    NoticeTexts::Text(NoticeTexts::MasterSerialNotSent)
                         .arg(QString::fromLatin1(*serial))
                         .arg(Serials::Length));
             return PayloadResult::success(*serial);

@@ -337,18 +337,12 @@ QStringList TfrmAnimationWnd::LostWithoutAChoice() const {
         if (!checked(row)) refused << shown;
     QStringList lines;
     if (!FNotOffered.isEmpty())
-        lines << BoundedList::Message(
-            QStringLiteral("These animations are not among those offered for this language, so they left the program:"),
-            FNotOffered);
+        lines << BoundedList::Message(NoticeTexts::Text(NoticeTexts::AnimationsNotOffered), FNotOffered);
     if (!repeated.isEmpty())
-        lines << BoundedList::Message(
-            QStringLiteral("These animations were in the program again further down; they came back once, as the "
-                           "later one:"),
-            repeated);
+        lines << BoundedList::Message(NoticeTexts::Text(NoticeTexts::AnimationsHeldTwice), repeated);
     if (!refused.isEmpty())
-        lines << BoundedList::Message(QStringLiteral("A program holds at most %1 animations, so these left it:")
-                                          .arg(MaxCheckedAnimations),
-                                      refused);
+        lines << BoundedList::Message(
+            NoticeTexts::Text(NoticeTexts::AnimationsOverLimit).arg(MaxCheckedAnimations), refused);
     return lines;
 }
 

@@ -1,6 +1,7 @@
 #include "FrmCorrectionTemp.h"
 
 #include "IniCrossConfigStaticClass.h"
+#include "NoticeTexts.h"
 #include "SettingRules.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
@@ -72,15 +73,13 @@ bool TfrmCorrectionTempWnd::NoneChosen() const { return SpinEdit1->cleanText().i
 
 void TfrmCorrectionTempWnd::Button2Click() {
     if (NoneChosen()) {
+        // The settings' value is named when it is the reason none is shown.
         const std::int32_t stored = IniCrossConfigOptions.TempeCorrectValue();
-        const QString held = SettingRules::IsTemperatureCorrection(stored)
-                                 ? QString()
-                                 : QStringLiteral(" (the settings hold %1)").arg(stored);
+        const QString asked = SettingRules::IsTemperatureCorrection(stored)
+                                  ? NoticeTexts::Text(NoticeTexts::CorrectionNotChosen)
+                                  : NoticeTexts::Text(NoticeTexts::CorrectionNotChosenHeld).arg(stored);
         if (ReportError)
-            ReportError(QStringLiteral("No temperature correction is chosen%1. Choose a correction from %2 to %3, "
-                                       "then press %4.")
-                            .arg(held)
-                            .arg(SettingRules::LowestTemperatureCorrection)
+            ReportError(asked.arg(SettingRules::LowestTemperatureCorrection)
                             .arg(SettingRules::HighestTemperatureCorrection)
                             .arg(Button2->text()));
         return;

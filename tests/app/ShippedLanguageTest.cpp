@@ -33,6 +33,7 @@
 #include <QRegularExpression>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -144,6 +145,35 @@ TEST(ShippedLanguages, ADialogRefusesInTheChosenLanguage) {
         ASSERT_EQ(errors.size(), 1) << c.language;
         EXPECT_EQ(errors[0].toStdString(), std::string(c.told)) << c.language;
         brightness->hide();
+    }
+    // The correction window asks for a correction with the whole sentence of the language: naming
+    // the settings' value when it is the reason none is shown, without it when the user emptied
+    // the box.
+    auto* correction = new TfrmCorrectionTempWnd(main.get());
+    correction->ReportError = [&](const QString& e) { errors << e; };
+    const struct {
+        const char* language;
+        int stored;
+        const char* told;
+    } asked[] = {
+        {"FRANCAIS", 99,
+         "Aucune correction de température n'est choisie (les réglages indiquent 99). Choisissez une correction "
+         "de -10 à 10, puis appuyez sur ℃."},
+        {"NEDERLANDS", 3,
+         "Er is geen temperatuurcorrectie gekozen. Kies een correctie van -10 tot 10 en druk dan op ℃."},
+        {"ENGLISH", 3, "No temperature correction is chosen. Choose a correction from -10 to 10, then press ℃."},
+    };
+    for (const auto& c : asked) {
+        main->SetLanguage(QLatin1String(c.language));
+        IniCrossConfigOptions.setTempeCorrectValue(c.stored);
+        correction->show();
+        QTest::keyClick(correction->SpinEdit1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(correction->SpinEdit1, Qt::Key_Delete);
+        errors.clear();
+        QTest::mouseClick(correction->Button2, Qt::LeftButton);
+        ASSERT_EQ(errors.size(), 1) << c.language;
+        EXPECT_EQ(errors[0].toStdString(), std::string(c.told)) << c.language;
+        correction->hide();
     }
     // A list cut short counts the rest in the same language.
     main->SetLanguage(QStringLiteral("FRANCAIS"));
