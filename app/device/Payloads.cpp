@@ -236,8 +236,7 @@ PayloadResult DataDecode(const PayloadData& PData, TProgramSendCmd Cmd, int Prog
             if (!Serials::IsValid(*serial))
                 return PayloadResult::failure(
                     NoticeTexts::Text(NoticeTexts::MasterSerialNotSent)
-                        .arg(QString::fromLatin1(*serial))
-                        .arg(Serials::Length));
+                        .arg(QString::fromLatin1(*serial), QString::number(Serials::Length)));
             return PayloadResult::success(*serial);
         }
         return PayloadResult::failure(QStringLiteral("No serial number given."));

@@ -526,6 +526,9 @@ TEST_F(ProgramSendingTest, RefusedPayloadReachesTheUserAndTheProgressWindowClose
         {"empty master serial", [] { IniCrossConfigOptions.setMasterCrossValue(QString()); }, "\"\""},
         {"short master serial", [] { IniCrossConfigOptions.setMasterCrossValue(QStringLiteral("AB123")); },
          "\"AB123\""},
+        // Named as the file holds it, not read as a mark of the sentence it is put in.
+        {"master serial with a %", [] { IniCrossConfigOptions.setMasterCrossValue(QStringLiteral("AB%2")); },
+         "\"AB%2\""},
     };
     holdTheCross();
     fillList();
