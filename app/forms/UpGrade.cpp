@@ -237,8 +237,8 @@ void TfrmUpgrade::btn1Click() { runReported(&TfrmUpgrade::check); }
 
 void TfrmUpgrade::check() {
     const RunGuard run(this);
-    const CrossWriter::Sequence sending(Writer);
-    if (!sending.Started()) return; // another send sequence is running
+    const CrossWriter::Sequence sending(Writer, [this](const QString& busy) { message(busy); });
+    if (!sending.Started()) return; // another send sequence is running: told
     for (int row = 0; row < NextGrid1->RowCount(); ++row) {
         if (!NextGrid1->CellAsBoolean(ColChecked, row)) continue;
         const QString SN = NextGrid1->CellAsString(ColSerial, row);
@@ -347,8 +347,8 @@ void TfrmUpgrade::runLoad() {
     LoadOutcome outcome;
     FListNotes.clear();
     {
-        const CrossWriter::Sequence sending(Writer);
-        if (!sending.Started()) return; // another send sequence is running
+        const CrossWriter::Sequence sending(Writer, [this](const QString& busy) { message(busy); });
+        if (!sending.Started()) return; // another send sequence is running: told
         outcome = load(&error);
     }
     // List lines of the package that were refused are told whatever the outcome.
