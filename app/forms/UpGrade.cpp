@@ -501,7 +501,8 @@ bool TfrmUpgrade::installListLines(const QString& folder, const QString& name, Q
     // Without the file the package asks for no line: a made-up one is not written in its name.
     if (!QFileInfo(flashInfo).isFile()) {
         IniOptionsUpAnmi->LoadFromFile(flashInfo); // the defaults, as for any file that is missing
-        addNote(notAdded + QStringLiteral("the package has no FlashInfo.ini for it (%1).").arg(relative));
+        addNote(notAdded + QStringLiteral("the package has no FlashInfo.ini for it (%1).")
+                               .arg(QDir::toNativeSeparators(QString(relative).replace(QLatin1Char('\\'), QLatin1Char('/')))));
         return true;
     }
     QString refused;
