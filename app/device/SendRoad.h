@@ -70,7 +70,7 @@ class CrossWriter {
     // Held for the whole of a send sequence: claims the one sequence that may run and, on leaving
     // (its end, an early return, an exception), announces the end, so that the progress window can
     // always be closed. One that finds another sequence running has not started and must send nothing;
-    // refused is then told TSendSequence::BusyText, as every window refuses.
+    // refused is then told TSendSequence::BusyText, the one message every window refuses with.
     class Sequence {
       public:
         explicit Sequence(const CrossWriter& writer, const Report& refused = {});
