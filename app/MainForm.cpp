@@ -648,7 +648,9 @@ bool TMainFrm::SendProgram() {
 }
 
 void TMainFrm::actSetTimeExecute() {
-    TProgramSender(Writer).SendClock(IniCrossConfigOptions.MasterCrossValue().toLatin1());
+    // An unanswered clock frame is told by the progress window; a send that could not start is told here.
+    const SendResult result = TProgramSender(Writer).SendClock(IniCrossConfigOptions.MasterCrossValue().toLatin1());
+    if (!result.Error.isEmpty() && ReportError) ReportError(result.Error);
 }
 
 void TMainFrm::SequenceRunningChanged(bool running) {

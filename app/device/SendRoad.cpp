@@ -17,7 +17,15 @@ CrossWriter CrossWriter::On(CrossHidLink& link, Clock now) {
         std::move(now));
 }
 
-CrossWriter::Sequence::Sequence(const CrossWriter& writer) : writer_(writer) {}
+CrossWriter::Sequence::Sequence(const CrossWriter& writer, const Report& refused) : writer_(writer) {
+    if (!claim_.Started() && refused) refused(TSendSequence::BusyText());
+}
+
+bool CrossWriter::RefuseWhileSending(const Report& report) {
+    if (!TSendSequence::Running()) return false;
+    if (report) report(TSendSequence::BusyText());
+    return true;
+}
 
 CrossWriter::Sequence::~Sequence() {
     if (claim_.Started() && writer_.finished_) writer_.finished_();

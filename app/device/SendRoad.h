@@ -3,8 +3,8 @@
 // its end announced to the progress window, and one result for every sequence.
 //
 // Use from a window:
-//     CrossWriter::Sequence sequence(Writer);         // for the whole sequence
-//     if (!sequence.Started()) return SendResult::BusyResult(); // another send runs: nothing sent
+//     CrossWriter::Sequence sequence(Writer, ReportError); // for the whole sequence
+//     if (!sequence.Started()) return;                // another send runs: told, nothing sent
 //     const SendResult checked = Writer.Check({Cmd, serial});   // a payload that cannot be built
 //     if (!checked.Ok) { ReportError(checked.Error); return; }  // is refused before anything goes out
 //     const bool acknowledged = Writer.Write({Cmd, serial});
@@ -37,8 +37,8 @@ struct SendCommand {
 struct SendResult {
     // Every frame that decides the sequence was acknowledged.
     bool Ok = true;
-    // A payload could not be built (a time that is no time, an animation no longer offered): why.
-    // Nothing was sent.
+    // Why nothing was sent: a payload could not be built (a time that is no time, an animation no
+    // longer offered), or another send sequence was running (TSendSequence::BusyText()).
     QString Error;
     // Another send sequence was running: this one did not start and sent nothing.
     bool Busy = false;
@@ -46,7 +46,7 @@ struct SendResult {
     bool Stopped = false;
 
     static SendResult Refused(const QString& error) { return {false, error, false, false}; }
-    static SendResult BusyResult() { return {false, QString(), true, false}; }
+    static SendResult BusyResult() { return {false, TSendSequence::BusyText(), true, false}; }
     static SendResult Failed() { return {false, QString(), false, TSendSequence::StopRequested()}; }
 };
 
@@ -57,6 +57,8 @@ class CrossWriter {
     using Link = std::function<bool(const FrameSource& frameForTry)>;
     // The PC clock that TCmd_SyncTime carries.
     using Clock = std::function<QDateTime()>;
+    // How a window tells the user why it did not send.
+    using Report = std::function<void(const QString& message)>;
 
     // Writes nothing: every frame counts as unacknowledged.
     CrossWriter() = default;
@@ -67,10 +69,11 @@ class CrossWriter {
 
     // Held for the whole of a send sequence: claims the one sequence that may run and, on leaving
     // (its end, an early return, an exception), announces the end, so that the progress window can
-    // always be closed. One that finds another sequence running has not started and must send nothing.
+    // always be closed. One that finds another sequence running has not started and must send nothing;
+    // refused is then told TSendSequence::BusyText(), the one message every window refuses with.
     class Sequence {
       public:
-        explicit Sequence(const CrossWriter& writer);
+        explicit Sequence(const CrossWriter& writer, const Report& refused = {});
         ~Sequence();
         Sequence(const Sequence&) = delete;
         Sequence& operator=(const Sequence&) = delete;
@@ -98,6 +101,10 @@ class CrossWriter {
                                QString* error = nullptr) const;
     bool SendTransferaAnmiFrame(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame, int MirrorID,
                                 QString* error = nullptr) const;
+
+    // Before a window starts on a send (asks for the crosses, adds a row): true, with
+    // TSendSequence::BusyText() told to report, when another send sequence is running.
+    static bool RefuseWhileSending(const Report& report);
 
   private:
     Link link_;

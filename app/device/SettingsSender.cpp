@@ -20,9 +20,9 @@ bool SendToChosenCrosses(const CrossWriter& Writer, const std::function<bool()>&
                          const std::function<void(const QString&)>& ReportError) {
     if (SendingProgram) return true;
     // Another sequence is sending: the crosses are not even asked for.
-    if (TSendSequence::Running()) return false;
+    if (CrossWriter::RefuseWhileSending(ReportError)) return false;
     if (!ChooseCrosses || !ChooseCrosses() || !Serials::HasAny(SelectedSNList)) return false;
-    const CrossWriter::Sequence sequence(Writer);
+    const CrossWriter::Sequence sequence(Writer, ReportError);
     if (!sequence.Started()) return false;
     const SendResult result = SendToEach(Writer, Cmd, Argument, Serials::Cut(SelectedSNList));
     if (!result.Error.isEmpty()) {

@@ -24,8 +24,8 @@ SendResult SendToEach(const CrossWriter& Writer, TProgramSendCmd Cmd, int Argume
 // PROGRAM runs (SendingProgram) nothing more: the sending carries the value. Otherwise the user
 // chooses the crosses (ChooseCrosses, true for OK) and SendToEach sends Cmd to them as one sequence.
 // True when the dialog is to close with OK; a payload that cannot be built is reported through
-// ReportError and keeps the dialog open, and so does another send sequence running (nothing is
-// sent then).
+// ReportError and keeps the dialog open, and so is another send sequence running (nothing is sent
+// then).
 bool SendToChosenCrosses(const CrossWriter& Writer, const std::function<bool()>& ChooseCrosses,
                          TProgramSendCmd Cmd, int Argument,
                          const std::function<void(const QString&)>& ReportError);

@@ -91,8 +91,8 @@ void TfrmCorrectionTempWnd::Button2Click() {
         if (ReportError) ReportError(error);
         return;
     }
-    const CrossWriter::Sequence sending(Writer);
-    if (!sending.Started()) return; // another send sequence is running
+    const CrossWriter::Sequence sending(Writer, ReportError);
+    if (!sending.Started()) return; // another send sequence is running: told
     const SendCommand correction{TProgramSendCmd::TCmd_TempCorrect, IniCrossConfigOptions.MasterCrossValue().toLatin1()};
     if (const SendResult checked = Writer.Check(correction); !checked.Ok) {
         if (ReportError) ReportError(checked.Error);

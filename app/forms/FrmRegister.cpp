@@ -376,8 +376,8 @@ void TfrmRegisterWnd::MarkRegisterResult(int Row, bool Success, TNextGrid* Grid)
 void TfrmRegisterWnd::RegisterSlaveSN(const QByteArray& SN) {
     bool success = false;
     {
-        const CrossWriter::Sequence sending(Writer);
-        if (!sending.Started()) return; // another send sequence is running
+        const CrossWriter::Sequence sending(Writer, ReportError);
+        if (!sending.Started()) return; // another send sequence is running: told
         if (SN == OfflineMasterSerial) {
             success = true; // the offline cross: nothing goes out
         } else if (Writer.Write({TProgramSendCmd::TCmd_SyncTime, SN})) {
@@ -391,8 +391,8 @@ void TfrmRegisterWnd::RegisterSlaveSN(const QByteArray& SN) {
 void TfrmRegisterWnd::RegisterMasterSN(const QByteArray& SN) {
     bool success = false;
     {
-        const CrossWriter::Sequence sending(Writer);
-        if (!sending.Started()) return; // another send sequence is running
+        const CrossWriter::Sequence sending(Writer, ReportError);
+        if (!sending.Started()) return; // another send sequence is running: told
         success = SN == OfflineMasterSerial || Writer.Write({TProgramSendCmd::TCmd_SyncTime, SN});
         if (success) {
             IniCrossConfigOptions.setMasterCrossValue(QString::fromLatin1(SN));
@@ -405,8 +405,8 @@ void TfrmRegisterWnd::RegisterMasterSN(const QByteArray& SN) {
 
 void TfrmRegisterWnd::img1DblClick() {
     if (refuseWhileSending()) return;
-    const CrossWriter::Sequence sending(Writer);
-    if (!sending.Started()) return; // another send sequence is running
+    const CrossWriter::Sequence sending(Writer, ReportError);
+    if (!sending.Started()) return; // another send sequence is running: told
     Writer.Write({TProgramSendCmd::TCmd_ShowSNAndSoftVersion, BroadcastAddress}); // every cross shows its serial
 }
 
@@ -427,9 +427,7 @@ void TfrmRegisterWnd::RegisterFromEntry(const QByteArray& SN, bool master) {
 bool TfrmRegisterWnd::refuseWhileSending() {
     // The window is not modal when the start-up opens it: a send of another window may be under way,
     // and a row added now would stay unregistered with nothing sent for it.
-    if (!TSendSequence::Running()) return false;
-    report(TSendSequence::BusyText());
-    return true;
+    return CrossWriter::RefuseWhileSending(ReportError);
 }
 
 void TfrmRegisterWnd::Button1Click() {

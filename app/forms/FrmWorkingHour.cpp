@@ -375,8 +375,8 @@ void TfrmWorkingHourWnd::btnOKClick() {
     const TProgramSendCmd sequence[] = {TProgramSendCmd::TCmd_Nor_WorkingHour, TProgramSendCmd::TCmd_Nor_PowerOffTime,
                                         TProgramSendCmd::TCmd_Nor_PowerOnTime};
     {
-        const CrossWriter::Sequence sending(Writer);
-        if (!sending.Started()) return; // another send sequence is running
+        const CrossWriter::Sequence sending(Writer, ReportError);
+        if (!sending.Started()) return; // another send sequence is running: told
         const QByteArray master = o.MasterCrossValue().toLatin1();
         // Typed switch times that are no time cannot go to the sign: refused before anything goes
         // out, and the user corrects them.

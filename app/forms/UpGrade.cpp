@@ -238,8 +238,8 @@ void TfrmUpgrade::btn1Click() { runReported(&TfrmUpgrade::check); }
 
 void TfrmUpgrade::check() {
     const RunGuard run(this);
-    const CrossWriter::Sequence sending(Writer);
-    if (!sending.Started()) return; // another send sequence is running
+    const CrossWriter::Sequence sending(Writer, [this](const QString& busy) { message(busy); });
+    if (!sending.Started()) return; // another send sequence is running: told
     for (int row = 0; row < NextGrid1->RowCount(); ++row) {
         if (!NextGrid1->CellAsBoolean(ColChecked, row)) continue;
         const QString SN = NextGrid1->CellAsString(ColSerial, row);
@@ -348,8 +348,8 @@ void TfrmUpgrade::runLoad() {
     LoadOutcome outcome;
     FListNotes.clear();
     {
-        const CrossWriter::Sequence sending(Writer);
-        if (!sending.Started()) return; // another send sequence is running
+        const CrossWriter::Sequence sending(Writer, [this](const QString& busy) { message(busy); });
+        if (!sending.Started()) return; // another send sequence is running: told
         outcome = load(&error);
     }
     // List lines of the package that were refused are told whatever the outcome.
@@ -502,7 +502,8 @@ bool TfrmUpgrade::installListLines(const QString& folder, const QString& name, Q
     // Without the file the package asks for no line: a made-up one is not written in its name.
     if (!QFileInfo(flashInfo).isFile()) {
         IniOptionsUpAnmi->LoadFromFile(flashInfo); // the defaults, as for any file that is missing
-        addNote(notAdded + QStringLiteral("the package has no FlashInfo.ini for it (%1).").arg(relative));
+        addNote(notAdded + QStringLiteral("the package has no FlashInfo.ini for it (%1).")
+                               .arg(QDir::toNativeSeparators(QString(relative).replace(QLatin1Char('\\'), QLatin1Char('/')))));
         return true;
     }
     QString refused;

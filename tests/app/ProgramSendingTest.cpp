@@ -613,6 +613,8 @@ TEST_F(ProgramSendingTest, OtherSendersAreRefusedWhileTheProgramIsSent) {
         ++crossesAsked;
         return true;
     };
+    QStringList brightnessErrors;
+    brightness.ReportError = [&](const QString& m) { brightnessErrors.append(m); };
     // The menu entries that are shown, and the actions of the hidden ones.
     QAction* const entries[] = {window->actRegisteration1, window->actBrightness1, window->actUpgrade1,
                                 window->actContour,        window->actworkingHour,  window->actSetTime,
@@ -650,6 +652,9 @@ TEST_F(ProgramSendingTest, OtherSendersAreRefusedWhileTheProgramIsSent) {
     EXPECT_EQ(crossesAsked, 0);
     EXPECT_EQ(entriesRun, 0);
     EXPECT_EQ(brightnessShown, 0);
+    // The senders that could be reached said why they sent nothing, with the one message.
+    EXPECT_EQ(errors, QStringList{TSendSequence::BusyText()});
+    EXPECT_EQ(brightnessErrors, QStringList{TSendSequence::BusyText()});
     EXPECT_EQ(sent(true), texts(wholeSequence("AB123-4567") + wholeSequence("CD890-1234")));
     EXPECT_EQ(clock->elapsed(), 20u * 100u);
     // The refused sender did not end the running sequence's progress window.

@@ -3,8 +3,9 @@
 #include "DialogTestSupport.h"
 #include "FrmBrightness.h"
 #include "FrmCorrectionTemp.h"
-#include "IniFile.h"
 #include "FileLayer.h"
+#include "FrmWorkingHour.h"
+#include "IniFile.h"
 #include "VclControls.h"
 #include "uFrmContour.h"
 
@@ -491,6 +492,57 @@ TEST_F(CorrectionTest, FailedSaveIsReportedAndNothingSent) {
     EXPECT_EQ(errors.size(), 1);
     EXPECT_TRUE(sent().empty());
     EXPECT_FALSE(SendInProgress);
+}
+
+// While another window's send runs, every settings window that can still be used refuses to send
+// with the one message, asks for no crosses, sends nothing and stays open; once that send has
+// ended the same click sends.
+TEST_F(DialogTest, EverySettingsWindowRefusesWhileAnotherSendRunsWithTheOneMessage) {
+    IniCrossConfigOptions.setMasterCrossValue(QStringLiteral("MA111-0001"));
+    TfrmBrightnessWnd brightness;
+    TfrmContour contour;
+    TfrmCorrectionTempWnd correction;
+    TfrmWorkingHourWnd hours;
+    int crossesAsked = 0;
+    const auto choose = [&] {
+        ++crossesAsked;
+        SelectedSNList = "AB123-4567";
+        return true;
+    };
+    const auto report = [this](const QString& e) { errors.append(e); };
+    brightness.Writer = contour.Writer = correction.Writer = hours.Writer = writer;
+    brightness.ReportError = contour.ReportError = correction.ReportError = hours.ReportError = report;
+    brightness.ShowCrossSelection = contour.ShowCrossSelection = choose;
+    struct Case {
+        const char* window;
+        QWidget* shown;
+        QPushButton* ok;
+    };
+    const Case cases[] = {
+        {"brightness", &brightness, brightness.Button1},
+        {"contour", &contour, contour.Button1},
+        {"temperature correction", &correction, correction.Button2},
+        {"working hours", &hours, hours.btnOK},
+    };
+    for (const Case& c : cases) {
+        errors.clear();
+        sim.clearRecords();
+        crossesAsked = 0;
+        c.shown->show();
+        {
+            const TSendSequence otherSend;
+            ASSERT_TRUE(otherSend.Started());
+            QTest::mouseClick(c.ok, Qt::LeftButton);
+            EXPECT_EQ(errors, QStringList{TSendSequence::BusyText()}) << c.window;
+            EXPECT_EQ(crossesAsked, 0) << c.window;
+            EXPECT_TRUE(sent().empty()) << c.window;
+            EXPECT_TRUE(c.shown->isVisible()) << c.window;
+        }
+        QTest::mouseClick(c.ok, Qt::LeftButton);
+        EXPECT_EQ(errors, QStringList{TSendSequence::BusyText()}) << c.window;
+        EXPECT_FALSE(sent().empty()) << c.window;
+        c.shown->hide();
+    }
 }
 
 } // namespace

@@ -196,6 +196,9 @@ TEST_F(LinkTest, SignAnsweringEveryFrameLateHasEachFrameAcknowledgedByItsOwnRepl
         // Acknowledged by a reply the frame itself brought, not earlier than the sign answers.
         EXPECT_GE(clock.elapsed(), sentAt + 5200) << item;
     }
+    // The second item went out as soon as the reply owed to the first one's second try was in
+    // (10,200 ms), not after the whole wait for it.
+    EXPECT_EQ(clock.elapsed(), 10200u + 5200u);
     EXPECT_FALSE(send(Cmd::TCmd_Program, hex("03")));
     std::vector<QByteArray> payloads;
     for (const auto& c : sim.commands()) payloads.push_back(c.payload);

@@ -6,6 +6,7 @@
 #include "SendRoad.h"
 #include "dataTypelib.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -204,6 +205,11 @@ TEST(DataMonitor, KeepsTheLatestLinesOnly) {
     monitor.show();
     EXPECT_EQ(monitor.RichEdit1->document()->blockCount(), TfrmDataMonitorWnd::KeptLines);
     EXPECT_EQ(monitor.RichEdit1->document()->firstBlock().text(), "30 30 30 62");
+    // Lines logged while it is shown do not grow it either.
+    for (int i = 0; i < extra; ++i) monitor.AppendNote(QStringLiteral("shown %1").arg(i));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(monitor.RichEdit1->document()->blockCount(), TfrmDataMonitorWnd::KeptLines);
+    EXPECT_EQ(monitor.RichEdit1->document()->lastBlock().text(), "Ignored: shown 9");
 }
 
 TEST(TipsPlacement, OpensCentredOnTheMainWindowAndOnTheScreen) {

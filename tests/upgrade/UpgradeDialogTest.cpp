@@ -966,6 +966,8 @@ TEST_F(UpgradeDialogTest, NotesAreToldOnceInABoxOfAFewLines) {
     ASSERT_EQ(lines.size(), BoundedList::ShownLines + 1) << messages[0].toStdString();
     EXPECT_EQ(lines.last(), "and 20 more");
     EXPECT_TRUE(lines[0].contains("animation 10") && lines[0].contains("no FlashInfo.ini")) << lines[0].toStdString();
+    // The file it misses, named as this system writes names.
+    EXPECT_TRUE(lines[0].contains(QDir::toNativeSeparators("(AnimData/10/flash/FlashInfo.ini)"))) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].contains("animation 11")) << lines[1].toStdString();
     EXPECT_EQ(messages.mid(1), (QStringList{TfrmUpgrade::CompleteText, TfrmUpgrade::TurnOffText}));
 }
