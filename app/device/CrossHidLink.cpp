@@ -177,7 +177,13 @@ bool CrossHidLink::WriteToLed(const FrameSource& frameForTry) {
     const int owed = written - repliesToFrameInFlight_;
     if (owed > 0)
         owed_.push_back({id, firstTry, owed, CurrentEventClock().tickCount() + OwedReplyWaitMs});
-    if (!acknowledged) emit frameFailed();
+    if (!acknowledged) {
+        lastFailedFrame_ = firstTry;
+        emit frameFailed();
+    } else if (!lastFailedFrame_.isEmpty() && firstTry == lastFailedFrame_) {
+        lastFailedFrame_.clear();
+        emit failureMadeGood();
+    }
     return acknowledged;
 }
 

@@ -91,7 +91,10 @@ public:
     // spans blocks checks it did not change under it.
     std::uint64_t SignLosses() const { return signLosses_; }
     // Announces the end of a send sequence (see CrossWriter::Sequence).
-    void FinishSequence() { emit sequenceFinished(); }
+    void FinishSequence() {
+        lastFailedFrame_.clear();
+        emit sequenceFinished();
+    }
 
 signals:
     // A frame is about to go out (the progress window shows itself at the start of a sequence).
@@ -102,6 +105,9 @@ signals:
     void progressChanged(int position);
     // Every try of a frame went unanswered.
     void frameFailed();
+    // The frame that last failed was sent again, the same bytes, and this time acknowledged (an
+    // upgrade block tried once more): the failure shown for it is over.
+    void failureMadeGood();
     // Each try of each frame, as written; each input report of the sign, as received; a report that
     // answers nothing, with why. Formatting them is left to whoever shows them.
     void frameWritten(const QByteArray& frame);
@@ -129,6 +135,8 @@ private:
     std::uint64_t reportsReceived_ = 0;
     std::uint64_t signLosses_ = 0;
     std::optional<Protocol::FrameIdentity> inFlight_;
+    // The first try of the frame that last went unanswered in this sequence.
+    QByteArray lastFailedFrame_;
     // Replies (acknowledgements and refusals) that answered the frame in flight so far.
     int repliesToFrameInFlight_ = 0;
     std::vector<OwedReplies> owed_;

@@ -138,6 +138,16 @@ void TfrmTipsWnd::BeginSending(const QString& Text) {
 
 void TfrmTipsWnd::SetProgress(int Position) { ProgressBar1->setValue(Position); }
 
+void TfrmTipsWnd::FailureMadeGood(const QString& Text) {
+    if (!FSequenceOpen) return;
+    // The frame that failed went through on a later try: the sequence goes on as if it had not
+    // failed, and may still end as sent.
+    FSequenceFailed = false;
+    Label1->setText(Text);
+    setTextColor(Label1, SendingColor);
+    Panel1->hide();
+}
+
 void TfrmTipsWnd::ShowAnswerError(const QString& Text) {
     FSequenceFailed = true;
     Label1->setText(Text);

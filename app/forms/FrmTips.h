@@ -54,6 +54,9 @@ public:
     void SetProgress(int Position);
     // All tries of a frame failed: Text in red and the troubleshooting panel.
     void ShowAnswerError(const QString& Text);
+    // The frame that failed was sent again and acknowledged: Text in green, the panel hidden, and
+    // the sequence may end as sent.
+    void FailureMadeGood(const QString& Text);
 
     // Colour of a label's text as a 32-bit colour value (red in the lowest byte).
     static TColor TextColor(const QLabel* label);

@@ -114,6 +114,14 @@ TEST_F(TipsTest, NewSequenceAfterAFailureStartsClean) {
     // Within the same sequence the next frame leaves the failure showing.
     tips.BeginSending("Sending");
     EXPECT_EQ(tips.Label1->text(), "No answer");
+    // Until the frame that failed is acknowledged on a later try: then the sequence may end as sent.
+    tips.FailureMadeGood("Sending");
+    EXPECT_EQ(tips.Label1->text(), "Sending");
+    EXPECT_EQ(TfrmTipsWnd::TextColor(tips.Label1), TfrmTipsWnd::SendingColor);
+    EXPECT_FALSE(tips.Panel1->isVisible());
+    tips.WM_SENDFINISHED();
+    EXPECT_EQ(tips.Label1->text(), SendingOk);
+    tips.ShowAnswerError("No answer");
 
     // The window stays open across sequences; the next sequence still starts clean.
     tips.WM_SENDFINISHED();

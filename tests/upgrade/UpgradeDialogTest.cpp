@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QLocale>
@@ -415,6 +416,43 @@ TEST_F(UpgradeDialogTest, FirmwareBlockFailingThreeTimesEndsTheLoad) {
     EXPECT_FALSE(MainFrm->RestartProgram);
     EXPECT_EQ(terminated, 0);
     EXPECT_FALSE(SendInProgress);
+    ASSERT_NE(frmTipsWnd, nullptr);
+    EXPECT_EQ(frmTipsWnd->Label1->text(), AnswerError);
+}
+
+// A block whose five tries went unanswered is tried again; when that try is answered the transfer
+// goes on, and the progress window, like the dialog, ends on the success, not on the earlier failure.
+TEST_F(UpgradeDialogTest, ABlockAnsweredOnItsSecondTryEndsTheProgressWindowOnSuccess) {
+    registerSlaves({"AB123-4567"});
+    open();
+    unpack({{"bin/AB1.bin", FirmwareImage(502, 0, 0, 1, 12)}});
+    dlg->NextGrid1->SetCellAsString(2, 0, "1");
+    sim.queueReplies({Reply::Ack, // block 0
+                      Reply::None, Reply::None, Reply::None, Reply::None, Reply::None, // block 1, first try
+                      Reply::Ack});                                                  // block 1 again
+    // Three texts that cannot be taken for one another.
+    const QString sendingText = std::exchange(Sending, QStringLiteral("Sending...")),
+                  sentText = std::exchange(SendingOk, QStringLiteral("Sent.")),
+                  failedText = std::exchange(AnswerError, QStringLiteral("No answer."));
+    const auto restore = qScopeGuard([&] {
+        Sending = sendingText;
+        SendingOk = sentText;
+        AnswerError = failedText;
+    });
+    dlg->btn3Click();
+    const auto s = sent();
+    std::vector<std::uint8_t> commands;
+    for (const Sent& one : s) commands.push_back(one.command);
+    // Block 0, block 1 five times unanswered and once more answered, the upgrade command, the
+    // closing frames of the firmware and of the animations.
+    EXPECT_EQ(commands, (std::vector<std::uint8_t>{kFirmwareBlock, kFirmwareBlock, kFirmwareBlock, kFirmwareBlock,
+                                                   kFirmwareBlock, kFirmwareBlock, kFirmwareBlock, kUpgrade, kOver, kOver}));
+    EXPECT_EQ(messages, (QStringList{TfrmUpgrade::CompleteText, TfrmUpgrade::TurnOffText}));
+    ASSERT_NE(frmTipsWnd, nullptr);
+    EXPECT_EQ(frmTipsWnd->Label1->text(), "Sent.");
+    EXPECT_EQ(TfrmTipsWnd::TextColor(frmTipsWnd->Label1), TfrmTipsWnd::SendingColor);
+    EXPECT_FALSE(frmTipsWnd->Panel1->isVisible());
+    EXPECT_TRUE(frmTipsWnd->Button1->isEnabled());
 }
 
 // A sign unplugged during its firmware transfer and plugged back may have restarted: going on from
