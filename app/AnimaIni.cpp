@@ -32,11 +32,13 @@ bool CheckFileSize(const QString& fileName, QString* error) {
     const QFileInfo info(fileName);
     if (!info.exists() || info.size() <= MaxFileSize) return true;
     if (error)
-        *error = QStringLiteral("The file \"%1\" is %2 bytes long; a description file may hold at most %3 bytes, so it was "
-                                "not read.")
-                     .arg(QDir::toNativeSeparators(fileName))
-                     .arg(info.size())
-                     .arg(MaxFileSize);
+        *error =
+            QStringLiteral(
+                "The file \"%1\" is %2 bytes long; a description file may hold at most %3 bytes, so it was "
+                "not read.")
+                .arg(QDir::toNativeSeparators(fileName))
+                .arg(info.size())
+                .arg(MaxFileSize);
     return false;
 }
 
@@ -66,9 +68,11 @@ void TAnmiIniOptions::LoadSettings(const IniFile* Ini) {
     FsettingRatio = AnimationIni::ReadFloat(*Ini, kSetting, QStringLiteral("Ratio"), 0.5);
     FsettingGama = AnimationIni::ReadFloat(*Ini, kSetting, QStringLiteral("Gama"), 1.1);
     FCountryENGLISH = Ini->readString(kCountry, QStringLiteral("ENGLISH"), QStringLiteral("Animation 1"));
-    FCountryFRANCAIS = Ini->readString(kCountry, QStringLiteral("FRANCAIS"), QStringLiteral("GRANDE ETOILE ROTATION"));
+    FCountryFRANCAIS =
+        Ini->readString(kCountry, QStringLiteral("FRANCAIS"), QStringLiteral("GRANDE ETOILE ROTATION"));
     FCountryITALIANO = Ini->readString(kCountry, QStringLiteral("ITALIANO"), QStringLiteral("ANIMAZIONI 1"));
-    FCountryNEDERLANDS = Ini->readString(kCountry, QStringLiteral("NEDERLANDS"), QStringLiteral("ANIMATIE 1"));
+    FCountryNEDERLANDS =
+        Ini->readString(kCountry, QStringLiteral("NEDERLANDS"), QStringLiteral("ANIMATIE 1"));
 }
 
 void TAnmiIniOptions::SaveSettings(IniFile* Ini) const {

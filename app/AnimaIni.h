@@ -10,7 +10,7 @@
 class IniFile;
 
 class TAnmiIniOptions {
-public:
+  public:
     // Every field starts zero or empty; the defaults apply only when a file is loaded.
 
     // Reads every key with its default (a missing key, or a numeric key that is no number, gives

@@ -9,7 +9,7 @@
 class IniFile;
 
 class TIniOptionsUpAnmi {
-public:
+  public:
     // Every field starts zero or empty; the defaults apply only when a file is loaded.
 
     // Reads every key with its default (a missing key, or a Line that is no number, gives the

@@ -4,23 +4,22 @@
 #include "Cross.h"
 #include "CrossHidLink.h"
 #include "FileTexts.h"
-#include "FrmCrossSnList.h"
-#include "FrmAbout.h"
-#include "FrmBrightness.h"
-#include "FrmCorrectionTemp.h"
 #include "FrameAnimation.h"
 #include "FrameData.h"
 #include "FrameTemp.h"
 #include "FrameText1.h"
 #include "FrameTime.h"
+#include "FrmAbout.h"
 #include "FrmAnima.h"
+#include "FrmBrightness.h"
+#include "FrmCorrectionTemp.h"
+#include "FrmCrossSnList.h"
 #include "FrmDATAMonitor.h"
 #include "FrmLanguage.h"
 #include "FrmPreView.h"
 #include "FrmRegister.h"
 #include "FrmTips.h"
 #include "FrmWorkingHour.h"
-#include "uFrmContour.h"
 #include "IniCrossConfigStaticClass.h"
 #include "IniFile.h"
 #include "LanguageFiles.h"
@@ -30,9 +29,10 @@
 #include "Serials.h"
 #include "UpGrade.h"
 #include "VclControls.h"
+#include "WindowPlacement.h"
 #include "dataTypelib.h"
 #include "uFLCrossImage.h"
-#include "WindowPlacement.h"
+#include "uFrmContour.h"
 
 #include <QAction>
 #include <QApplication>
@@ -154,7 +154,8 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("ORVELLE"));
     // Fixed single border with the system menu and the minimise box only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(11);
     setFont(tahoma);
@@ -245,7 +246,8 @@ void TMainFrm::buildAreaA() {
     Panel2 = makePanel(Area_A, "Panel2", QString(), QRect(125, 181, 32, 32));
     Panel3 = makePanel(Area_A, "Panel3", QString(), QRect(61, 245, 32, 32));
     Panel4 = makePanel(Area_A, "Panel4", QString(), QRect(125, 245, 32, 32));
-    for (TPanel* p : {Panel1, Panel2, Panel3, Panel4}) p->setColor(Qt::white);
+    for (TPanel* p : {Panel1, Panel2, Panel3, Panel4})
+        p->setColor(Qt::white);
 
     imglogo = new TImage(Area_A);
     imglogo->setObjectName(QStringLiteral("imglogo"));
@@ -264,18 +266,20 @@ void TMainFrm::buildAreaB() {
     pnl1 = makePanel(Area_B, "pnl1", QString(), QRect(0, kindTop, kAreaBWidth, kindHeight));
     pnl1->setColor(Qt::white);
     const char* names[] = {"btnfunc1", "btnfunc2", "btnfunc3", "btnfunc4", "btnfunc5", "btnfunc6"};
-    const QString captions[] = {QStringLiteral("ANIMATION"), QStringLiteral("TIME"),  QStringLiteral("DATA"),
-                                QStringLiteral("TEMP."),     QStringLiteral("TEXT1"), QStringLiteral("TEXT2")};
+    const QString captions[] = {QStringLiteral("ANIMATION"), QStringLiteral("TIME"),
+                                QStringLiteral("DATA"),      QStringLiteral("TEMP."),
+                                QStringLiteral("TEXT1"),     QStringLiteral("TEXT2")};
     QPushButton** buttons[] = {&btnfunc1, &btnfunc2, &btnfunc3, &btnfunc4, &btnfunc5, &btnfunc6};
     for (int i = 0; i < 6; ++i) {
         const int column = i % 3;
         const int row = i / 3;
-        *buttons[i] = makeButton(pnl1, names[i], captions[i], QRect(6 + column * 88, 10 + row * 30, 81, 25), false);
+        *buttons[i] =
+            makeButton(pnl1, names[i], captions[i], QRect(6 + column * 88, 10 + row * 30, 81, 25), false);
         (*buttons[i])->setEnabled(false);
     }
 
-    pnl2 = makePanel(Area_B, "pnl2", QString(), QRect(0, kindTop + kindHeight, kAreaBWidth,
-                                                     kClientHeight - kindTop - kindHeight));
+    pnl2 = makePanel(Area_B, "pnl2", QString(),
+                     QRect(0, kindTop + kindHeight, kAreaBWidth, kClientHeight - kindTop - kindHeight));
     pnl2->setColor(Qt::white);
     ComboBox1 = new QComboBox(pnl2);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -309,7 +313,8 @@ void TMainFrm::buildAreaC() {
     int top = listTop;
     for (const PictureButton& p : pictures) {
         *p.button = makeButton(Area_C, p.name, QString(), QRect(kAreaCWidth - 6 - 24, top, 24, 24), false);
-        const QString picture = AppPaths::resolve(QStringLiteral("images\\Buttons\\") + QLatin1String(p.picture));
+        const QString picture =
+            AppPaths::resolve(QStringLiteral("images\\Buttons\\") + QLatin1String(p.picture));
         (*p.button)->setIcon(QFileInfo::exists(picture) ? QIcon(picture) : style()->standardIcon(p.fallback));
         (*p.button)->setIconSize(QSize(20, 20));
         (*p.button)->setToolTip(QLatin1String(p.hint));
@@ -336,10 +341,12 @@ void TMainFrm::buildActionsAndMenu() {
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    actRegisteration = action("actRegisteration", QStringLiteral("Registration"), &TMainFrm::actRegisterationExecute);
+    actRegisteration =
+        action("actRegisteration", QStringLiteral("Registration"), &TMainFrm::actRegisterationExecute);
     actBrightness = action("actBrightness", QStringLiteral("Brightness"), &TMainFrm::actBrightnessExecute);
     actContour = action("actContour", QStringLiteral("Contour"), &TMainFrm::actContourExecute);
-    actworkingHour = action("actworkingHour", QStringLiteral("Working hours"), &TMainFrm::actworkingHourExecute);
+    actworkingHour =
+        action("actworkingHour", QStringLiteral("Working hours"), &TMainFrm::actworkingHourExecute);
     actSetTime = action("actSetTime", QStringLiteral("Set time"), &TMainFrm::actSetTimeExecute);
     actPort = action("actPort", QStringLiteral("Temperature correction"), &TMainFrm::actPortExecute);
     actFAQ = action("actFAQ", QStringLiteral("FAQ"), &TMainFrm::actFAQExecute);
@@ -390,7 +397,9 @@ void TMainFrm::AttachHidLink(CrossHidLink* link) {
     Writer = CrossWriter::On(*HidLink);
 }
 
-HidDevice* TMainFrm::CrossHidDevice() const { return HidLink ? HidLink->CrossHidDevice() : nullptr; }
+HidDevice* TMainFrm::CrossHidDevice() const {
+    return HidLink ? HidLink->CrossHidDevice() : nullptr;
+}
 
 bool TMainFrm::WriteToLed(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite) {
     return HidLink && HidLink->WriteToLed(pDataToWrite, dwSizeofDataToWrite);
@@ -404,7 +413,8 @@ bool TMainFrm::SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const QB
     return Writer.SendTransferFileFrame(iFrame, MastFlog, SN);
 }
 
-bool TMainFrm::SendTransferaAnmiFrame(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame, int MirrorID) {
+bool TMainFrm::SendTransferaAnmiFrame(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame,
+                                      int MirrorID) {
     return Writer.SendTransferaAnmiFrame(Sn, iFrame, AnmiID, StaticFrame, MirrorID);
 }
 
@@ -429,7 +439,8 @@ void TMainFrm::FormShow() {
     RestartProgram = false;
     QStringList problems = StartupProblems;
     StartupProblems.clear();
-    if (const QString languageError = applyLanguage(IniCrossConfigOptions.LanguageValue()); !languageError.isEmpty())
+    if (const QString languageError = applyLanguage(IniCrossConfigOptions.LanguageValue());
+        !languageError.isEmpty())
         problems.append(languageError);
 
     const QString registerFolder = AppPaths::resolveUser(QStringLiteral("Register"));
@@ -468,7 +479,8 @@ QString TMainFrm::loadAnimationList() {
 }
 
 void TMainFrm::Timer1Timer() {
-    if (IniCrossConfigOptions.MasterCrossValue().size() < Serials::Length && ShowRegisterWindow) ShowRegisterWindow();
+    if (IniCrossConfigOptions.MasterCrossValue().size() < Serials::Length && ShowRegisterWindow)
+        ShowRegisterWindow();
     Timer1->stop();
 }
 
@@ -509,10 +521,10 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
 
 QList<QWidget*> LanguageAwareWindows() {
     // In the order the language is applied; windows that do not exist are left out.
-    const QList<QWidget*> all = {MainFrm,           frmPlayProgram,    frmRegisterWnd, frmBrightnessWnd,
-                                 frmWorkingHourWnd, FrmCrossSnListWnd, frmDataMonitorWnd, frmTipsWnd,
-                                 frmCorrectionTempWnd, frmAboutWnd, frmAnimationWnd,   frmLanguageWnd,
-                                 frmContour};
+    const QList<QWidget*> all = {
+        MainFrm,           frmPlayProgram,    frmRegisterWnd, frmBrightnessWnd,     frmWorkingHourWnd,
+        FrmCrossSnListWnd, frmDataMonitorWnd, frmTipsWnd,     frmCorrectionTempWnd, frmAboutWnd,
+        frmAnimationWnd,   frmLanguageWnd,    frmContour};
     QList<QWidget*> existing;
     for (QWidget* w : all)
         if (w) existing.append(w);
@@ -528,7 +540,8 @@ QString TMainFrm::applyLanguage(const QString& Lang) {
     // catalogue they stay English, which is no reason to stop.
     QString error;
     if (!QtTranslations::Apply(Lang, &error)) qWarning("%s", qPrintable(error));
-    for (QWidget* form : LanguageAwareWindows()) ApplyLanguageFile(Lang, form);
+    for (QWidget* form : LanguageAwareWindows())
+        ApplyLanguageFile(Lang, form);
     // A language file that is there but cannot be read (too large, no permission) leaves every
     // text as it was; the user is told why, once, and not by every window it fails for.
     const IniFile ini(Language::LanguageFilePath(Lang));
@@ -603,7 +616,9 @@ void TMainFrm::actFAQExecute() {
     if (OpenDocument) OpenDocument(AppPaths::resolve(document));
 }
 
-void TMainFrm::actExitExecute() { close(); }
+void TMainFrm::actExitExecute() {
+    close();
+}
 
 void TMainFrm::crsld1ReceiveState(QObject*, bool) {}
 
@@ -649,7 +664,8 @@ bool TMainFrm::SendProgram() {
 
 void TMainFrm::actSetTimeExecute() {
     // An unanswered clock frame is told by the progress window; a send that could not start is told here.
-    const SendResult result = TProgramSender(Writer).SendClock(IniCrossConfigOptions.MasterCrossValue().toLatin1());
+    const SendResult result =
+        TProgramSender(Writer).SendClock(IniCrossConfigOptions.MasterCrossValue().toLatin1());
     if (!result.Error.isEmpty() && ReportError) ReportError(result.Error);
 }
 
@@ -697,12 +713,23 @@ struct KindEditor {
 
 bool EditorOfKind(TProgram kind, KindEditor* editor) {
     switch (kind) {
-    case TProgram::TAnimation: *editor = {1, &TfrmAnimation::staticMetaObject}; return true;
-    case TProgram::TTime: *editor = {2, &TfrmTime::staticMetaObject}; return true;
-    case TProgram::TDate: *editor = {3, &TfrmData::staticMetaObject}; return true;
-    case TProgram::TTem: *editor = {4, &TfrmTemp::staticMetaObject}; return true;
-    case TProgram::TText1: *editor = {5, &TfrmText1::staticMetaObject}; return true;
-    default: return false; // TText2, TNone: no editor
+    case TProgram::TAnimation:
+        *editor = {1, &TfrmAnimation::staticMetaObject};
+        return true;
+    case TProgram::TTime:
+        *editor = {2, &TfrmTime::staticMetaObject};
+        return true;
+    case TProgram::TDate:
+        *editor = {3, &TfrmData::staticMetaObject};
+        return true;
+    case TProgram::TTem:
+        *editor = {4, &TfrmTemp::staticMetaObject};
+        return true;
+    case TProgram::TText1:
+        *editor = {5, &TfrmText1::staticMetaObject};
+        return true;
+    default:
+        return false; // TText2, TNone: no editor
     }
 }
 
@@ -711,7 +738,7 @@ const QString kDataFolder = QStringLiteral("Data\\");
 // Tells a selection the user made with the keyboard from one made by the program: the list's
 // key handling runs inside this filter, and each entry it selects there is reported.
 class KeySelection : public QObject {
-public:
+  public:
     KeySelection(QListWidget* list, std::function<void()> selected)
         : QObject(list), list_(list), selected_(std::move(selected)) {
         list->installEventFilter(this);
@@ -720,7 +747,7 @@ public:
         });
     }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != list_ || event->type() != QEvent::KeyPress || keyPressed_) return false;
         keyPressed_ = true;
@@ -729,7 +756,7 @@ protected:
         return true;
     }
 
-private:
+  private:
     QListWidget* list_;
     std::function<void()> selected_;
     bool keyPressed_ = false;
@@ -738,7 +765,8 @@ private:
 } // namespace
 
 void TMainFrm::connectProgramList() {
-    Program = new TProgramList(chklst1, Area_C, {btnlist1, btnlist2, btnlist3, btnlist4, btnlist5, btnlist6}, this);
+    Program =
+        new TProgramList(chklst1, Area_C, {btnlist1, btnlist2, btnlist3, btnlist4, btnlist5, btnlist6}, this);
     connect(btn1, &QPushButton::clicked, this, &TMainFrm::btn1Click);
     connect(btn2, &QPushButton::clicked, this, &TMainFrm::btn2Click);
     connect(btnfunc1, &QPushButton::clicked, this, &TMainFrm::btnfunc1Click);
@@ -760,16 +788,20 @@ void TMainFrm::connectProgramList() {
     connect(Program, &TProgramList::entriesRemoved, this, &TMainFrm::CloseEditorOfRemovedEntry);
 }
 
-void TMainFrm::AddToList(const TDataClass& data) { Program->AddToList(data); }
+void TMainFrm::AddToList(const TDataClass& data) {
+    Program->AddToList(data);
+}
 
 void TMainFrm::FreshList(const TDataClass& data) {
     // The frame's own entry, wherever it is now: never another one that happens to be selected.
-    if (auto* frame = qobject_cast<TItemEditorFrame*>(FCurrentfrm)) Program->FreshList(frame->EditedEntry, data);
+    if (auto* frame = qobject_cast<TItemEditorFrame*>(FCurrentfrm))
+        Program->FreshList(frame->EditedEntry, data);
 }
 
 void TMainFrm::InitProgram(TProgram Style, const QString& Name, const QString& Content, std::uint8_t Speed,
                            std::uint8_t Delay, bool MiniCrossVisible, TColor MiniCrossColor, TColor TextColor,
-                           TProgramFontSizeAAA FontSize, std::int32_t ShowStyle, bool Reversed, bool Checked) {
+                           TProgramFontSizeAAA FontSize, std::int32_t ShowStyle, bool Reversed,
+                           bool Checked) {
     TDataClass data;
     data.setProgramStyle(Style);
     data.setProgramName(Name);
@@ -784,7 +816,8 @@ void TMainFrm::InitProgram(TProgram Style, const QString& Name, const QString& C
     data.setProgramReversed(Reversed);
     data.setProgramChecked(Checked);
     KindEditor editor;
-    if (!EditorOfKind(Style, &editor) || !FCurrentfrm || FCurrentfrm->metaObject() != editor.frameClass) return;
+    if (!EditorOfKind(Style, &editor) || !FCurrentfrm || FCurrentfrm->metaObject() != editor.frameClass)
+        return;
     static_cast<TItemEditorFrame*>(FCurrentfrm)->init(data);
 }
 
@@ -795,7 +828,9 @@ void TMainFrm::ChgBtnColr(int n) {
     }
 }
 
-void TMainFrm::ClearProgramList() { Program->Clear(); }
+void TMainFrm::ClearProgramList() {
+    Program->Clear();
+}
 
 void TMainFrm::CloseEditorOfRemovedEntry() {
     auto* frame = qobject_cast<TItemEditorFrame*>(FCurrentfrm);
@@ -848,15 +883,15 @@ void TMainFrm::btnfunc3Click() {
 
 void TMainFrm::btnfunc4Click() {
     if (!ShowItemEditor(TfrmTemp::staticMetaObject)) return;
-    InitProgram(TProgram::TTem, QStringLiteral("Temperature"), QStringLiteral("Temperature"), 3, 3, true, clLime,
-                clLime, TProgramFontSizeAAA::mbmid, 1, false, true);
+    InitProgram(TProgram::TTem, QStringLiteral("Temperature"), QStringLiteral("Temperature"), 3, 3, true,
+                clLime, clLime, TProgramFontSizeAAA::mbmid, 1, false, true);
     ChgBtnColr(4);
 }
 
 void TMainFrm::btnfunc5Click() {
     if (!ShowItemEditor(TfrmText1::staticMetaObject)) return;
-    InitProgram(TProgram::TText1, QStringLiteral("Text.") + QString::number(Program->Count()), QString(), 3, 3, true,
-                clLime, clLime, TProgramFontSizeAAA::mbsmall, 3, false, true);
+    InitProgram(TProgram::TText1, QStringLiteral("Text.") + QString::number(Program->Count()), QString(), 3,
+                3, true, clLime, clLime, TProgramFontSizeAAA::mbsmall, 3, false, true);
     ChgBtnColr(5);
 }
 
@@ -874,9 +909,9 @@ void TMainFrm::chklst1Click() {
     record = Program->RecordAt(index);
     if (!record) return;
     const TCrossProgramData item = *record;
-    InitProgram(item.ProgramStyle, item.ProgramName, item.ProgramContent, item.ProgramSpeed, item.ProgramDelay,
-                item.MiniCrossVisible, item.MiniCrossColor, item.TextColor, item.ProgramFontSize, item.ProramShowStyle,
-                item.ProgramReversed, checked);
+    InitProgram(item.ProgramStyle, item.ProgramName, item.ProgramContent, item.ProgramSpeed,
+                item.ProgramDelay, item.MiniCrossVisible, item.MiniCrossColor, item.TextColor,
+                item.ProgramFontSize, item.ProramShowStyle, item.ProgramReversed, checked);
     auto* frame = qobject_cast<TItemEditorFrame*>(FCurrentfrm);
     // A frame that could not show the item (an animation name that is no number) has reported
     // it and stays as it is; the click ends there.
@@ -888,8 +923,8 @@ void TMainFrm::chklst1Click() {
     frame->btnOK->setEnabled(false);
     if (item.ProgramStyle == TProgram::TAnimation) {
         // A press on the hidden help button takes the input away from the animation picture.
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(0, 0), QPointF(0, 0), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(0, 0), QPointF(0, 0), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(btn3, &press);
         chklst1->setFocus();
     }
@@ -900,9 +935,13 @@ void TMainFrm::btnlist1Click() {
     Program->Delete(Program->Selected());
 }
 
-void TMainFrm::btnlist2Click() { Program->MoveUp(); }
+void TMainFrm::btnlist2Click() {
+    Program->MoveUp();
+}
 
-void TMainFrm::btnlist3Click() { Program->MoveDown(); }
+void TMainFrm::btnlist3Click() {
+    Program->MoveDown();
+}
 
 void TMainFrm::btnlist4Click() {
     if (Program->Count() == 0) return;

@@ -41,7 +41,7 @@ struct QMetaObject;
 
 class TMainFrm : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit TMainFrm(QWidget* parent = nullptr);
     ~TMainFrm() override;
 
@@ -239,15 +239,15 @@ public:
     // The preview window (shown without waiting).
     std::function<QWidget*()> PlayProgramWnd;
 
-signals:
+  signals:
     // The window was closed by the user or by actExit; the program ends.
     void closed();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void buildAreaA();
     void buildAreaB();
     void buildAreaC();

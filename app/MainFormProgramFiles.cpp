@@ -1,7 +1,7 @@
 // The main window's program files: saving the program list to a table file and opening one
 // back into the list, with the file dialogs that choose them.
-#include "MainForm.h"
 #include "FileTexts.h"
+#include "MainForm.h"
 #include "NoticeTexts.h"
 
 #include "AppPaths.h"
@@ -39,7 +39,8 @@ QStringList settingLines(const std::vector<ProgramFile::SettingProblem>& problem
 
 // The question that names every setting the program file would carry against its rules and
 // every entry it cannot hold as it is, or empty when there is none.
-QString storageQuestion(const std::vector<TCrossProgramData>& items, const ProgramFile::ProgramSettings& settings) {
+QString storageQuestion(const std::vector<TCrossProgramData>& items,
+                        const ProgramFile::ProgramSettings& settings) {
     const std::vector<ProgramFile::SettingProblem> settingProblems = ProgramFile::SettingProblems(settings);
     const std::vector<ProgramFile::StorageProblem> problems = ProgramFile::StorageProblems(items);
     if (problems.empty() && settingProblems.empty()) return QString();
@@ -64,21 +65,26 @@ QString storageQuestion(const std::vector<TCrossProgramData>& items, const Progr
                 // Each with its code: a blank or a mark cannot be told by its look.
                 named << QStringLiteral("\"%1\" (U+%2)")
                              .arg(p.Characters.mid(i, length),
-                                  QStringLiteral("%1").arg(static_cast<uint>(code), 4, 16, QLatin1Char('0')).toUpper());
+                                  QStringLiteral("%1")
+                                      .arg(static_cast<uint>(code), 4, 16, QLatin1Char('0'))
+                                      .toUpper());
                 i += length - 1;
             }
             const qsizetype more = named.size() - BoundedList::ShownLines;
             if (more > 1)
-                named = named.mid(0, BoundedList::ShownLines) << NoticeTexts::Text(NoticeTexts::MoreLines).arg(more);
-            what << NoticeTexts::Text(NoticeTexts::CharactersBecomeMarks).arg(named.join(QStringLiteral(", ")));
+                named = named.mid(0, BoundedList::ShownLines)
+                        << NoticeTexts::Text(NoticeTexts::MoreLines).arg(more);
+            what << NoticeTexts::Text(NoticeTexts::CharactersBecomeMarks)
+                        .arg(named.join(QStringLiteral(", ")));
         }
         if (p.NameTooLong)
             what << NoticeTexts::Text(NoticeTexts::NameWouldBeCut).arg(ProgramFile::Fields()[5].Size);
         if (p.ContentTooLong)
             what << NoticeTexts::Text(NoticeTexts::TextWouldBeCut)
                         .arg(ProgramFile::ContentPieces * ProgramFile::ContentPieceLength);
-        entries << QStringLiteral("%1: %2.").arg(TProgramList::EntryText(p.Index, items[static_cast<std::size_t>(p.Index)]),
-                                                  what.join(QStringLiteral("; ")));
+        entries << QStringLiteral("%1: %2.").arg(
+            TProgramList::EntryText(p.Index, items[static_cast<std::size_t>(p.Index)]),
+            what.join(QStringLiteral("; ")));
     }
     if (!entries.isEmpty()) lines << BoundedList::Text(entries);
     lines << NoticeTexts::Text(NoticeTexts::SaveAllTheSame);
@@ -87,7 +93,9 @@ QString storageQuestion(const std::vector<TCrossProgramData>& items, const Progr
 
 // A native file dialog may leave the process in the folder it browsed; relative paths of the
 // program are meant from its own folder.
-void backToProgramFolder() { QDir::setCurrent(AppPaths::programFolder()); }
+void backToProgramFolder() {
+    QDir::setCurrent(AppPaths::programFolder());
+}
 
 } // namespace
 
@@ -107,11 +115,11 @@ bool TMainFrm::SaveData(const QString& SubFolder) {
         return true;
     }
     // A name typed without an extension gets the table's one, so the file shows in the *.db filter.
-    if (QFileInfo(path).suffix().isEmpty()) path += path.endsWith(QLatin1Char('.')) ? QStringLiteral("db") : QStringLiteral(".db");
+    if (QFileInfo(path).suffix().isEmpty())
+        path += path.endsWith(QLatin1Char('.')) ? QStringLiteral("db") : QStringLiteral(".db");
 
     QString error;
-    const bool saved =
-        ProgramFile::Save(path, items, settings, &error);
+    const bool saved = ProgramFile::Save(path, items, settings, &error);
     backToProgramFolder();
     if (!saved) {
         if (ReportError)
@@ -141,12 +149,14 @@ bool TMainFrm::OpenData(const QString& SubFolder) {
 
     // Empty the list, then add the file's items in order.
     ClearProgramList();
-    for (TCrossProgramData& item : content->Items) OpenData_AddToList(&item);
+    for (TCrossProgramData& item : content->Items)
+        OpenData_AddToList(&item);
     // Only in memory: CrossConfig.ini keeps its values until a settings dialog saves. A setting
     // that breaks its rule is named, and the one in use stays; the items are the user's all the same.
     if (content->Settings) {
         std::vector<ProgramFile::SettingProblem> refused;
-        ProgramFile::TakeSettings(*content->Settings, ProgramFile::ProgramSettings::From(IniCrossConfigOptions),
+        ProgramFile::TakeSettings(*content->Settings,
+                                  ProgramFile::ProgramSettings::From(IniCrossConfigOptions),
                                   content->UnreadSettings, &refused)
             .ApplyTo(IniCrossConfigOptions);
         if (!refused.empty() && ReportError)

@@ -8,7 +8,7 @@ class TImage;
 
 class TfrmStart : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TfrmStart(QWidget* parent = nullptr);
 
     TImage* img1 = nullptr;
@@ -19,7 +19,7 @@ public:
     // The animated picture, relative to the program folder.
     static const char* const PicturePath;
 
-private:
+  private:
     QMovie* movie_ = nullptr;
 };
 

@@ -5,7 +5,6 @@
 #include "CRC8_16_32.h"
 #include "CrossHidLink.h"
 #include "DesignFonts.h"
-#include "TextTable.h"
 #include "FrmAbout.h"
 #include "FrmAnima.h"
 #include "FrmBrightness.h"
@@ -17,16 +16,17 @@
 #include "FrmRegister.h"
 #include "FrmTips.h"
 #include "FrmWorkingHour.h"
-#include "uFrmContour.h"
 #include "IniCrossConfigStaticClass.h"
 #include "IniUpdataAnimation.h"
 #include "LinkWindows.h"
 #include "MainForm.h"
 #include "ProgramList.h"
 #include "Start.h"
+#include "TextTable.h"
 #include "UpGrade.h"
 #include "WindowPlacement.h"
 #include "dataTypelib.h"
+#include "uFrmContour.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -48,7 +48,8 @@ Seams DefaultSeams() {
 
 QStringList InitialiseUnits() {
     // The windows' pixel layouts need the design's fonts or their stand-ins.
-    for (const QString& file : DesignFonts::Install()) qWarning("Font not found: %s", qPrintable(file));
+    for (const QString& file : DesignFonts::Install())
+        qWarning("Font not found: %s", qPrintable(file));
     // Every window shows the program's icon in its title bar and in the task bar.
     const QString icon = AppPaths::resolve(QStringLiteral("images\\AppIcon.png"));
     if (QFileInfo::exists(icon)) QApplication::setWindowIcon(QIcon(icon));
@@ -154,10 +155,14 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
 
     // The brightness and contour dialogs send to the crosses chosen in the selection window;
     // COMPLETE MY PROGRAM asks for the brightness before it sends.
-    const auto chooseCrosses = [] { return FrmCrossSnListWnd && FrmCrossSnListWnd->exec() == QDialog::Accepted; };
+    const auto chooseCrosses = [] {
+        return FrmCrossSnListWnd && FrmCrossSnListWnd->exec() == QDialog::Accepted;
+    };
     frmBrightnessWnd->ShowCrossSelection = chooseCrosses;
     frmContour->ShowCrossSelection = chooseCrosses;
-    main->ShowBrightnessDialog = [] { return frmBrightnessWnd && frmBrightnessWnd->exec() == QDialog::Accepted; };
+    main->ShowBrightnessDialog = [] {
+        return frmBrightnessWnd && frmBrightnessWnd->exec() == QDialog::Accepted;
+    };
 
     // The progress and protocol-log windows show what the link does.
     ConnectLinkWindows(*link, frmTipsWnd, frmDataMonitorWnd);
@@ -167,7 +172,8 @@ QList<QWidget*> CreateForms(HidTransport* transport) {
     return created;
 }
 
-bool RestartIfRequested(bool requested, const std::function<bool(const QString&, const QStringList&)>& launch) {
+bool RestartIfRequested(bool requested,
+                        const std::function<bool(const QString&, const QStringList&)>& launch) {
     if (!requested) return false;
     if (launch) launch(QCoreApplication::applicationFilePath(), {RestartParameter});
     return true;
@@ -180,7 +186,8 @@ void FinaliseUnits() {
     AnimParams.clear();
     SelectedSNList.clear();
     FileFrames.clear();
-    for (const TMessageText& m : MessageTexts) m.Text->clear();
+    for (const TMessageText& m : MessageTexts)
+        m.Text->clear();
     TextTables::ResetAll();
     // The settings object is left as it is: nothing is saved at the end of the run.
 }

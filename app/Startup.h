@@ -51,7 +51,8 @@ QList<QWidget*> CreateForms(HidTransport* transport = nullptr);
 
 // Starts the program's own executable again with "Restar" when requested. True when a new
 // instance was asked for (whether or not it started: a failed restart goes unnoticed).
-bool RestartIfRequested(bool requested, const std::function<bool(const QString&, const QStringList&)>& launch);
+bool RestartIfRequested(bool requested,
+                        const std::function<bool(const QString&, const QStringList&)>& launch);
 
 // The unit finalisations: the animation description objects freed, the shared state released;
 // the settings are not saved.

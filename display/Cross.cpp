@@ -12,8 +12,7 @@ TCrossLed::TCrossLed(QWidget* parent) : TCrossLed(parent, nullptr) {}
 TCrossLed::TCrossLed(QWidget* parent, CrossClock& clock) : TCrossLed(parent, &clock) {}
 
 TCrossLed::TCrossLed(QWidget* parent, CrossClock* clock)
-    : QWidget(parent),
-      ownClock_(clock ? nullptr : std::make_unique<SystemCrossClock>()),
+    : QWidget(parent), ownClock_(clock ? nullptr : std::make_unique<SystemCrossClock>()),
       engine_(clock ? *clock : *ownClock_) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     FSteptime = new QTimer(this);
@@ -22,7 +21,7 @@ TCrossLed::TCrossLed(QWidget* parent, CrossClock* clock)
     connect(FSteptime, &QTimer::timeout, this, &TCrossLed::StepTimerTick);
     engine_.SetOnTimerChanged([this](const TStepTimer& t) {
         if (t.Enabled && t.Interval > 0) {
-            FSteptime->start(static_cast<int>(t.Interval));  // restarts: a full interval to the first step
+            FSteptime->start(static_cast<int>(t.Interval)); // restarts: a full interval to the first step
         } else {
             FSteptime->stop();
         }
@@ -75,22 +74,66 @@ void TCrossLed::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, shown_);
 }
 
-void TCrossLed::SetBackGroundColor(TColor v) { engine_.SetBackGroundColor(v); }
-void TCrossLed::SetMiniCrossColor(TColor v) { engine_.SetMiniCrossColor(v); update(); }
-void TCrossLed::SetMiniCrossVisible(bool v) { engine_.SetMiniCrossVisible(v); update(); }
-void TCrossLed::SetTextColor(TColor v) { engine_.SetTextColor(v); }
-void TCrossLed::SetCornerColor(TColor v) { engine_.SetCornerColor(v); update(); }
-void TCrossLed::SetModeWidth(std::uint16_t v) { engine_.SetModeWidth(v); FitToModeWidth(); }
-void TCrossLed::SetDotRadius(std::uint16_t v) { engine_.SetDotRadius(v); }
-void TCrossLed::SetCircleCentreBetween(std::uint16_t v) { engine_.SetCircleCentreBetween(v); }
-void TCrossLed::SetProgramStyle(TProgram v) { engine_.SetProgramStyle(v); }
-void TCrossLed::SetProgramName(const QString& v) { engine_.SetProgramName(v); }
-void TCrossLed::SetProgramCrossFont(const QFont& v) { FProgramCrossFont = v; }
-void TCrossLed::SetProgramFontSize(TProgramFontSizeAAA v) { engine_.SetProgramFontSize(v); }
-void TCrossLed::SetProgramReversed(bool v) { engine_.SetProgramReversed(v); }
-void TCrossLed::SetProramShowStyle(std::int32_t v) { engine_.SetProramShowStyle(v); }
-void TCrossLed::SetProgramSpeed(std::uint8_t v) { engine_.SetProgramSpeed(v); }
-void TCrossLed::SetProgramDelay(std::uint8_t v) { engine_.SetProgramDelay(v); }
-void TCrossLed::SetProgramContent(const QString& v) { engine_.SetProgramContent(v); }
-void TCrossLed::SetStart(bool v) { engine_.SetStart(v); update(); }
-void TCrossLed::SetStop(bool v) { engine_.SetStop(v); update(); }
+void TCrossLed::SetBackGroundColor(TColor v) {
+    engine_.SetBackGroundColor(v);
+}
+void TCrossLed::SetMiniCrossColor(TColor v) {
+    engine_.SetMiniCrossColor(v);
+    update();
+}
+void TCrossLed::SetMiniCrossVisible(bool v) {
+    engine_.SetMiniCrossVisible(v);
+    update();
+}
+void TCrossLed::SetTextColor(TColor v) {
+    engine_.SetTextColor(v);
+}
+void TCrossLed::SetCornerColor(TColor v) {
+    engine_.SetCornerColor(v);
+    update();
+}
+void TCrossLed::SetModeWidth(std::uint16_t v) {
+    engine_.SetModeWidth(v);
+    FitToModeWidth();
+}
+void TCrossLed::SetDotRadius(std::uint16_t v) {
+    engine_.SetDotRadius(v);
+}
+void TCrossLed::SetCircleCentreBetween(std::uint16_t v) {
+    engine_.SetCircleCentreBetween(v);
+}
+void TCrossLed::SetProgramStyle(TProgram v) {
+    engine_.SetProgramStyle(v);
+}
+void TCrossLed::SetProgramName(const QString& v) {
+    engine_.SetProgramName(v);
+}
+void TCrossLed::SetProgramCrossFont(const QFont& v) {
+    FProgramCrossFont = v;
+}
+void TCrossLed::SetProgramFontSize(TProgramFontSizeAAA v) {
+    engine_.SetProgramFontSize(v);
+}
+void TCrossLed::SetProgramReversed(bool v) {
+    engine_.SetProgramReversed(v);
+}
+void TCrossLed::SetProramShowStyle(std::int32_t v) {
+    engine_.SetProramShowStyle(v);
+}
+void TCrossLed::SetProgramSpeed(std::uint8_t v) {
+    engine_.SetProgramSpeed(v);
+}
+void TCrossLed::SetProgramDelay(std::uint8_t v) {
+    engine_.SetProgramDelay(v);
+}
+void TCrossLed::SetProgramContent(const QString& v) {
+    engine_.SetProgramContent(v);
+}
+void TCrossLed::SetStart(bool v) {
+    engine_.SetStart(v);
+    update();
+}
+void TCrossLed::SetStop(bool v) {
+    engine_.SetStop(v);
+    update();
+}

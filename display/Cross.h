@@ -15,7 +15,7 @@ class QTimer;
 
 class TCrossLed : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TCrossLed(QWidget* parent = nullptr);
     // With a clock of the caller's (tests); the clock must outlive the component.
     TCrossLed(QWidget* parent, CrossClock& clock);
@@ -71,13 +71,13 @@ public:
     // One tick of the step timer, as the timer delivers it.
     void StepTimerTick();
 
-signals:
+  signals:
     void OnReceiveState(QObject* Sender, bool State);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     TCrossLed(QWidget* parent, CrossClock* clock);
     void FitToModeWidth();
 
@@ -86,5 +86,5 @@ private:
     QTimer* FSteptime = nullptr;
     TReceiveEvent FOnReceiveState;
     QFont FProgramCrossFont;
-    QImage shown_;  // wraps the engine's pixels without copying them
+    QImage shown_; // wraps the engine's pixels without copying them
 };

@@ -15,14 +15,19 @@ QChar separatorIn(const QString& format, QChar fallback) {
     return fallback;
 }
 
-}  // namespace
+} // namespace
 
-QChar TimeSeparatorOf(const QLocale& locale) { return separatorIn(locale.timeFormat(QLocale::ShortFormat), u':'); }
+QChar TimeSeparatorOf(const QLocale& locale) {
+    return separatorIn(locale.timeFormat(QLocale::ShortFormat), u':');
+}
 
-QChar DateSeparatorOf(const QLocale& locale) { return separatorIn(locale.dateFormat(QLocale::ShortFormat), u'/'); }
+QChar DateSeparatorOf(const QLocale& locale) {
+    return separatorIn(locale.dateFormat(QLocale::ShortFormat), u'/');
+}
 
 SystemCrossClock::SystemCrossClock()
-    : timeSeparator_(TimeSeparatorOf(QLocale::system())), dateSeparator_(DateSeparatorOf(QLocale::system())) {}
+    : timeSeparator_(TimeSeparatorOf(QLocale::system())), dateSeparator_(DateSeparatorOf(QLocale::system())) {
+}
 
 std::uint32_t SystemCrossClock::TickCount() {
     // The monotonic clock, truncated to 32 bits as the tick count is.
@@ -36,5 +41,9 @@ CrossLocalTime SystemCrossClock::LocalNow() {
     return {d.year(), d.month(), d.day(), t.hour(), t.minute()};
 }
 
-QChar SystemCrossClock::TimeSeparator() { return timeSeparator_; }
-QChar SystemCrossClock::DateSeparator() { return dateSeparator_; }
+QChar SystemCrossClock::TimeSeparator() {
+    return timeSeparator_;
+}
+QChar SystemCrossClock::DateSeparator() {
+    return dateSeparator_;
+}

@@ -17,7 +17,7 @@ struct CrossLocalTime {
 };
 
 class CrossClock {
-public:
+  public:
     virtual ~CrossClock() = default;
     // Milliseconds since some fixed start; wraps around at 2^32 like the system tick count.
     virtual std::uint32_t TickCount() = 0;
@@ -34,14 +34,14 @@ QChar DateSeparatorOf(const QLocale& locale);
 // The system's clock: a monotonic millisecond counter, the local time and the separators of the
 // user's regional settings.
 class SystemCrossClock : public CrossClock {
-public:
+  public:
     SystemCrossClock();
     std::uint32_t TickCount() override;
     CrossLocalTime LocalNow() override;
     QChar TimeSeparator() override;
     QChar DateSeparator() override;
 
-private:
+  private:
     QChar timeSeparator_;
     QChar dateSeparator_;
 };

@@ -17,9 +17,11 @@ std::int32_t wrapAdd(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
-bool isMovingStyle(int style) { return (style >= 3 && style <= 12) || style == 17; }
+bool isMovingStyle(int style) {
+    return (style >= 3 && style <= 12) || style == 17;
+}
 
-}  // namespace
+} // namespace
 
 // ======================================================================================
 // Construction and properties
@@ -65,8 +67,7 @@ void CrossEngine::InitCrossLed(std::uint16_t modeWidth) {
 void CrossEngine::ApplyModeWidth(std::uint16_t modeWidth) {
     // 12N / 3 / N pixels, that is 4 for every width.
     FCircleCentreBetween =
-        FModeWidth == 0 ? 4
-                        : static_cast<std::uint16_t>(std::lround(12.0 * modeWidth / 3.0 / FModeWidth));
+        FModeWidth == 0 ? 4 : static_cast<std::uint16_t>(std::lround(12.0 * modeWidth / 3.0 / FModeWidth));
     FDotRadius = 1;
     FBackGroundColor = clBlack;
     FMiniCrossColor = clLime;
@@ -105,13 +106,24 @@ void CrossEngine::SetStart(bool v) {
     ResetDisplay();
     if (!FStart) return;
     switch (FProgramStyle) {
-        case TProgram::TTime: StartTime(); break;
-        case TProgram::TTem: StartTemperature(); break;
-        case TProgram::TDate: StartDate(); break;
-        case TProgram::TText1: StartText(); break;
-        case TProgram::TAnimation:
-        case TProgram::TText2: break;
-        case TProgram::TNone: ResetDisplay(); break;
+    case TProgram::TTime:
+        StartTime();
+        break;
+    case TProgram::TTem:
+        StartTemperature();
+        break;
+    case TProgram::TDate:
+        StartDate();
+        break;
+    case TProgram::TText1:
+        StartText();
+        break;
+    case TProgram::TAnimation:
+    case TProgram::TText2:
+        break;
+    case TProgram::TNone:
+        ResetDisplay();
+        break;
     }
 }
 
@@ -140,11 +152,20 @@ void CrossEngine::ResetDisplay() {
 
 void CrossEngine::StepTimerTick() {
     switch (FProgramStyle) {
-        case TProgram::TTime: StepTime(); break;
-        case TProgram::TTem: StepTemperature(); break;
-        case TProgram::TDate: StepDate(); break;
-        case TProgram::TText1: StepText(); break;
-        default: break;
+    case TProgram::TTime:
+        StepTime();
+        break;
+    case TProgram::TTem:
+        StepTemperature();
+        break;
+    case TProgram::TDate:
+        StepDate();
+        break;
+    case TProgram::TText1:
+        StepText();
+        break;
+    default:
+        break;
     }
     DrawMiniCross();
 }
@@ -170,10 +191,12 @@ void CrossEngine::FillRect(ll left, ll top, ll right, ll bottom, TColor color) {
     if (width < 32) {
         // Dot squares: a few pixels a row.
         for (std::uint32_t* row = first; top < bottom; ++top, row += pictureWidth_)
-            for (ll x = 0; x < width; ++x) row[x] = px;
+            for (ll x = 0; x < width; ++x)
+                row[x] = px;
         return;
     }
-    for (ll x = 0; x < width; ++x) first[x] = px;
+    for (ll x = 0; x < width; ++x)
+        first[x] = px;
     // Wide fills copy the first row into the others.
     std::uint32_t* row = first;
     for (ll y = top + 1; y < bottom; ++y) {
@@ -280,7 +303,7 @@ void CrossEngine::DrawStaticBandClamped(std::int32_t ContentWidth) {
 // ======================================================================================
 
 CrossEngine::CharCell CrossEngine::GetCharCell(TProgram kind) const {
-    CharCell cell;  // other widths: an empty cell, so no content is built
+    CharCell cell; // other widths: an empty cell, so no content is built
     const bool big = FProgramFontSize == TProgramFontSizeAAA::mbbig;
     if (FModeWidth == 8) {
         const bool timeOrDate = kind == TProgram::TTime || kind == TProgram::TDate;
@@ -290,9 +313,18 @@ CrossEngine::CharCell CrossEngine::GetCharCell(TProgram kind) const {
         cell.BottomRow = 7;
     } else if (FModeWidth == 16) {
         switch (FProgramFontSize) {
-            case TProgramFontSizeAAA::mbsmall: cell.CellWidth = 8; cell.CellHeight = 8; break;
-            case TProgramFontSizeAAA::mbmid: cell.CellWidth = 8; cell.CellHeight = 16; break;
-            case TProgramFontSizeAAA::mbbig: cell.CellWidth = 16; cell.CellHeight = 16; break;
+        case TProgramFontSizeAAA::mbsmall:
+            cell.CellWidth = 8;
+            cell.CellHeight = 8;
+            break;
+        case TProgramFontSizeAAA::mbmid:
+            cell.CellWidth = 8;
+            cell.CellHeight = 16;
+            break;
+        case TProgramFontSizeAAA::mbbig:
+            cell.CellWidth = 16;
+            cell.CellHeight = 16;
+            break;
         }
         cell.TopRow = (16 - cell.CellHeight) / 2 + (FProgramFontSize == TProgramFontSizeAAA::mbmid ? 1 : 0);
         cell.BottomRow = cell.TopRow + cell.CellHeight - 1;
@@ -318,9 +350,11 @@ void CrossEngine::AllocateContent(std::size_t columns) {
 
 namespace {
 
-QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString twoDigits(int v) {
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
 
-}  // namespace
+} // namespace
 
 QString CrossEngine::RenderTime(const CharCell& cell) {
     const CrossLocalTime now = clock_.LocalNow();
@@ -377,7 +411,7 @@ QString CrossEngine::RenderContent(TProgram kind, QString text, const CharCell& 
                 row[x] = 0;
                 continue;
             }
-            const std::size_t k = x / w;  // character index from 0
+            const std::size_t k = x / w; // character index from 0
             const int b = static_cast<int>(x % w);
             const int g = r - cell.TopRow;
             const std::uint32_t code = text.at(static_cast<qsizetype>(k)).unicode();
@@ -390,9 +424,15 @@ QString CrossEngine::RenderContent(TProgram kind, QString text, const CharCell& 
                 }
             } else {
                 switch (FProgramFontSize) {
-                    case TProgramFontSizeAAA::mbsmall: lit = FontLib::Font8x8Dot(code, g, b); break;
-                    case TProgramFontSizeAAA::mbmid: lit = FontLib::Font8x16Dot(code, g, b); break;
-                    case TProgramFontSizeAAA::mbbig: lit = FontLib::Digits16Dot(code, g, b); break;
+                case TProgramFontSizeAAA::mbsmall:
+                    lit = FontLib::Font8x8Dot(code, g, b);
+                    break;
+                case TProgramFontSizeAAA::mbmid:
+                    lit = FontLib::Font8x16Dot(code, g, b);
+                    break;
+                case TProgramFontSizeAAA::mbbig:
+                    lit = FontLib::Digits16Dot(code, g, b);
+                    break;
                 }
             }
             const std::size_t dest = (shiftLeft && k >= 3) ? x - 1 : x;
@@ -433,8 +473,12 @@ void CrossEngine::MovingPreparation(std::int32_t contentWidth) {
     FSteptime.Tag = 0;
 }
 
-void CrossEngine::StartTime() { StartTimeOrTemperature(false); }
-void CrossEngine::StartTemperature() { StartTimeOrTemperature(true); }
+void CrossEngine::StartTime() {
+    StartTimeOrTemperature(false);
+}
+void CrossEngine::StartTemperature() {
+    StartTimeOrTemperature(true);
+}
 
 void CrossEngine::StartTimeOrTemperature(bool temperature) {
     StopStepTimer();
@@ -459,57 +503,64 @@ void CrossEngine::StartTimeOrTemperature(bool temperature) {
     flagTextShow = 0;
     const int style = FProramShowStyle;
     switch (style) {
-        case 1:
-            DrawStaticBand(w);
-            TimeDisplay_StayTime = FProgramDelay * 2000;
-            TimeDisplay_start = clock_.TickCount();
-            StartStepTimer(speed * 19);
-            break;
-        case 2:
-            FlagTimeLenghth = w;
-            FSteptime.Tag = 0;
-            TimeDisplay_StayTime = FProgramDelay * 2000;
-            TimeDisplay_start = clock_.TickCount();
-            StartStepTimer(speed * 19);
-            break;
-        case 3:
-        case 4:
-            MovingPreparation(w);
-            StartStepTimer(speed * 19);
-            break;
-        case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12:
-            MovingPreparation(w);
-            longTextShow = n16 ? 16 : 8;
-            StartStepTimer(speed * 10);
-            break;
-        case 13:
-        case 14:
-            MovingPreparation(w);
-            longTextShow = n16 ? 16 : 8;
-            TimeDisplay_Sum = 0;
-            TimeDisplay_isbool = true;
-            FirstCharWindow(kind, style);
-            StartStepTimer(speed * 5);
-            break;
-        case 15:
-            MovingPreparation(w);
-            longTextShow = n16 ? 8 : (temperature ? 6 : 5);
-            TimeDisplay_isbool = true;
-            StartStepTimer(speed * 19);
-            break;
-        case 16:
-            MovingPreparation(w);
-            TimeDisplay_Sum = 255;
-            TimeDisplay_isbool = true;
-            StartStepTimer(speed * 19);
-            break;
-        case 17:
-            MovingPreparation(w);
-            longTextShow = n16 ? 48 : 24;
-            StartStepTimer(speed * 5);
-            break;
-        default:
-            break;  // no such style: nothing plays and nothing is reported
+    case 1:
+        DrawStaticBand(w);
+        TimeDisplay_StayTime = FProgramDelay * 2000;
+        TimeDisplay_start = clock_.TickCount();
+        StartStepTimer(speed * 19);
+        break;
+    case 2:
+        FlagTimeLenghth = w;
+        FSteptime.Tag = 0;
+        TimeDisplay_StayTime = FProgramDelay * 2000;
+        TimeDisplay_start = clock_.TickCount();
+        StartStepTimer(speed * 19);
+        break;
+    case 3:
+    case 4:
+        MovingPreparation(w);
+        StartStepTimer(speed * 19);
+        break;
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+        MovingPreparation(w);
+        longTextShow = n16 ? 16 : 8;
+        StartStepTimer(speed * 10);
+        break;
+    case 13:
+    case 14:
+        MovingPreparation(w);
+        longTextShow = n16 ? 16 : 8;
+        TimeDisplay_Sum = 0;
+        TimeDisplay_isbool = true;
+        FirstCharWindow(kind, style);
+        StartStepTimer(speed * 5);
+        break;
+    case 15:
+        MovingPreparation(w);
+        longTextShow = n16 ? 8 : (temperature ? 6 : 5);
+        TimeDisplay_isbool = true;
+        StartStepTimer(speed * 19);
+        break;
+    case 16:
+        MovingPreparation(w);
+        TimeDisplay_Sum = 255;
+        TimeDisplay_isbool = true;
+        StartStepTimer(speed * 19);
+        break;
+    case 17:
+        MovingPreparation(w);
+        longTextShow = n16 ? 48 : 24;
+        StartStepTimer(speed * 5);
+        break;
+    default:
+        break; // no such style: nothing plays and nothing is reported
     }
 }
 
@@ -546,26 +597,26 @@ void CrossEngine::StartText() {
     const std::uint32_t speed = FProgramSpeed;
     flagTextShow = 0;
     switch (FProramShowStyle) {
-        case 1:
-            DrawStaticBandClamped(w);
-            TimeDisplay_StayTime = FProgramDelay * 2000;
-            TimeDisplay_start = clock_.TickCount();
-            StartStepTimer(speed * 19);
-            break;
-        case 2:
-            FlagTimeLenghth = w;
-            FSteptime.Tag = 0;
-            TimeDisplay_StayTime = FProgramDelay * 2000;
-            TimeDisplay_start = clock_.TickCount();
-            StartStepTimer(speed * 19);
-            break;
-        case 3:
-        case 4:
-            MovingPreparation(w);
-            StartStepTimer(speed * 19);
-            break;
-        default:
-            break;
+    case 1:
+        DrawStaticBandClamped(w);
+        TimeDisplay_StayTime = FProgramDelay * 2000;
+        TimeDisplay_start = clock_.TickCount();
+        StartStepTimer(speed * 19);
+        break;
+    case 2:
+        FlagTimeLenghth = w;
+        FSteptime.Tag = 0;
+        TimeDisplay_StayTime = FProgramDelay * 2000;
+        TimeDisplay_start = clock_.TickCount();
+        StartStepTimer(speed * 19);
+        break;
+    case 3:
+    case 4:
+        MovingPreparation(w);
+        StartStepTimer(speed * 19);
+        break;
+    default:
+        break;
     }
 }
 
@@ -573,14 +624,22 @@ void CrossEngine::StartText() {
 // Step routines
 // ======================================================================================
 
-void CrossEngine::StepTime() { StepItem(TProgram::TTime); }
-void CrossEngine::StepTemperature() { StepItem(TProgram::TTem); }
-void CrossEngine::StepDate() { StepItem(TProgram::TDate); }
-void CrossEngine::StepText() { StepItem(TProgram::TText1); }
+void CrossEngine::StepTime() {
+    StepItem(TProgram::TTime);
+}
+void CrossEngine::StepTemperature() {
+    StepItem(TProgram::TTem);
+}
+void CrossEngine::StepDate() {
+    StepItem(TProgram::TDate);
+}
+void CrossEngine::StepText() {
+    StepItem(TProgram::TText1);
+}
 
 bool CrossEngine::StayTimePassed() {
     TimeDisplay_End = clock_.TickCount();
-    const std::uint32_t elapsed = TimeDisplay_End - TimeDisplay_start;  // wraps like the tick count
+    const std::uint32_t elapsed = TimeDisplay_End - TimeDisplay_start; // wraps like the tick count
     return elapsed >= static_cast<std::uint32_t>(std::max<std::int32_t>(TimeDisplay_StayTime, 0));
 }
 
@@ -619,13 +678,16 @@ bool CrossEngine::RepaintBandFromBuffer(int style) {
     const int n = FModeWidth;
     if (n == 16 && (style == 13 || style == 14 || style == 15 || style == 17)) {
         for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < n; ++r) DrawBackgroundDot(c, n + r, LitColor(false));
+            for (int r = 0; r < n; ++r)
+                DrawBackgroundDot(c, n + r, LitColor(false));
         for (int c = 0; c < 44; ++c)
-            for (int r = 0; r < n; ++r) DrawBackgroundDot(c + 4, n + r, LitColor(BufferAt(r, c) != 0));
+            for (int r = 0; r < n; ++r)
+                DrawBackgroundDot(c + 4, n + r, LitColor(BufferAt(r, c) != 0));
         return true;
     }
     for (int c = 0; c < 3 * n; ++c)
-        for (int r = 0; r < n; ++r) DrawBackgroundDot(c, n + r, LitColor(BufferAt(r, c) != 0));
+        for (int r = 0; r < n; ++r)
+            DrawBackgroundDot(c, n + r, LitColor(BufferAt(r, c) != 0));
     return true;
 }
 
@@ -649,7 +711,8 @@ void CrossEngine::StepBlink(TProgram kind) {
             for (int r = 0; r < n; ++r)
                 DrawContentDot(c, r, content ? LitColor(ContentAt(r, c - pad) != 0) : LitColor(false));
         } else if (content) {
-            for (int r = 0; r < n; ++r) DrawContentDot(c, r, LitColor(false));
+            for (int r = 0; r < n; ++r)
+                DrawContentDot(c, r, LitColor(false));
         }
     }
     FSteptime.Tag = ~FSteptime.Tag;
@@ -670,41 +733,41 @@ void CrossEngine::StepMoving(TProgram kind, int style) {
     int step = 1;
     ll holdAt = 0;
     bool holds = true;
-    ll finishAbove = 0;  // finished when pos > finishAbove
+    ll finishAbove = 0; // finished when pos > finishAbove
     const bool big = FProgramFontSize == TProgramFontSizeAAA::mbbig;
     switch (style) {
-        case 3:
-            leaving = n8 ? pos > len : pos >= len;
-            step = 2;
-            holdAt = n8 ? 24 : 42;
-            holds = !n8 || ((kind == TProgram::TTime || kind == TProgram::TTem) && !big);
-            finishAbove = len + (n8 ? 26 : 48);
-            break;
-        case 4:
-            leaving = (n8 && kind == TProgram::TText1) ? pos >= len : pos > len;
-            step = 2;
-            holdAt = n8 ? 24 : 42;
-            holds = !n8 || kind != TProgram::TText1;
-            finishAbove = len + (n8 ? 26 : 48);
-            break;
-        case 7:
-        case 8: {
-            const ll mid = n8 ? 12 : (style == 7 ? 24 : 20);
-            leaving = pos >= mid;
-            holdAt = mid;
-            finishAbove = 47;  // finished at 48
-            break;
-        }
-        case 17:
-            leaving = pos >= len;
-            holdAt = n8 ? 24 : 48;
-            finishAbove = len + 48;
-            break;
-        default:  // 5, 6, 9, 10, 11, 12
-            leaving = pos >= len;
-            holdAt = n8 ? 8 : 16;
-            finishAbove = len + 16;
-            break;
+    case 3:
+        leaving = n8 ? pos > len : pos >= len;
+        step = 2;
+        holdAt = n8 ? 24 : 42;
+        holds = !n8 || ((kind == TProgram::TTime || kind == TProgram::TTem) && !big);
+        finishAbove = len + (n8 ? 26 : 48);
+        break;
+    case 4:
+        leaving = (n8 && kind == TProgram::TText1) ? pos >= len : pos > len;
+        step = 2;
+        holdAt = n8 ? 24 : 42;
+        holds = !n8 || kind != TProgram::TText1;
+        finishAbove = len + (n8 ? 26 : 48);
+        break;
+    case 7:
+    case 8: {
+        const ll mid = n8 ? 12 : (style == 7 ? 24 : 20);
+        leaving = pos >= mid;
+        holdAt = mid;
+        finishAbove = 47; // finished at 48
+        break;
+    }
+    case 17:
+        leaving = pos >= len;
+        holdAt = n8 ? 24 : 48;
+        finishAbove = len + 48;
+        break;
+    default: // 5, 6, 9, 10, 11, 12
+        leaving = pos >= len;
+        holdAt = n8 ? 8 : 16;
+        finishAbove = len + 16;
+        break;
     }
     ShiftBand(flagTextShow, leaving ? 1 : 0, style);
     if (!RepaintBandFromBuffer(style)) return;
@@ -862,7 +925,8 @@ void CrossEngine::StepFade() {
     const auto shade = [&](bool value) { return (value != FProgramReversed) ? faded : FBackGroundColor; };
     if (n == 8) {
         for (int c = 0; c < band; ++c)
-            for (int r = 0; r < n; ++r) DrawContentDot(c, r, shade(ContentAt(r, c) != 0));
+            for (int r = 0; r < n; ++r)
+                DrawContentDot(c, r, shade(ContentAt(r, c) != 0));
     } else {
         const ll pad = (static_cast<ll>(band) - FlagTimeLenghth) / 2;
         for (int c = 0; c < band; ++c) {
@@ -895,13 +959,14 @@ bool clipRange(ll& a, ll& b, ll limit) {
     return a <= b;
 }
 
-}  // namespace
+} // namespace
 
 void CrossEngine::MoveBlock(ll ra, ll rb, ll ca, ll cb, int dr, int dc) {
     if (!clipRange(ra, rb, snapshotRows_) || !clipRange(ca, cb, snapshotCols_)) return;
     for (ll r = ra; r <= rb; ++r) {
         auto& row = pingmu[static_cast<std::size_t>(r)];
-        for (ll c = ca; c <= cb; ++c) row[static_cast<std::size_t>(c)] = OldAt(r + dr, c + dc);
+        for (ll c = ca; c <= cb; ++c)
+            row[static_cast<std::size_t>(c)] = OldAt(r + dr, c + dc);
     }
 }
 
@@ -910,7 +975,8 @@ void CrossEngine::ContentRow(ll r, ll ca, ll cb, ll contentRow, ll dc) {
     ll rb = r;
     if (!clipRange(ra, rb, snapshotRows_) || !clipRange(ca, cb, snapshotCols_)) return;
     auto& row = pingmu[static_cast<std::size_t>(r)];
-    for (ll c = ca; c <= cb; ++c) row[static_cast<std::size_t>(c)] = ContentAt(contentRow, c + dc);
+    for (ll c = ca; c <= cb; ++c)
+        row[static_cast<std::size_t>(c)] = ContentAt(contentRow, c + dc);
 }
 
 void CrossEngine::ContentColumn(ll ra, ll rb, ll c, ll contentColumn) {
@@ -926,8 +992,8 @@ void CrossEngine::ZeroBlock(ll ra, ll rb, ll ca, ll cb) {
     if (!clipRange(ra, rb, snapshotRows_) || !clipRange(ca, cb, snapshotCols_)) return;
     for (ll r = ra; r <= rb; ++r) {
         auto& row = pingmu[static_cast<std::size_t>(r)];
-        std::fill(row.begin() + static_cast<std::ptrdiff_t>(ca), row.begin() + static_cast<std::ptrdiff_t>(cb) + 1,
-                  std::uint8_t{0});
+        std::fill(row.begin() + static_cast<std::ptrdiff_t>(ca),
+                  row.begin() + static_cast<std::ptrdiff_t>(cb) + 1, std::uint8_t{0});
     }
 }
 
@@ -946,7 +1012,8 @@ void CrossEngine::ShiftBand(std::int32_t Position, std::int32_t Mode, std::int32
     snapshotCols_ = 0;
     if (snapshotRows_ > 0) {
         snapshotCols_ = static_cast<int>(pingmu[0].size());
-        for (const auto& row : pingmu) snapshotCols_ = std::min(snapshotCols_, static_cast<int>(row.size()));
+        for (const auto& row : pingmu)
+            snapshotCols_ = std::min(snapshotCols_, static_cast<int>(row.size()));
     }
     if (snapshotRows_ == 0 || snapshotCols_ == 0) return;
     const std::size_t cells = static_cast<std::size_t>(snapshotRows_) * snapshotCols_;
@@ -964,223 +1031,234 @@ void CrossEngine::ShiftBand(std::int32_t Position, std::int32_t Mode, std::int32
     const ll wb = CharWindowTo;
 
     switch (Style) {
-        case 3:  // scroll left by two, content enters at the right
-            if (n8) {
-                MoveBlock(0, 7, 0, 21, 0, 2);
-                if (in) {
-                    ContentColumn(0, 7, 22, p);
-                    ContentColumn(0, 7, 23, p + 1);
-                }
-            } else if (in) {
-                MoveBlock(0, 15, 0, 43, 0, 2);
-                ContentColumn(0, 15, 44, p);
-                ContentColumn(0, 15, 45, p + 1);
-            } else {
-                MoveBlock(0, 15, 0, 45, 0, 2);
-            }
-            break;
-        case 4:  // scroll right by two, content enters at the left from its end
-            if (n8) {
-                if (in && kind == TProgram::TDate) {
-                    MoveBlock(0, 7, 4, 23, 0, -2);
-                    ContentColumn(0, 7, 2, L - p - 2);
-                    ContentColumn(0, 7, 3, L - p - 1);
-                    ZeroBlock(0, 7, 0, 1);
-                } else if (in) {
-                    MoveBlock(0, 7, 2, 23, 0, -2);
-                    ContentColumn(0, 7, 0, L - p - 2);
-                    ContentColumn(0, 7, 1, L - p - 1);
-                } else {
-                    MoveBlock(0, 7, 2, 23, 0, -2);
-                    ZeroBlock(0, 7, 0, 1);
-                }
-            } else if (in) {
-                MoveBlock(0, 15, 4, 47, 0, -2);
-                ContentColumn(0, 15, 2, L - p - 2);
-                ContentColumn(0, 15, 3, L - p - 1);
-                ZeroBlock(0, 15, 0, 1);
-            } else {
-                MoveBlock(0, 15, 2, 47, 0, -2);
-            }
-            break;
-        case 5:  // down by one row, content rows enter at the top, bottom row first
-            if (n8) {
-                MoveBlock(1, 23, 0, 23, -1, 0);
-                if (in) ContentRow(0, 0, 23, L - p - 1, 0);
-                else ZeroBlock(0, 0, 0, 23);
-            } else {
-                MoveBlock(1, 47, 0, 47, -1, 0);
-                if (in) ContentRow(0, 4, 43, L - p - 1, -4);
-            }
-            break;
-        case 6:  // up by one row, content rows enter at the bottom, top row first
-            if (n8) {
-                MoveBlock(0, 6, 0, 23, 1, 0);
-                if (in) ContentRow(7, 0, 23, p, 0);
-                else ZeroBlock(7, 7, 0, 23);
-            } else {
-                MoveBlock(0, 14, 0, 47, 1, 0);
-                if (in) ContentRow(15, 4, 43, p, -4);
-            }
-            break;
-        case 7: {  // two halves from the edges toward the middle
-            const ll x = n8 ? (kind == TProgram::TTem ? 2 * CharCellWidth - 1 : 11)
-                            : 2 * CharCellWidth + CharCellWidth / 2 - 1;
-            const ll right = n8 ? 23 : 47;
-            MoveBlock(0, n - 1, 1, n8 ? 11 : 23, 0, -1);
-            MoveBlock(0, n - 1, n8 ? 12 : 24, n8 ? 22 : 46, 0, 1);
+    case 3: // scroll left by two, content enters at the right
+        if (n8) {
+            MoveBlock(0, 7, 0, 21, 0, 2);
             if (in) {
-                if (x - p >= 0) {
-                    ContentColumn(0, n - 1, 0, x - p);
-                    ContentColumn(0, n - 1, right, x + 1 + p);
-                } else {
-                    ZeroBlock(0, n - 1, 0, 0);
-                }
-            } else if (n8) {
-                ZeroBlock(0, 7, 0, 0);
-                ZeroBlock(0, 7, 23, 23);
+                ContentColumn(0, 7, 22, p);
+                ContentColumn(0, 7, 23, p + 1);
             }
-            break;
+        } else if (in) {
+            MoveBlock(0, 15, 0, 43, 0, 2);
+            ContentColumn(0, 15, 44, p);
+            ContentColumn(0, 15, 45, p + 1);
+        } else {
+            MoveBlock(0, 15, 0, 45, 0, 2);
         }
-        case 8:  // unfold from the middle toward both edges
-            if (n8) {
-                MoveBlock(0, 7, 0, 10, 0, 1);
-                MoveBlock(0, 7, 13, 23, 0, -1);
-                if (in) {
-                    ContentColumn(0, 7, 11, p);
-                    ContentColumn(0, 7, 12, 23 - p);
-                } else {
-                    ZeroBlock(0, 7, 11, 12);
-                }
+        break;
+    case 4: // scroll right by two, content enters at the left from its end
+        if (n8) {
+            if (in && kind == TProgram::TDate) {
+                MoveBlock(0, 7, 4, 23, 0, -2);
+                ContentColumn(0, 7, 2, L - p - 2);
+                ContentColumn(0, 7, 3, L - p - 1);
+                ZeroBlock(0, 7, 0, 1);
             } else if (in) {
-                MoveBlock(0, 15, 4, 22, 0, 1);
-                MoveBlock(0, 15, 25, 43, 0, -1);
-                ContentColumn(0, 15, 23, p);
-                ContentColumn(0, 15, 24, 39 - p);
+                MoveBlock(0, 7, 2, 23, 0, -2);
+                ContentColumn(0, 7, 0, L - p - 2);
+                ContentColumn(0, 7, 1, L - p - 1);
             } else {
-                MoveBlock(0, 15, 0, 22, 0, 1);
-                MoveBlock(0, 15, 25, 47, 0, -1);
-                ZeroBlock(0, 15, 23, 24);
+                MoveBlock(0, 7, 2, 23, 0, -2);
+                ZeroBlock(0, 7, 0, 1);
             }
-            break;
-        case 9:
-            if (n8) {
-                if (in) {
-                    ContentRow(0, 7 - p, 40 - p, L - p - 1, -7 + p);
-                    MoveBlock(1, 1, 0, 39 - p, -1, 1);
-                    MoveBlock(2, 7, 0, 31, -1, 1);
-                } else {
-                    MoveBlock(0, 6, 1, 32, 1, -1);
-                    ZeroBlock(1, 6, 0, 0);
-                    ZeroBlock(7, 7, 0, 31);
-                }
-            } else if (in) {
-                ContentRow(0, 19 - p, 58 - p, L - p - 1, -19 + p);
-                MoveBlock(1, 1, 0, std::max<ll>(65 - p, 62), -1, 1);
-                MoveBlock(2, 47, 0, 62, -1, 1);
+        } else if (in) {
+            MoveBlock(0, 15, 4, 47, 0, -2);
+            ContentColumn(0, 15, 2, L - p - 2);
+            ContentColumn(0, 15, 3, L - p - 1);
+            ZeroBlock(0, 15, 0, 1);
+        } else {
+            MoveBlock(0, 15, 2, 47, 0, -2);
+        }
+        break;
+    case 5: // down by one row, content rows enter at the top, bottom row first
+        if (n8) {
+            MoveBlock(1, 23, 0, 23, -1, 0);
+            if (in)
+                ContentRow(0, 0, 23, L - p - 1, 0);
+            else
+                ZeroBlock(0, 0, 0, 23);
+        } else {
+            MoveBlock(1, 47, 0, 47, -1, 0);
+            if (in) ContentRow(0, 4, 43, L - p - 1, -4);
+        }
+        break;
+    case 6: // up by one row, content rows enter at the bottom, top row first
+        if (n8) {
+            MoveBlock(0, 6, 0, 23, 1, 0);
+            if (in)
+                ContentRow(7, 0, 23, p, 0);
+            else
+                ZeroBlock(7, 7, 0, 23);
+        } else {
+            MoveBlock(0, 14, 0, 47, 1, 0);
+            if (in) ContentRow(15, 4, 43, p, -4);
+        }
+        break;
+    case 7: { // two halves from the edges toward the middle
+        const ll x = n8 ? (kind == TProgram::TTem ? 2 * CharCellWidth - 1 : 11)
+                        : 2 * CharCellWidth + CharCellWidth / 2 - 1;
+        const ll right = n8 ? 23 : 47;
+        MoveBlock(0, n - 1, 1, n8 ? 11 : 23, 0, -1);
+        MoveBlock(0, n - 1, n8 ? 12 : 24, n8 ? 22 : 46, 0, 1);
+        if (in) {
+            if (x - p >= 0) {
+                ContentColumn(0, n - 1, 0, x - p);
+                ContentColumn(0, n - 1, right, x + 1 + p);
             } else {
-                MoveBlock(0, 46, 1, 47, 1, -1);
+                ZeroBlock(0, n - 1, 0, 0);
             }
-            break;
-        case 10:
-            if (n8) {
-                if (in) {
-                    MoveBlock(0, 5, 0, 32, 1, 1);
-                    MoveBlock(6, 6, 6 - p, 39 - p, 1, 1);
-                    ContentRow(7, 7 - p, 40 - p, p, -7 + p);
-                } else {
-                    ZeroBlock(0, 0, 0, 32);
-                    MoveBlock(1, 9, 1, 33, -1, -1);
-                    ZeroBlock(1, 8, 0, 0);
-                }
-            } else if (in) {
-                MoveBlock(0, 13, 0, 63, 1, 1);
-                MoveBlock(14, 14, 18 - p, 65 - p, 1, 1);
-                ContentRow(15, 19 - p, 58 - p, p, -19 + p);
+        } else if (n8) {
+            ZeroBlock(0, 7, 0, 0);
+            ZeroBlock(0, 7, 23, 23);
+        }
+        break;
+    }
+    case 8: // unfold from the middle toward both edges
+        if (n8) {
+            MoveBlock(0, 7, 0, 10, 0, 1);
+            MoveBlock(0, 7, 13, 23, 0, -1);
+            if (in) {
+                ContentColumn(0, 7, 11, p);
+                ContentColumn(0, 7, 12, 23 - p);
             } else {
-                MoveBlock(1, 47, 1, 47, -1, -1);
+                ZeroBlock(0, 7, 11, 12);
             }
-            break;
-        case 11:
-            if (n8) {
-                if (in) {
-                    ZeroBlock(0, 0, 0, p - 1);
-                    ContentRow(0, p, 32 + p, L - p - 1, -p);
-                    MoveBlock(1, 7, 1, 33, -1, -1);
-                    ZeroBlock(1, 6, 0, 0);
-                } else {
-                    MoveBlock(0, 8, 0, 32, 1, 1);
-                }
-            } else if (in) {
+        } else if (in) {
+            MoveBlock(0, 15, 4, 22, 0, 1);
+            MoveBlock(0, 15, 25, 43, 0, -1);
+            ContentColumn(0, 15, 23, p);
+            ContentColumn(0, 15, 24, 39 - p);
+        } else {
+            MoveBlock(0, 15, 0, 22, 0, 1);
+            MoveBlock(0, 15, 25, 47, 0, -1);
+            ZeroBlock(0, 15, 23, 24);
+        }
+        break;
+    case 9:
+        if (n8) {
+            if (in) {
+                ContentRow(0, 7 - p, 40 - p, L - p - 1, -7 + p);
+                MoveBlock(1, 1, 0, 39 - p, -1, 1);
+                MoveBlock(2, 7, 0, 31, -1, 1);
+            } else {
+                MoveBlock(0, 6, 1, 32, 1, -1);
+                ZeroBlock(1, 6, 0, 0);
+                ZeroBlock(7, 7, 0, 31);
+            }
+        } else if (in) {
+            ContentRow(0, 19 - p, 58 - p, L - p - 1, -19 + p);
+            MoveBlock(1, 1, 0, std::max<ll>(65 - p, 62), -1, 1);
+            MoveBlock(2, 47, 0, 62, -1, 1);
+        } else {
+            MoveBlock(0, 46, 1, 47, 1, -1);
+        }
+        break;
+    case 10:
+        if (n8) {
+            if (in) {
+                MoveBlock(0, 5, 0, 32, 1, 1);
+                MoveBlock(6, 6, 6 - p, 39 - p, 1, 1);
+                ContentRow(7, 7 - p, 40 - p, p, -7 + p);
+            } else {
+                ZeroBlock(0, 0, 0, 32);
+                MoveBlock(1, 9, 1, 33, -1, -1);
+                ZeroBlock(1, 8, 0, 0);
+            }
+        } else if (in) {
+            MoveBlock(0, 13, 0, 63, 1, 1);
+            MoveBlock(14, 14, 18 - p, 65 - p, 1, 1);
+            ContentRow(15, 19 - p, 58 - p, p, -19 + p);
+        } else {
+            MoveBlock(1, 47, 1, 47, -1, -1);
+        }
+        break;
+    case 11:
+        if (n8) {
+            if (in) {
                 ZeroBlock(0, 0, 0, p - 1);
-                ContentRow(0, p, 39 + p, L - p - 1, -p);
-                ZeroBlock(0, 0, 40 + p, 62);
-                MoveBlock(1, 47, 1, 63, -1, -1);
-                ZeroBlock(1, 46, 0, 0);
+                ContentRow(0, p, 32 + p, L - p - 1, -p);
+                MoveBlock(1, 7, 1, 33, -1, -1);
+                ZeroBlock(1, 6, 0, 0);
             } else {
-                MoveBlock(0, 46, 0, 62, 1, 1);
+                MoveBlock(0, 8, 0, 32, 1, 1);
             }
-            break;
-        case 12:
-            if (n8) {
-                if (in) {
-                    MoveBlock(0, 6, 1, 32, 1, -1);
-                    ZeroBlock(1, 6, 0, 0);
-                    ZeroBlock(7, 7, 0, p - 1);
-                    ContentRow(7, p, 32 + p, p, -p);
-                } else {
-                    ZeroBlock(0, 0, 1, 32);
-                    MoveBlock(1, 8, 0, 31, -1, 1);
-                    ZeroBlock(1, 7, 32, 32);
-                }
-            } else if (in) {
-                MoveBlock(1, 14, 1, 62, 1, -1);
-                ZeroBlock(2, 14, 0, 0);
-                ZeroBlock(15, 15, 0, p - 1);
-                ContentRow(15, p, 39 + p, p, -p);
-                ZeroBlock(15, 15, 40 + p, 61);
-            } else {
-                MoveBlock(1, 47, 0, 62, -1, 1);
-            }
-            break;
-        case 13:  // the character window moves down
-            MoveBlock(1, n8 ? 7 : 47, wa, wb, -1, 0);
+        } else if (in) {
+            ZeroBlock(0, 0, 0, p - 1);
+            ContentRow(0, p, 39 + p, L - p - 1, -p);
+            ZeroBlock(0, 0, 40 + p, 62);
+            MoveBlock(1, 47, 1, 63, -1, -1);
+            ZeroBlock(1, 46, 0, 0);
+        } else {
+            MoveBlock(0, 46, 0, 62, 1, 1);
+        }
+        break;
+    case 12:
+        if (n8) {
             if (in) {
-                if (L - p > 0) ContentRow(0, wa, wb, L - p - 1, 0);
-            } else if (n8) {
-                ZeroBlock(0, 0, wa, wb);
-            }
-            break;
-        case 14:  // the character window moves up
-            MoveBlock(0, n8 ? 6 : 14, wa, wb, 1, 0);
-            if (in) ContentRow(n8 ? 7 : 15, wa, wb, p, 0);
-            else if (n8) ZeroBlock(7, 7, wa, wb);
-            break;
-        case 15:  // every character cell uncovered from its right edge
-            if (!in) {
-                if (n8) ZeroBlock(0, 7, 0, 32);
-                else ZeroBlock(0, 47, 0, 63);
-            } else if (!n8) {
-                for (ll i = 0; i < 6; ++i) ContentColumn(0, 15, 7 - p + 8 * i, 7 - p + 8 * i);
-            } else if (kind == TProgram::TTem) {
-                const ll k = 5 - p;
-                for (ll i = 0; i < 4; ++i) ContentColumn(0, 7, k + 6 * i, k + 6 * i);
+                MoveBlock(0, 6, 1, 32, 1, -1);
+                ZeroBlock(1, 6, 0, 0);
+                ZeroBlock(7, 7, 0, p - 1);
+                ContentRow(7, p, 32 + p, p, -p);
             } else {
-                const ll k = 4 - p;
-                for (const ll c : {k, k + 5, k + 14, k + 19}) ContentColumn(0, 7, c, c);
-                if (p > 0) ContentColumn(0, 7, k + 10, k + 10);
+                ZeroBlock(0, 0, 1, 32);
+                MoveBlock(1, 8, 0, 31, -1, 1);
+                ZeroBlock(1, 7, 32, 32);
             }
-            break;
-        case 17:  // uncover from the right edge, then blank from the left edge
-            if (in) {
-                const ll last = n8 ? 23 : 47;
-                if (p >= 0 && p <= last) ContentColumn(0, n - 1, last - p, last - p);
-            } else {
-                const ll q = p - (n8 ? 24 : 48);
-                if (q >= 0 && q <= (n8 ? 32 : 47)) ZeroBlock(0, n - 1, q, q);
-            }
-            break;
-        default:
-            break;
+        } else if (in) {
+            MoveBlock(1, 14, 1, 62, 1, -1);
+            ZeroBlock(2, 14, 0, 0);
+            ZeroBlock(15, 15, 0, p - 1);
+            ContentRow(15, p, 39 + p, p, -p);
+            ZeroBlock(15, 15, 40 + p, 61);
+        } else {
+            MoveBlock(1, 47, 0, 62, -1, 1);
+        }
+        break;
+    case 13: // the character window moves down
+        MoveBlock(1, n8 ? 7 : 47, wa, wb, -1, 0);
+        if (in) {
+            if (L - p > 0) ContentRow(0, wa, wb, L - p - 1, 0);
+        } else if (n8) {
+            ZeroBlock(0, 0, wa, wb);
+        }
+        break;
+    case 14: // the character window moves up
+        MoveBlock(0, n8 ? 6 : 14, wa, wb, 1, 0);
+        if (in)
+            ContentRow(n8 ? 7 : 15, wa, wb, p, 0);
+        else if (n8)
+            ZeroBlock(7, 7, wa, wb);
+        break;
+    case 15: // every character cell uncovered from its right edge
+        if (!in) {
+            if (n8)
+                ZeroBlock(0, 7, 0, 32);
+            else
+                ZeroBlock(0, 47, 0, 63);
+        } else if (!n8) {
+            for (ll i = 0; i < 6; ++i)
+                ContentColumn(0, 15, 7 - p + 8 * i, 7 - p + 8 * i);
+        } else if (kind == TProgram::TTem) {
+            const ll k = 5 - p;
+            for (ll i = 0; i < 4; ++i)
+                ContentColumn(0, 7, k + 6 * i, k + 6 * i);
+        } else {
+            const ll k = 4 - p;
+            for (const ll c : {k, k + 5, k + 14, k + 19})
+                ContentColumn(0, 7, c, c);
+            if (p > 0) ContentColumn(0, 7, k + 10, k + 10);
+        }
+        break;
+    case 17: // uncover from the right edge, then blank from the left edge
+        if (in) {
+            const ll last = n8 ? 23 : 47;
+            if (p >= 0 && p <= last) ContentColumn(0, n - 1, last - p, last - p);
+        } else {
+            const ll q = p - (n8 ? 24 : 48);
+            if (q >= 0 && q <= (n8 ? 32 : 47)) ZeroBlock(0, n - 1, q, q);
+        }
+        break;
+    default:
+        break;
     }
 }

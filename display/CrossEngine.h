@@ -21,7 +21,7 @@ struct TStepTimer {
 };
 
 class CrossEngine {
-public:
+  public:
     using ReportHandler = std::function<void(CrossEngine& Sender, bool State)>;
     using TimerHandler = std::function<void(const TStepTimer& Timer)>;
 
@@ -85,7 +85,7 @@ public:
     void DrawStaticBandClamped(std::int32_t ContentWidth);
 
     // ---- The picture: pixels 0xFFRRGGBB, row after row ----
-    int Width() const { return FWidth; }  // the control's width and height, 12N
+    int Width() const { return FWidth; } // the control's width and height, 12N
     int PictureWidth() const { return pictureWidth_; }
     int PictureHeight() const { return pictureHeight_; }
     const std::uint32_t* Pixels() const { return picture_.data(); }
@@ -100,7 +100,7 @@ public:
     // ---- Play state, open for the widget and for inspection ----
     std::int32_t TimeDisplay_StayTime = 0;
     std::uint8_t TimeDisplay_Flag = 0;
-    std::uint32_t TimeDisplay_start = 0;  // unsigned: elapsed time wraps without overflow
+    std::uint32_t TimeDisplay_start = 0; // unsigned: elapsed time wraps without overflow
     std::uint32_t TimeDisplay_End = 0;
     std::int32_t TimeDisplay_Sum = 0;
     bool TimeDisplay_isbool = true;
@@ -139,7 +139,7 @@ public:
     QString RenderTemperature(const CharCell& cell);
     QString RenderText(const CharCell& cell);
 
-private:
+  private:
     // Setup
     void InitCrossLed(std::uint16_t modeWidth);
     void ApplyModeWidth(std::uint16_t modeWidth);
@@ -177,8 +177,8 @@ private:
     // Rendering helpers
     QString RenderContent(TProgram kind, QString text, const CharCell& cell);
     void AllocateContent(std::size_t columns);
-    std::uint8_t ContentAt(long long r, long long c) const;  // 0 outside the matrix
-    std::uint8_t BufferAt(long long r, long long c) const;   // 0 outside the buffer
+    std::uint8_t ContentAt(long long r, long long c) const; // 0 outside the matrix
+    std::uint8_t BufferAt(long long r, long long c) const;  // 0 outside the buffer
 
     // Painting primitives, clipped to the picture
     void FillRect(long long left, long long top, long long right, long long bottom, TColor color);
@@ -223,7 +223,7 @@ private:
     int pictureWidth_ = 0;
     int pictureHeight_ = 0;
     std::vector<std::uint32_t> picture_;
-    std::vector<std::uint8_t> snapshot_;  // pingmu as it was before the current ShiftBand
+    std::vector<std::uint8_t> snapshot_; // pingmu as it was before the current ShiftBand
     int snapshotRows_ = 0;
     int snapshotCols_ = 0;
 };

@@ -9,12 +9,18 @@
 
 int GifSpeedPercent(int speedCode) {
     switch (speedCode) {
-        case 1: return 305;
-        case 2: return 203;
-        case 3: return 153;
-        case 5: return 101;
-        case 7: return 70;
-        default: return 100;  // no caller passes another code; play at the file's own pace
+    case 1:
+        return 305;
+    case 2:
+        return 203;
+    case 3:
+        return 153;
+    case 5:
+        return 101;
+    case 7:
+        return 70;
+    default:
+        return 100; // no caller passes another code; play at the file's own pace
     }
 }
 
@@ -26,9 +32,13 @@ QString GifFileName(const QString& fileName) {
     return name;
 }
 
-TFLCrossImage::TFLCrossImage(QWidget* parent) : QLabel(parent) { setAlignment(Qt::AlignCenter); }
+TFLCrossImage::TFLCrossImage(QWidget* parent) : QLabel(parent) {
+    setAlignment(Qt::AlignCenter);
+}
 
-TFLCrossImage::~TFLCrossImage() { ClearPicture(); }
+TFLCrossImage::~TFLCrossImage() {
+    ClearPicture();
+}
 
 void TFLCrossImage::ClearPicture() {
     QMovie* old = movie_;
@@ -42,7 +52,7 @@ void TFLCrossImage::ClearPicture() {
 
 void TFLCrossImage::PlayGif(const QString& FileName, int Speed) {
     const QString name = GifFileName(FileName);
-    const QFileInfo info(name);  // exists() follows symbolic links
+    const QFileInfo info(name); // exists() follows symbolic links
     if (!info.exists() || !info.isFile()) {
         ClearPicture();
         return;

@@ -14,7 +14,7 @@ QString GifFileName(const QString& fileName);
 
 class TFLCrossImage : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit TFLCrossImage(QWidget* parent = nullptr);
     ~TFLCrossImage() override;
 
@@ -25,7 +25,7 @@ public:
     // The running picture, or null when the control shows nothing.
     QMovie* Movie() const { return movie_; }
 
-private:
+  private:
     void ClearPicture();
 
     QMovie* movie_ = nullptr;

@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ini.updateFile(&error)) Fuzz::Fail("saving to the scratch folder failed", error);
 
     IniFile again(path);
-    if (again.readString(section, key, QString()) != value) Fuzz::Fail("a written value did not read back", section);
+    if (again.readString(section, key, QString()) != value)
+        Fuzz::Fail("a written value did not read back", section);
     Values after = allValues(again);
     after.remove(section.toLower() + QLatin1Char('\n') + key.toLower());
     Values expected = before;

@@ -36,13 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The same bytes as a language file: every section and key reads.
     IniFile ini(path);
     for (const QString& section : ini.readSections())
-        for (const QString& key : ini.readSection(section)) ini.readString(section, key, QString());
+        for (const QString& key : ini.readSection(section))
+            ini.readString(section, key, QString());
 
     // Rewrite one line: the others read as before.
     if (lines.isEmpty()) return 0;
     const int line = 1 + lineChoice % lines.size();
     const QString text = QStringLiteral("NEW,25,25,1,48");
-    if (!UpgradePackage::ReplaceListLine(path, line, text, &error)) Fuzz::Fail("rewriting a list line failed", error);
+    if (!UpgradePackage::ReplaceListLine(path, line, text, &error))
+        Fuzz::Fail("rewriting a list line failed", error);
     QStringList after;
     if (!Language::LoadListFile(path, &after, &error)) Fuzz::Fail("a rewritten list does not read", error);
     QStringList expected = lines;

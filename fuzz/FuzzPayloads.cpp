@@ -30,12 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool bcd;
     };
     const Expect commands[] = {
-        {Cmd::TCmd_SyncTime, 7, true},         {Cmd::TCmd_Nor_Bright, -1, false},
-        {Cmd::TCmd_Spe_Bright, -1, false},     {Cmd::TCmd_Nor_WorkingHour, 56, true},
-        {Cmd::TCmd_Spe_WorkingHour, -1, false}, {Cmd::TCmd_Nor_PowerOnTime, 2, true},
-        {Cmd::TCmd_Nor_PowerOffTime, 2, true}, {Cmd::TCmd_TempCorrect, -1, false},
-        {Cmd::TCmd_ShowSNAndSoftVersion, -1, false}, {Cmd::TCmd_ShowHardVersion, -1, false},
-        {Cmd::TCmd_UpgradeFirmware, -1, false}, {Cmd::TCmd_Over, -1, false},
+        {Cmd::TCmd_SyncTime, 7, true},
+        {Cmd::TCmd_Nor_Bright, -1, false},
+        {Cmd::TCmd_Spe_Bright, -1, false},
+        {Cmd::TCmd_Nor_WorkingHour, 56, true},
+        {Cmd::TCmd_Spe_WorkingHour, -1, false},
+        {Cmd::TCmd_Nor_PowerOnTime, 2, true},
+        {Cmd::TCmd_Nor_PowerOffTime, 2, true},
+        {Cmd::TCmd_TempCorrect, -1, false},
+        {Cmd::TCmd_ShowSNAndSoftVersion, -1, false},
+        {Cmd::TCmd_ShowHardVersion, -1, false},
+        {Cmd::TCmd_UpgradeFirmware, -1, false},
+        {Cmd::TCmd_Over, -1, false},
         {Cmd::TCom_Contour, -1, false},
     };
     for (const Expect& e : commands) {
@@ -53,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A brightness goes out as its own value or not at all, never cut to its low byte.
     const Protocol::PayloadResult bright = Protocol::DataDecode({}, Cmd::TCmd_Nor_Bright, 0, now);
     if (bright.ok() && std::uint8_t(bright.Payload.at(0)) != IniCrossConfigOptions.Nor_BrightnessValue())
-        Fuzz::Fail("a brightness sent as another value", QString::number(IniCrossConfigOptions.Nor_BrightnessValue()));
+        Fuzz::Fail("a brightness sent as another value",
+                   QString::number(IniCrossConfigOptions.Nor_BrightnessValue()));
     return 0;
 }

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (error.isEmpty()) Fuzz::Fail("a refused program without a message");
         return 0;
     }
-    if (content->Items.size() > std::size_t(ProgramFile::MaxItems)) Fuzz::Fail("more items than a file can number");
+    if (content->Items.size() > std::size_t(ProgramFile::MaxItems))
+        Fuzz::Fail("more items than a file can number");
 
     const ProgramFile::ProgramSettings settings = content->Settings.value_or(ProgramFile::ProgramSettings());
     // What opening takes into settings that keep every rule keeps every rule too.
@@ -33,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     current.Nor_WorkingHourPowerCheckedValue = true;
     current.Nor_WorkingHourPowerOnTimeValue = QStringLiteral("08:00");
     current.Nor_WorkingHourPowerOFFTimeValue = QStringLiteral("21:00");
-    if (!ProgramFile::SettingProblems(ProgramFile::TakeSettings(settings, current, content->UnreadSettings)).empty())
+    if (!ProgramFile::SettingProblems(ProgramFile::TakeSettings(settings, current, content->UnreadSettings))
+             .empty())
         Fuzz::Fail("settings taken from a file break a rule");
     const auto again = ProgramFile::Encode(content->Items, settings, QStringLiteral("Fuzz"), &error);
     if (!again) return 0; // refused with a message: nothing was written

@@ -12,14 +12,17 @@ namespace {
 
 RadioLibrary& radio() {
     static RadioLibrary* library = new RadioLibrary();
-    if (!library->loaded()) Fuzz::Fail("the radio library does not load", QString::fromStdString(library->error));
+    if (!library->loaded())
+        Fuzz::Fail("the radio library does not load", QString::fromStdString(library->error));
     return *library;
 }
 
-std::vector<std::uint8_t> toBytes(const QByteArray& a) { return {a.begin(), a.end()}; }
+std::vector<std::uint8_t> toBytes(const QByteArray& a) {
+    return {a.begin(), a.end()};
+}
 
-const char* const driverCalls[] = {"FT_Write", "FT_Read", "FT_GetStatus", "FT_Open", "FT_SetBitMode",
-                                   "FT_SetBaudRate", "FT_ListDevices"};
+const char* const driverCalls[] = {"FT_Write",      "FT_Read",        "FT_GetStatus",  "FT_Open",
+                                   "FT_SetBitMode", "FT_SetBaudRate", "FT_ListDevices"};
 
 } // namespace
 
@@ -36,15 +39,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool faults = false;
     for (int step = 0; step < 32 && !in.empty(); ++step) {
         switch (in.byte() % 8) {
-        case 0: lib.Wireless_Initialize(); break;
-        case 1: lib.Wireless_Open(); break;
+        case 0:
+            lib.Wireless_Initialize();
+            break;
+        case 1:
+            lib.Wireless_Open();
+            break;
         case 2:
             lib.Wireless_Close();
             injected.clear();
             break;
         case 3: {
             QByteArray block = in.bytes(255);
-            for (int k = in.byte() % 3; k > 0; --k) block += block; // blocks past one packet too
+            for (int k = in.byte() % 3; k > 0; --k)
+                block += block; // blocks past one packet too
             const unsigned before = SimFtdi_PacketCount();
             const std::uint8_t result = lib.send(toBytes(block));
             if (result == 0 && !faults) {
@@ -84,7 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             SimFtdi_FailCall(driverCalls[in.byte() % 7], in.byte() % 8, 1 + in.byte() % 3);
             faults = true;
             break;
-        case 7: SimFtdi_SetTxBusyReads(in.byte() % 4); break;
+        case 7:
+            SimFtdi_SetTxBusyReads(in.byte() % 4);
+            break;
         }
     }
     lib.Wireless_Close();

@@ -1,8 +1,8 @@
 // Registration files on any bytes: the list reader reads them within its bounds or refuses them
 // with a message, what it reads is written and read back to the same rows, and the address list
 // made of their serial cells holds only whole ten-character addresses.
-#include "Serials.h"
 #include "FuzzSupport.h"
+#include "Serials.h"
 #include "TextGridFormat.h"
 
 namespace {
@@ -33,12 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (read.size() > TextGridFormat::MaxRows) Fuzz::Fail("a list read past its bound of rows");
     QStringList serials;
-    for (const QStringList& row : read) serials.append(row.value(1));
+    for (const QStringList& row : read)
+        serials.append(row.value(1));
     QStringList skipped;
     const QByteArray addresses = Serials::Join(serials, &skipped);
-    if (addresses.size() % Serials::Length != 0) Fuzz::Fail("an address list that is no whole number of addresses");
+    if (addresses.size() % Serials::Length != 0)
+        Fuzz::Fail("an address list that is no whole number of addresses");
     for (qsizetype at = 0; at < addresses.size(); at += Serials::Length)
         if (!serials.contains(QString::fromLatin1(addresses.mid(at, Serials::Length))))
-            Fuzz::Fail("an address that is no registered serial", QString::fromLatin1(addresses.mid(at, Serials::Length)));
+            Fuzz::Fail("an address that is no registered serial",
+                       QString::fromLatin1(addresses.mid(at, Serials::Length)));
     return 0;
 }

@@ -17,20 +17,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Protocol::FrameCrc(unstuffed);
 
     // Stuffing and unstuffing are inverse on whole frames.
-    const QByteArray frame = QByteArray(1, char(Protocol::FrameDelimiter)) + raw + char(Protocol::FrameDelimiter);
-    if (Protocol::Escape_Anti(Protocol::Escape(frame)) != frame) Fuzz::Fail("unstuffing does not undo stuffing");
+    const QByteArray frame =
+        QByteArray(1, char(Protocol::FrameDelimiter)) + raw + char(Protocol::FrameDelimiter);
+    if (Protocol::Escape_Anti(Protocol::Escape(frame)) != frame)
+        Fuzz::Fail("unstuffing does not undo stuffing");
     if (Protocol::Escape(frame) != CrossFrames::Stuff(frame)) Fuzz::Fail("stuffing differs from the cross's");
     if (unstuffed != CrossFrames::Unstuff(raw)) Fuzz::Fail("unstuffing differs from the cross's");
 
     // A frame built for a payload carries it, its length and its check sum.
     const QByteArray payload = raw.left(1000);
-    const auto cmd = static_cast<TProgramSendCmd>(command % (int(TProgramSendCmd::TCmd_TransportAnmiFrame) + 1));
+    const auto cmd =
+        static_cast<TProgramSendCmd>(command % (int(TProgramSendCmd::TCmd_TransportAnmiFrame) + 1));
     const QByteArray built = Protocol::Decode(payload, cmd, TProgramSendDirection::TPC2Device, "AB123-4567");
-    if (built != CrossFrames::Encode(CrossFrames::FromHost, "AB123-4567", Protocol::GetCmd2Byte(cmd), payload))
+    if (built !=
+        CrossFrames::Encode(CrossFrames::FromHost, "AB123-4567", Protocol::GetCmd2Byte(cmd), payload))
         Fuzz::Fail("a built frame differs from the cross's encoding");
     const QByteArray u = Protocol::Escape_Anti(built);
     if (u.size() != payload.size() + Protocol::FrameOverhead) Fuzz::Fail("a built frame of the wrong length");
-    if (u.mid(Protocol::PayloadOffset, payload.size()) != payload) Fuzz::Fail("a built frame lost its payload");
+    if (u.mid(Protocol::PayloadOffset, payload.size()) != payload)
+        Fuzz::Fail("a built frame lost its payload");
     const std::uint16_t crc = Protocol::FrameCrc(u.mid(1, u.size() - 4));
     if (std::uint8_t(u[u.size() - 3]) != (crc >> 8) || std::uint8_t(u[u.size() - 2]) != (crc & 0xFF))
         Fuzz::Fail("a built frame with a wrong check sum");
@@ -48,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The sign's reply to that frame, whatever its payload, answers it.
     const QByteArray reply = Protocol::Decode(payload.isEmpty() ? QByteArray(1, '\0') : payload, cmd,
                                               TProgramSendDirection::TDevice2PC, "AB123-4567");
-    if (!Protocol::CheckReply(reply, Protocol::IdentityOf(reply)).answers()) Fuzz::Fail("a sound reply not read");
+    if (!Protocol::CheckReply(reply, Protocol::IdentityOf(reply)).answers())
+        Fuzz::Fail("a sound reply not read");
     return 0;
 }

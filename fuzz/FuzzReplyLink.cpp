@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     clock.at(at, [&] { sim.injectReport(sim.crossPath(), report); });
 
     AckReceived = false;
-    const QByteArray frame = Protocol::Decode(QByteArray(1, '\x05'), cmd, TProgramSendDirection::TPC2Device, address);
+    const QByteArray frame =
+        Protocol::Decode(QByteArray(1, '\x05'), cmd, TProgramSendDirection::TPC2Device, address);
     SendInProgress = true;
     const bool acknowledged = link.WriteToLed(frame, std::uint16_t(frame.size()));
     const bool expected = CrossFrames::Acknowledges(report, Protocol::GetCmd2Byte(cmd), address);

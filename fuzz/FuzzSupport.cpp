@@ -35,7 +35,8 @@ QString WriteScratchFile(const QString& relative, const QByteArray& bytes) {
 
 void ClearScratchFolder() {
     QDir dir(ScratchFolder());
-    for (const QFileInfo& info : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+    for (const QFileInfo& info :
+         dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
         if (info.isDir() && !info.isSymLink())
             QDir(info.filePath()).removeRecursively();
         else

@@ -22,7 +22,7 @@ void ClearScratchFolder();
 
 // Reads the fuzzer's bytes front to back; past the end every read gives zero or empty.
 class Input {
-public:
+  public:
     Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     bool empty() const { return pos_ >= size_; }
     std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
@@ -31,7 +31,7 @@ public:
     QByteArray bytes(std::size_t max);
     QByteArray rest();
 
-private:
+  private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t pos_ = 0;

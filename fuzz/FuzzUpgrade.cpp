@@ -26,11 +26,13 @@ QByteArray buildArchive(const QList<QPair<QByteArray, QByteArray>>& entries) {
         return {};
     }
     for (const auto& entry : entries) {
-        zip_source_t* data = zip_source_buffer(archive, entry.second.constData(), zip_uint64_t(entry.second.size()), 0);
+        zip_source_t* data =
+            zip_source_buffer(archive, entry.second.constData(), zip_uint64_t(entry.second.size()), 0);
         if (!data) continue;
         const bool folder = entry.first.endsWith('/');
-        const zip_int64_t index = folder ? zip_dir_add(archive, entry.first.constData(), ZIP_FL_ENC_UTF_8)
-                                         : zip_file_add(archive, entry.first.constData(), data, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index =
+            folder ? zip_dir_add(archive, entry.first.constData(), ZIP_FL_ENC_UTF_8)
+                   : zip_file_add(archive, entry.first.constData(), data, ZIP_FL_ENC_UTF_8);
         if (folder || index < 0) zip_source_free(data);
     }
     QByteArray out;
@@ -39,7 +41,8 @@ QByteArray buildArchive(const QList<QPair<QByteArray, QByteArray>>& entries) {
     } else if (zip_source_open(buffer) == 0) { // an archive of no entries leaves nothing to open
         char chunk[4096];
         zip_int64_t n;
-        while ((n = zip_source_read(buffer, chunk, sizeof chunk)) > 0) out.append(chunk, qsizetype(n));
+        while ((n = zip_source_read(buffer, chunk, sizeof chunk)) > 0)
+            out.append(chunk, qsizetype(n));
         zip_source_close(buffer);
     }
     zip_source_free(buffer);
@@ -51,7 +54,8 @@ QStringList filesBelow(const QString& root) {
     QStringList out;
     QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
-    while (it.hasNext()) out << QDir(root).relativeFilePath(it.next());
+    while (it.hasNext())
+        out << QDir(root).relativeFilePath(it.next());
     return out;
 }
 
@@ -69,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         archive = in.rest();
     } else {
         // A generated tree: names and contents from the input, some shaped like a real package.
-        static const char* const shapes[] = {"bin/", "AnimData/25/", "AnimData/25/ABC/", "AnimData/25/flash/", ""};
+        static const char* const shapes[] = {"bin/", "AnimData/25/", "AnimData/25/ABC/", "AnimData/25/flash/",
+                                             ""};
         QList<QPair<QByteArray, QByteArray>> entries;
         while (!in.empty() && entries.size() < 64) {
             const QByteArray name = QByteArray(shapes[in.byte() % 5]) + in.bytes(24);
@@ -97,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString packageRelative = QDir(Fuzz::ScratchFolder()).relativeFilePath(folder);
     for (const QString& file : filesBelow(Fuzz::ScratchFolder())) {
         if (file == QLatin1String("incoming") || file == QLatin1String("incoming/package.cross")) continue;
-        if (file == QLatin1String("Register") || file == QLatin1String("Register/RegisterSlave.txt")) continue;
+        if (file == QLatin1String("Register") || file == QLatin1String("Register/RegisterSlave.txt"))
+            continue;
         if (file == QLatin1String("UpGrade")) continue;
         if (file == packageRelative || file.startsWith(packageRelative + QLatin1Char('/'))) continue;
         Fuzz::Fail("an entry was written outside the package folder", file);

@@ -35,14 +35,19 @@ QString programFolder() {
     return withSlash(dir);
 }
 
-void setProgramFolder(const QString& folder) { overrideFolder() = folder.isEmpty() ? QString() : QDir::cleanPath(folder); }
+void setProgramFolder(const QString& folder) {
+    overrideFolder() = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+}
 
-QString resolve(const QString& relative) { return resolveIn(programFolder(), relative); }
+QString resolve(const QString& relative) {
+    return resolveIn(programFolder(), relative);
+}
 
 QString userFolder() {
     if (!overrideUserFolder().isEmpty()) return withSlash(overrideUserFolder());
     const QString program = programFolder();
-    if (QFileInfo(program).isWritable() && !QFileInfo::exists(resolve(QStringLiteral("INSTALLED")))) return program;
+    if (QFileInfo(program).isWritable() && !QFileInfo::exists(resolve(QStringLiteral("INSTALLED"))))
+        return program;
     const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     // Without a home there is nowhere else to write; the failures then name the program folder.
     return own.isEmpty() ? program : withSlash(QDir::cleanPath(own));
@@ -52,18 +57,23 @@ void setUserFolder(const QString& folder) {
     overrideUserFolder() = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
 }
 
-bool separateUserFolder() { return QDir(userFolder()) != QDir(programFolder()); }
+bool separateUserFolder() {
+    return QDir(userFolder()) != QDir(programFolder());
+}
 
-QString resolveUser(const QString& relative) { return resolveIn(userFolder(), relative); }
+QString resolveUser(const QString& relative) {
+    return resolveIn(userFolder(), relative);
+}
 
 QString makeFolder(const QString& given, QString* reason) {
     const QString folder = QDir::cleanPath(given);
     if (QFileInfo(folder).isDir()) return QString();
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()),
+                                        error);
     if (!error && QFileInfo(folder).isDir()) return QString();
-    const QString why = error ? QString::fromLocal8Bit(error.message().c_str())
-                              : FileTexts::Text(FileTexts::NameInTheWay);
+    const QString why =
+        error ? QString::fromLocal8Bit(error.message().c_str()) : FileTexts::Text(FileTexts::NameInTheWay);
     if (reason) *reason = why;
     return FileTexts::Text(FileTexts::CannotCreateFolder).arg(QDir::toNativeSeparators(folder), why);
 }
@@ -80,8 +90,9 @@ void copyIfMissing(const QString& from, const QString& to, QStringList* problems
     }
     QFile source(from);
     if (!source.copy(to)) {
-        problems->append(FileTexts::Text(FileTexts::CannotCopy)
-                             .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to), source.errorString()));
+        problems->append(
+            FileTexts::Text(FileTexts::CannotCopy)
+                .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to), source.errorString()));
         return;
     }
     QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -93,8 +104,8 @@ void copyFolderIfMissing(const QString& from, const QString& to, QStringList* pr
         problems->append(folderProblem);
         return;
     }
-    const QFileInfoList entries =
-        QDir(from).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    const QFileInfoList entries = QDir(from).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo& entry : entries) {
         const QString target = to + QLatin1Char('/') + entry.fileName();
         if (entry.isDir())
@@ -127,7 +138,8 @@ QStringList prepareUserFolder() {
     }
     // Of the language folders only the animation lists are rewritten (by upgrades).
     const QString languages = resolve(QStringLiteral("language"));
-    for (const QFileInfo& language : QDir(languages).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QFileInfo& language :
+         QDir(languages).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString list = resolveIn(language.filePath(), QStringLiteral("Animation.txt"));
         if (QFileInfo(list).isFile()) copyIfMissing(list, inUser(list), &problems);
     }
@@ -145,9 +157,8 @@ QString resolveIn(const QString& base, const QString& relative) {
         if (part == QLatin1String(".")) continue;
         QString next = current + QLatin1Char('/') + part;
         if (matching && !QFileInfo::exists(next)) {
-            const QStringList entries =
-                QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                        QDir::Name);
+            const QStringList entries = QDir(current).entryList(
+                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
             auto it = std::find_if(entries.begin(), entries.end(), [&](const QString& e) {
                 return e.compare(part, Qt::CaseInsensitive) == 0;
             });

@@ -4,7 +4,7 @@
 #include "ProgramTypes.h"
 
 class TDataClass {
-public:
+  public:
     TDataClass() = default; // the values of a freshly created item
     virtual ~TDataClass() = default;
 
@@ -37,7 +37,7 @@ public:
     TCrossProgramData toRecord() const;
     void assignFrom(const TCrossProgramData& record);
 
-private:
+  private:
     QString FProgramContent;
     std::uint8_t FProgramSpeed = 0;
     TProgram FProgramStyle = TProgram::TNone;

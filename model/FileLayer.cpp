@@ -23,7 +23,9 @@ Operations& current() {
     return ops;
 }
 
-QString reasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString reasonOf(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 // The six characters mkstemp puts in place of "XXXXXX".
 bool isTemporaryTail(const QString& tail) {
@@ -75,7 +77,9 @@ Operations SystemOperations() {
             if (errno != EINTR) return errno;
         }
     };
-    ops.setMode = [](int fd, unsigned mode) { return ::fchmod(fd, static_cast<mode_t>(mode)) < 0 ? errno : 0; };
+    ops.setMode = [](int fd, unsigned mode) {
+        return ::fchmod(fd, static_cast<mode_t>(mode)) < 0 ? errno : 0;
+    };
     ops.syncData = [](int fd) { return ::fdatasync(fd) < 0 ? errno : 0; };
     // close is not retried: after EINTR the descriptor is gone on Linux.
     ops.close = [](int fd) { return ::close(fd) < 0 ? errno : 0; };
@@ -99,7 +103,9 @@ ScopedOperations::ScopedOperations(const Operations& replacements) : previous_(c
     if (replacements.remove) ops.remove = replacements.remove;
 }
 
-ScopedOperations::~ScopedOperations() { current() = previous_; }
+ScopedOperations::~ScopedOperations() {
+    current() = previous_;
+}
 
 QString TooLargeReason(qint64 size, qint64 maxBytes) {
     return size > maxBytes ? FileTexts::Text(FileTexts::TooLarge).arg(size).arg(maxBytes)
@@ -138,7 +144,8 @@ ReadResult ReadWhole(const QString& path, QByteArray* bytes, QString* reason, qi
             data.resize(static_cast<qsizetype>(grown));
         }
         std::size_t n = 0;
-        if (const int error = ops.read(fd, data.data() + filled, static_cast<std::size_t>(data.size() - filled), &n)) {
+        if (const int error =
+                ops.read(fd, data.data() + filled, static_cast<std::size_t>(data.size() - filled), &n)) {
             ops.close(fd);
             if (reason) *reason = reasonOf(error);
             return ReadResult::Failed;
@@ -185,7 +192,8 @@ bool WriteAtomically(const QString& requested, const QByteArray& bytes, QString*
     std::size_t written = 0;
     while (!error && written < static_cast<std::size_t>(bytes.size())) {
         std::size_t n = 0;
-        error = ops.write(fd, bytes.constData() + written, static_cast<std::size_t>(bytes.size()) - written, &n);
+        error =
+            ops.write(fd, bytes.constData() + written, static_cast<std::size_t>(bytes.size()) - written, &n);
         if (!error && n == 0) error = ENOSPC; // no progress: the disk is full
         written += n;
     }

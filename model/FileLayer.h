@@ -32,13 +32,13 @@ Operations SystemOperations();
 
 // Replaces the layer while it lives (tests); the operations left empty stay the system's.
 class ScopedOperations {
-public:
+  public:
     explicit ScopedOperations(const Operations& replacements);
     ~ScopedOperations();
     ScopedOperations(const ScopedOperations&) = delete;
     ScopedOperations& operator=(const ScopedOperations&) = delete;
 
-private:
+  private:
     Operations previous_;
 };
 

@@ -31,7 +31,8 @@ TextTable& Table() {
             {"FieldNotOneByte", "the field \"%1\" holds %2: it must fit one byte, and %3."},
             {"FieldBreaksRule", "the field \"%1\" holds \"%2\": %3."},
             {"FieldEmpty", "the field \"%1\" is empty."},
-            {"LanguageFileUnread", "The language file %1 could not be read (%2); the texts stay as they were."},
+            {"LanguageFileUnread",
+             "The language file %1 could not be read (%2); the texts stay as they were."},
         });
     Q_ASSERT(table.Count() == KeyCount);
     return table;

@@ -44,16 +44,20 @@ void TIniCrossConfigOptions::LoadSettings(const IniFile* Ini) {
     FNor_WorkingHourSatValue = Ini->readString(kNorWorkingHour, QStringLiteral("SatValue"), kDefaultDayTimes);
     FNor_WorkingHourNonStopCheckedValue =
         Ini->readString(kNorWorkingHour, QStringLiteral("NonStopCheckedValue"), kDefaultDayFlags);
-    FNor_WorkingHourPowerCheckedValue = Ini->readBool(kNorWorkingHour, QStringLiteral("PowerCheckedValue"), true);
+    FNor_WorkingHourPowerCheckedValue =
+        Ini->readBool(kNorWorkingHour, QStringLiteral("PowerCheckedValue"), true);
     FNor_WorkingHourPowerOnTimeValue =
         Ini->readString(kNorWorkingHour, QStringLiteral("PowerOnTimeValue"), QStringLiteral("08:00"));
     FNor_WorkingHourPowerOFFTimeValue =
         Ini->readString(kNorWorkingHour, QStringLiteral("PowerOFFTimeValue"), QStringLiteral("21:00"));
     FSpe_WorkingHourNonStopCheckedValue =
         Ini->readString(kSpeWorkingHour, QStringLiteral("NonStopCheckedValue"), kDefaultDayFlags);
-    FSpe_WorkingHourTimeValue1 = Ini->readString(kSpeWorkingHour, QStringLiteral("TimeValue1"), kDefaultSpecialPeriod);
-    FSpe_WorkingHourTimeValue2 = Ini->readString(kSpeWorkingHour, QStringLiteral("TimeValue2"), kDefaultSpecialPeriod);
-    FSpe_WorkingHourTimeValue3 = Ini->readString(kSpeWorkingHour, QStringLiteral("TimeValue3"), kDefaultSpecialPeriod);
+    FSpe_WorkingHourTimeValue1 =
+        Ini->readString(kSpeWorkingHour, QStringLiteral("TimeValue1"), kDefaultSpecialPeriod);
+    FSpe_WorkingHourTimeValue2 =
+        Ini->readString(kSpeWorkingHour, QStringLiteral("TimeValue2"), kDefaultSpecialPeriod);
+    FSpe_WorkingHourTimeValue3 =
+        Ini->readString(kSpeWorkingHour, QStringLiteral("TimeValue3"), kDefaultSpecialPeriod);
     FMasterCrossValue = Ini->readString(kMasterCross, kValue, QStringLiteral("QX207-0001"));
     FMasterCrossEnable = Ini->readBool(kMasterCross, QStringLiteral("Enable"), true);
     FTempeCorrectValue = Ini->readInteger(kTempeCorrect, kValue, -10);
@@ -73,11 +77,13 @@ void TIniCrossConfigOptions::SaveSettings(IniFile* Ini) const {
     Ini->writeString(kNorWorkingHour, QStringLiteral("ThuValue"), FNor_WorkingHourThuValue);
     Ini->writeString(kNorWorkingHour, QStringLiteral("FriValue"), FNor_WorkingHourFriValue);
     Ini->writeString(kNorWorkingHour, QStringLiteral("SatValue"), FNor_WorkingHourSatValue);
-    Ini->writeString(kNorWorkingHour, QStringLiteral("NonStopCheckedValue"), FNor_WorkingHourNonStopCheckedValue);
+    Ini->writeString(kNorWorkingHour, QStringLiteral("NonStopCheckedValue"),
+                     FNor_WorkingHourNonStopCheckedValue);
     Ini->writeBool(kNorWorkingHour, QStringLiteral("PowerCheckedValue"), FNor_WorkingHourPowerCheckedValue);
     Ini->writeString(kNorWorkingHour, QStringLiteral("PowerOnTimeValue"), FNor_WorkingHourPowerOnTimeValue);
     Ini->writeString(kNorWorkingHour, QStringLiteral("PowerOFFTimeValue"), FNor_WorkingHourPowerOFFTimeValue);
-    Ini->writeString(kSpeWorkingHour, QStringLiteral("NonStopCheckedValue"), FSpe_WorkingHourNonStopCheckedValue);
+    Ini->writeString(kSpeWorkingHour, QStringLiteral("NonStopCheckedValue"),
+                     FSpe_WorkingHourNonStopCheckedValue);
     Ini->writeString(kSpeWorkingHour, QStringLiteral("TimeValue1"), FSpe_WorkingHourTimeValue1);
     Ini->writeString(kSpeWorkingHour, QStringLiteral("TimeValue2"), FSpe_WorkingHourTimeValue2);
     Ini->writeString(kSpeWorkingHour, QStringLiteral("TimeValue3"), FSpe_WorkingHourTimeValue3);
@@ -144,6 +150,10 @@ bool TIniCrossConfigOptions::SaveToFile(const QString& FileName, QString* ErrorM
     return true;
 }
 
-QString CrossConfigFileName() { return AppPaths::resolveUser(QStringLiteral("CrossConfig.ini")); }
+QString CrossConfigFileName() {
+    return AppPaths::resolveUser(QStringLiteral("CrossConfig.ini"));
+}
 
-void LoadCrossConfigOptions() { IniCrossConfigOptions.LoadFromFile(CrossConfigFileName()); }
+void LoadCrossConfigOptions() {
+    IniCrossConfigOptions.LoadFromFile(CrossConfigFileName());
+}

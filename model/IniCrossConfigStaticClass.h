@@ -8,53 +8,119 @@
 class IniFile;
 
 class TIniCrossConfigOptions {
-public:
+  public:
     // Every field starts empty, zero or false; LoadFromFile fills them from the file or defaults.
 
     std::int32_t Nor_BrightnessValue() const { return FNor_BrightnessValue; }
-    void setNor_BrightnessValue(std::int32_t v) { FNor_BrightnessValue = v; changed(0); }
+    void setNor_BrightnessValue(std::int32_t v) {
+        FNor_BrightnessValue = v;
+        changed(0);
+    }
     std::int32_t Spe_BrightnessValue() const { return FSpe_BrightnessValue; }
-    void setSpe_BrightnessValue(std::int32_t v) { FSpe_BrightnessValue = v; changed(1); }
+    void setSpe_BrightnessValue(std::int32_t v) {
+        FSpe_BrightnessValue = v;
+        changed(1);
+    }
     const QString& Nor_WorkingHourSunValue() const { return FNor_WorkingHourSunValue; }
-    void setNor_WorkingHourSunValue(const QString& v) { FNor_WorkingHourSunValue = v; changed(2); }
+    void setNor_WorkingHourSunValue(const QString& v) {
+        FNor_WorkingHourSunValue = v;
+        changed(2);
+    }
     const QString& Nor_WorkingHourMonValue() const { return FNor_WorkingHourMonValue; }
-    void setNor_WorkingHourMonValue(const QString& v) { FNor_WorkingHourMonValue = v; changed(3); }
+    void setNor_WorkingHourMonValue(const QString& v) {
+        FNor_WorkingHourMonValue = v;
+        changed(3);
+    }
     const QString& Nor_WorkingHourTueValue() const { return FNor_WorkingHourTueValue; }
-    void setNor_WorkingHourTueValue(const QString& v) { FNor_WorkingHourTueValue = v; changed(4); }
+    void setNor_WorkingHourTueValue(const QString& v) {
+        FNor_WorkingHourTueValue = v;
+        changed(4);
+    }
     const QString& Nor_WorkingHourWedValue() const { return FNor_WorkingHourWedValue; }
-    void setNor_WorkingHourWedValue(const QString& v) { FNor_WorkingHourWedValue = v; changed(5); }
+    void setNor_WorkingHourWedValue(const QString& v) {
+        FNor_WorkingHourWedValue = v;
+        changed(5);
+    }
     const QString& Nor_WorkingHourThuValue() const { return FNor_WorkingHourThuValue; }
-    void setNor_WorkingHourThuValue(const QString& v) { FNor_WorkingHourThuValue = v; changed(6); }
+    void setNor_WorkingHourThuValue(const QString& v) {
+        FNor_WorkingHourThuValue = v;
+        changed(6);
+    }
     const QString& Nor_WorkingHourFriValue() const { return FNor_WorkingHourFriValue; }
-    void setNor_WorkingHourFriValue(const QString& v) { FNor_WorkingHourFriValue = v; changed(7); }
+    void setNor_WorkingHourFriValue(const QString& v) {
+        FNor_WorkingHourFriValue = v;
+        changed(7);
+    }
     const QString& Nor_WorkingHourSatValue() const { return FNor_WorkingHourSatValue; }
-    void setNor_WorkingHourSatValue(const QString& v) { FNor_WorkingHourSatValue = v; changed(8); }
+    void setNor_WorkingHourSatValue(const QString& v) {
+        FNor_WorkingHourSatValue = v;
+        changed(8);
+    }
     const QString& Nor_WorkingHourNonStopCheckedValue() const { return FNor_WorkingHourNonStopCheckedValue; }
-    void setNor_WorkingHourNonStopCheckedValue(const QString& v) { FNor_WorkingHourNonStopCheckedValue = v; changed(9); }
+    void setNor_WorkingHourNonStopCheckedValue(const QString& v) {
+        FNor_WorkingHourNonStopCheckedValue = v;
+        changed(9);
+    }
     bool Nor_WorkingHourPowerCheckedValue() const { return FNor_WorkingHourPowerCheckedValue; }
-    void setNor_WorkingHourPowerCheckedValue(bool v) { FNor_WorkingHourPowerCheckedValue = v; changed(10); }
+    void setNor_WorkingHourPowerCheckedValue(bool v) {
+        FNor_WorkingHourPowerCheckedValue = v;
+        changed(10);
+    }
     const QString& Nor_WorkingHourPowerOnTimeValue() const { return FNor_WorkingHourPowerOnTimeValue; }
-    void setNor_WorkingHourPowerOnTimeValue(const QString& v) { FNor_WorkingHourPowerOnTimeValue = v; changed(11); }
+    void setNor_WorkingHourPowerOnTimeValue(const QString& v) {
+        FNor_WorkingHourPowerOnTimeValue = v;
+        changed(11);
+    }
     const QString& Nor_WorkingHourPowerOFFTimeValue() const { return FNor_WorkingHourPowerOFFTimeValue; }
-    void setNor_WorkingHourPowerOFFTimeValue(const QString& v) { FNor_WorkingHourPowerOFFTimeValue = v; changed(12); }
+    void setNor_WorkingHourPowerOFFTimeValue(const QString& v) {
+        FNor_WorkingHourPowerOFFTimeValue = v;
+        changed(12);
+    }
     const QString& Spe_WorkingHourNonStopCheckedValue() const { return FSpe_WorkingHourNonStopCheckedValue; }
-    void setSpe_WorkingHourNonStopCheckedValue(const QString& v) { FSpe_WorkingHourNonStopCheckedValue = v; changed(13); }
+    void setSpe_WorkingHourNonStopCheckedValue(const QString& v) {
+        FSpe_WorkingHourNonStopCheckedValue = v;
+        changed(13);
+    }
     const QString& Spe_WorkingHourTimeValue1() const { return FSpe_WorkingHourTimeValue1; }
-    void setSpe_WorkingHourTimeValue1(const QString& v) { FSpe_WorkingHourTimeValue1 = v; changed(14); }
+    void setSpe_WorkingHourTimeValue1(const QString& v) {
+        FSpe_WorkingHourTimeValue1 = v;
+        changed(14);
+    }
     const QString& Spe_WorkingHourTimeValue2() const { return FSpe_WorkingHourTimeValue2; }
-    void setSpe_WorkingHourTimeValue2(const QString& v) { FSpe_WorkingHourTimeValue2 = v; changed(15); }
+    void setSpe_WorkingHourTimeValue2(const QString& v) {
+        FSpe_WorkingHourTimeValue2 = v;
+        changed(15);
+    }
     const QString& Spe_WorkingHourTimeValue3() const { return FSpe_WorkingHourTimeValue3; }
-    void setSpe_WorkingHourTimeValue3(const QString& v) { FSpe_WorkingHourTimeValue3 = v; changed(16); }
+    void setSpe_WorkingHourTimeValue3(const QString& v) {
+        FSpe_WorkingHourTimeValue3 = v;
+        changed(16);
+    }
     const QString& MasterCrossValue() const { return FMasterCrossValue; }
-    void setMasterCrossValue(const QString& v) { FMasterCrossValue = v; changed(17); }
+    void setMasterCrossValue(const QString& v) {
+        FMasterCrossValue = v;
+        changed(17);
+    }
     bool MasterCrossEnable() const { return FMasterCrossEnable; }
-    void setMasterCrossEnable(bool v) { FMasterCrossEnable = v; changed(18); }
+    void setMasterCrossEnable(bool v) {
+        FMasterCrossEnable = v;
+        changed(18);
+    }
     std::int32_t TempeCorrectValue() const { return FTempeCorrectValue; }
-    void setTempeCorrectValue(std::int32_t v) { FTempeCorrectValue = v; changed(19); }
+    void setTempeCorrectValue(std::int32_t v) {
+        FTempeCorrectValue = v;
+        changed(19);
+    }
     const QString& LanguageValue() const { return FLanguageValue; }
-    void setLanguageValue(const QString& v) { FLanguageValue = v; changed(20); }
+    void setLanguageValue(const QString& v) {
+        FLanguageValue = v;
+        changed(20);
+    }
     std::int32_t ContourValue() const { return FContourValue; }
-    void setContourValue(std::int32_t v) { FContourValue = v; changed(21); }
+    void setContourValue(std::int32_t v) {
+        FContourValue = v;
+        changed(21);
+    }
 
     // Reads every field from its section and key, with its default; nothing when Ini is null.
     // A language that is no plain folder name (it holds a path separator or "..") reads as the
@@ -79,7 +145,7 @@ public:
     // defaults and what was changed since.
     bool ReadFailed() const { return FReadFailed; }
 
-private:
+  private:
     // Field n (in table order) was set since the settings were last loaded.
     void changed(int n) { FChanged |= std::uint32_t{1} << n; }
     // Puts over these settings the fields of `from` that were set since it was loaded.

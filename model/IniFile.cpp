@@ -23,14 +23,17 @@ bool isBlank(QChar c) {
 
 QStringView trimBlanks(QStringView s) {
     qsizetype b = 0, e = s.size();
-    while (b < e && isBlank(s[b])) ++b;
-    while (e > b && isBlank(s[e - 1])) --e;
+    while (b < e && isBlank(s[b]))
+        ++b;
+    while (e > b && isBlank(s[e - 1]))
+        --e;
     return s.mid(b, e - b);
 }
 
 QStringView trimLeadingBlanks(QStringView s) {
     qsizetype b = 0;
-    while (b < s.size() && isBlank(s[b])) ++b;
+    while (b < s.size() && isBlank(s[b]))
+        ++b;
     return s.mid(b);
 }
 
@@ -51,16 +54,26 @@ int windows1252Byte(char32_t c) {
 // for the Latin letters: the base letter of an accented one, a few letters with a stroke.
 int bestFit(char32_t c) {
     switch (c) {
-    case 0x0141: return 'L';
-    case 0x0142: return 'l';
-    case 0x0110: return 'D';
-    case 0x0111: return 'd';
-    case 0x0126: return 'H';
-    case 0x0127: return 'h';
-    case 0x0131: return 'i';
-    case 0x0166: return 'T';
-    case 0x0167: return 't';
-    default: break;
+    case 0x0141:
+        return 'L';
+    case 0x0142:
+        return 'l';
+    case 0x0110:
+        return 'D';
+    case 0x0111:
+        return 'd';
+    case 0x0126:
+        return 'H';
+    case 0x0127:
+        return 'h';
+    case 0x0131:
+        return 'i';
+    case 0x0166:
+        return 'T';
+    case 0x0167:
+        return 't';
+    default:
+        break;
     }
     const QString decomposition = QChar::decomposition(c);
     if (!decomposition.isEmpty() && QChar::decompositionTag(c) == QChar::Canonical) {
@@ -97,7 +110,9 @@ QByteArray IniFile::toWindows1252(const QString& text) {
     return out;
 }
 
-IniFile::IniFile(QString fileName) : fileName_(std::move(fileName)) { reload(); }
+IniFile::IniFile(QString fileName) : fileName_(std::move(fileName)) {
+    reload();
+}
 
 void IniFile::reload() {
     encoding_ = Encoding::Windows1252;
@@ -187,10 +202,14 @@ bool IniFile::sameName(QStringView a, QStringView b) {
 
 QString IniFile::eolText(Eol eol) {
     switch (eol) {
-    case Eol::CrLf: return QStringLiteral("\r\n");
-    case Eol::Lf: return QStringLiteral("\n");
-    case Eol::Cr: return QStringLiteral("\r");
-    case Eol::None: break;
+    case Eol::CrLf:
+        return QStringLiteral("\r\n");
+    case Eol::Lf:
+        return QStringLiteral("\n");
+    case Eol::Cr:
+        return QStringLiteral("\r");
+    case Eol::None:
+        break;
     }
     return QString();
 }
@@ -220,7 +239,8 @@ void IniFile::parse(QString text) {
     qsizetype start = 0;
     while (start < n) {
         qsizetype i = start;
-        while (i < n && c[i] != u'\r' && c[i] != u'\n') ++i;
+        while (i < n && c[i] != u'\r' && c[i] != u'\n')
+            ++i;
         Eol eol = Eol::None;
         qsizetype eolLength = 0;
         if (i < n) {
@@ -261,7 +281,8 @@ void IniFile::reindex() {
     };
     std::vector<SectionRef> all;
     all.reserve(sections_.size());
-    for (int s = 0; s < int(sections_.size()); ++s) all.push_back({foldedHash(sectionName(sections_[s])), s});
+    for (int s = 0; s < int(sections_.size()); ++s)
+        all.push_back({foldedHash(sectionName(sections_[s])), s});
     std::sort(all.begin(), all.end(), [](const SectionRef& a, const SectionRef& b) {
         return a.hash != b.hash ? a.hash < b.hash : a.section < b.section;
     });
@@ -279,7 +300,8 @@ void IniFile::reindex() {
     std::size_t entries = 0;
     for (const SectionRef& ref : sectionIndex_) {
         const Section& s = sections_[std::size_t(ref.section)];
-        for (int i = s.header + 1; i < s.end; ++i) entries += lineKind(i) == LineKind::Entry;
+        for (int i = s.header + 1; i < s.end; ++i)
+            entries += lineKind(i) == LineKind::Entry;
     }
     keys_.reserve(entries + 64);
     for (const SectionRef& ref : sectionIndex_) {
@@ -335,22 +357,26 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     } else {
         value = defaultValue;
         qsizetype e = value.size();
-        while (e > 0 && value[e - 1] == QLatin1Char(' ')) --e;
+        while (e > 0 && value[e - 1] == QLatin1Char(' '))
+            --e;
         value.truncate(e);
     }
     value.truncate(bufferSize - 1);
     return value;
 }
 
-std::int32_t IniFile::readInteger(const QString& section, const QString& key, std::int32_t defaultValue) const {
+std::int32_t IniFile::readInteger(const QString& section, const QString& key,
+                                  std::int32_t defaultValue) const {
     const QString text = readString(section, key, QString());
     if (text.isEmpty()) return defaultValue;
     bool ok = false;
-    if (text.size() > 2 && text[0] == QLatin1Char('0') && (text[1] == QLatin1Char('x') || text[1] == QLatin1Char('X'))) {
+    if (text.size() > 2 && text[0] == QLatin1Char('0') &&
+        (text[1] == QLatin1Char('x') || text[1] == QLatin1Char('X'))) {
         const QString digits = text.mid(2);
         // Only hex digits: toUInt would accept a sign or blanks.
         for (QChar c : digits)
-            if (!c.isDigit() && !(c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'))) return defaultValue;
+            if (!c.isDigit() && !(c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
+                return defaultValue;
         const qulonglong v = digits.toULongLong(&ok, 16);
         if (!ok || v > std::numeric_limits<std::uint32_t>::max()) return defaultValue;
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
@@ -371,7 +397,9 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
     return readInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-bool IniFile::sectionExists(const QString& section) const { return findSection(section) >= 0; }
+bool IniFile::sectionExists(const QString& section) const {
+    return findSection(section) >= 0;
+}
 
 bool IniFile::valueExists(const QString& section, const QString& key) const {
     const int line = findKey(findSection(section), key);
@@ -413,7 +441,8 @@ void IniFile::ensureLineEnd(int line) {
     text_.insert(lineEnd(line), eolText(eol));
     info_[std::size_t(line)] = std::uint8_t(std::uint8_t(lineKind(line)) | (std::uint8_t(eol) << 2));
     const auto added = std::uint32_t(eolText(eol).size());
-    for (std::size_t j = std::size_t(line) + 1; j < starts_.size(); ++j) starts_[j] += added;
+    for (std::size_t j = std::size_t(line) + 1; j < starts_.size(); ++j)
+        starts_[j] += added;
 }
 
 void IniFile::insertLine(int line, const QString& text, Eol eol) {
@@ -421,8 +450,10 @@ void IniFile::insertLine(int line, const QString& text, Eol eol) {
     const QString whole = text + eolText(eol);
     text_.insert(at, whole);
     starts_.insert(starts_.begin() + line, std::uint32_t(at));
-    info_.insert(info_.begin() + line, std::uint8_t(std::uint8_t(parseText(text).kind) | (std::uint8_t(eol) << 2)));
-    for (std::size_t j = std::size_t(line) + 1; j < starts_.size(); ++j) starts_[j] += std::uint32_t(whole.size());
+    info_.insert(info_.begin() + line,
+                 std::uint8_t(std::uint8_t(parseText(text).kind) | (std::uint8_t(eol) << 2)));
+    for (std::size_t j = std::size_t(line) + 1; j < starts_.size(); ++j)
+        starts_[j] += std::uint32_t(whole.size());
     // The lines from here on moved down by one.
     for (Section& s : sections_) {
         if (s.header >= line) ++s.header;
@@ -436,7 +467,8 @@ void IniFile::replaceLine(int line, const QString& text) {
     const qsizetype at = lineStart(line);
     const qsizetype old = lineText(line).size();
     text_.replace(at, old, text);
-    info_[std::size_t(line)] = std::uint8_t(std::uint8_t(parseText(text).kind) | (std::uint8_t(lineEol(line)) << 2));
+    info_[std::size_t(line)] =
+        std::uint8_t(std::uint8_t(parseText(text).kind) | (std::uint8_t(lineEol(line)) << 2));
     const auto delta = std::int64_t(text.size()) - std::int64_t(old);
     for (std::size_t j = std::size_t(line) + 1; j < starts_.size(); ++j)
         starts_[j] = std::uint32_t(std::int64_t(starts_[j]) + delta);
@@ -454,10 +486,15 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         // Written as it is, the text after the break would become a line of its own: another key,
         // or a section header.
         if (refused_.isEmpty())
-            refused_ = QStringLiteral("the value of \"%1\" in section [%2] holds a line break, which the file "
-                                      "cannot keep")
-                           .arg(QString(key).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')),
-                                QString(section).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            refused_ =
+                QStringLiteral("the value of \"%1\" in section [%2] holds a line break, which the file "
+                               "cannot keep")
+                    .arg(QString(key)
+                             .replace(QLatin1Char('\r'), QLatin1Char(' '))
+                             .replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                         QString(section)
+                             .replace(QLatin1Char('\r'), QLatin1Char(' '))
+                             .replace(QLatin1Char('\n'), QLatin1Char(' ')));
         return false;
     }
     const QString sectionName = representable(trimBlanks(section).toString());
@@ -519,7 +556,8 @@ void IniFile::deleteKey(const QString& section, const QString& key) {
     text_.remove(at, length);
     starts_.erase(starts_.begin() + line);
     info_.erase(info_.begin() + line);
-    for (std::size_t j = std::size_t(line); j < starts_.size(); ++j) starts_[j] -= std::uint32_t(length);
+    for (std::size_t j = std::size_t(line); j < starts_.size(); ++j)
+        starts_[j] -= std::uint32_t(length);
     modified_ = true;
     reindex();
 }
@@ -534,21 +572,22 @@ void IniFile::eraseSection(const QString& section) {
     text_.remove(at, length);
     starts_.erase(starts_.begin() + first, starts_.begin() + end);
     info_.erase(info_.begin() + first, info_.begin() + end);
-    for (std::size_t j = std::size_t(first); j < starts_.size(); ++j) starts_[j] -= std::uint32_t(length);
+    for (std::size_t j = std::size_t(first); j < starts_.size(); ++j)
+        starts_[j] -= std::uint32_t(length);
     modified_ = true;
     reindex();
 }
 
 bool IniFile::updateFile(QString* error) {
     const auto fail = [&](const QString& reason) {
-        if (error) *error = FileTexts::Text(FileTexts::CannotWrite).arg(QDir::toNativeSeparators(fileName_), reason);
+        if (error)
+            *error = FileTexts::Text(FileTexts::CannotWrite).arg(QDir::toNativeSeparators(fileName_), reason);
         return false;
     };
     if (!refused_.isEmpty()) return fail(refused_);
     if (!modified_) return true;
     // What could not be read would be lost: the file stays as it is until it can be read.
-    if (!readError_.isEmpty())
-        return fail(FileTexts::Text(FileTexts::UnreadNotReplaced).arg(readError_));
+    if (!readError_.isEmpty()) return fail(FileTexts::Text(FileTexts::UnreadNotReplaced).arg(readError_));
     QByteArray bytes;
     switch (encoding_) {
     case Encoding::Utf16Le: {

@@ -25,7 +25,7 @@
 // as it was. A file that nothing changed is never rewritten, and a file that exists but could
 // not be read is never replaced (its contents would be lost).
 class IniFile {
-public:
+  public:
     enum class Encoding { Windows1252, Utf16Le, Utf8Bom };
 
     // The buffer size (terminator included) the program reads every value with.
@@ -87,7 +87,7 @@ public:
     static QString fromWindows1252(const QByteArray& bytes);
     static QByteArray toWindows1252(const QString& text);
 
-private:
+  private:
     // The file is kept as its text, one string, with a small record per line (where it starts,
     // what kind of line it is, its line end) and sorted indexes of the sections and keys that a
     // lookup can find; names and values are read from the text when asked for. This keeps the
@@ -131,8 +131,8 @@ private:
 
     void parse(QString text);
     void reindex();
-    int findSection(QStringView name) const;          // first section of that name, or -1
-    int findKey(int section, QStringView key) const;  // first entry line of that name, or -1
+    int findSection(QStringView name) const;         // first section of that name, or -1
+    int findKey(int section, QStringView key) const; // first entry line of that name, or -1
     Eol newLineEnd() const;
     void ensureLineEnd(int line);
     // Puts a line (its text and line end) at position line, or replaces the line there.
@@ -142,9 +142,9 @@ private:
 
     QString fileName_;
     Encoding encoding_ = Encoding::Windows1252;
-    QString text_;                       // the whole file as text, line ends included
-    std::vector<std::uint32_t> starts_;  // where each line starts in text_
-    std::vector<std::uint8_t> info_;     // per line: kind (bits 0-1) and line end (bits 2-3)
+    QString text_;                      // the whole file as text, line ends included
+    std::vector<std::uint32_t> starts_; // where each line starts in text_
+    std::vector<std::uint8_t> info_;    // per line: kind (bits 0-1) and line end (bits 2-3)
     std::vector<Section> sections_;
     std::vector<SectionRef> sectionIndex_; // the first section of each name, sorted by hash
     std::vector<KeyRef> keys_;             // the keys of those sections, sorted by section, hash, line

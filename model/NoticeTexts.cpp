@@ -57,13 +57,14 @@ TextTable& Table() {
             {"NothingSaved", "Nothing was saved."},
             {"AnimationsNotOffered",
              "These animations are not among those offered for this language, so they left the program:"},
-            {"AnimationsHeldTwice",
-             "These animations were in the program again further down; they came back once, as the later one:"},
+            {"AnimationsHeldTwice", "These animations were in the program again further down; they came back "
+                                    "once, as the later one:"},
             {"AnimationsOverLimit", "A program holds at most %1 animations, so these left it:"},
             {"CorrectionNotChosen",
              "No temperature correction is chosen. Choose a correction from %1 to %2, then press %3."},
-            {"CorrectionNotChosenHeld", "No temperature correction is chosen (the settings hold %1). Choose a "
-                                        "correction from %2 to %3, then press %4."},
+            {"CorrectionNotChosenHeld",
+             "No temperature correction is chosen (the settings hold %1). Choose a "
+             "correction from %2 to %3, then press %4."},
             {"MasterSerialNotSent",
              "The master cross's serial number \"%1\" cannot be sent: a serial number is %2 characters, none "
              "of them a control character or \"|\". Choose the crosses again."},

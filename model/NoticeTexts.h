@@ -44,19 +44,19 @@ enum Key {
     FirstClosing,
     SecondOpening,
     SecondClosing,
-    SwitchOffBad,             // The switch-off time: %1.
-    SwitchOnBad,              // The switch-on time: %1.
-    NothingSaved,             // Nothing was saved.
-    AnimationsNotOffered,     // These animations are not among those offered for this language, ...:
-    AnimationsHeldTwice,      // These animations were in the program again further down; ...:
-    AnimationsOverLimit,      // A program holds at most %1 animations, so these left it:
-    CorrectionNotChosen,      // No temperature correction is chosen. Choose a correction from %1 to %2, ...
-    CorrectionNotChosenHeld,  // No temperature correction is chosen (the settings hold %1). Choose ...
-    MasterSerialNotSent,      // The master cross's serial number "%1" cannot be sent: ...
-    CharactersBecomeMarks,    // (save question) the characters %1 would become "?"
-    NameWouldBeCut,           // (save question) its name would be cut to %1 characters
-    TextWouldBeCut,           // (save question) its text would be cut to %1 characters
-    SaveAllTheSame,           // Save the program all the same?
+    SwitchOffBad,            // The switch-off time: %1.
+    SwitchOnBad,             // The switch-on time: %1.
+    NothingSaved,            // Nothing was saved.
+    AnimationsNotOffered,    // These animations are not among those offered for this language, ...:
+    AnimationsHeldTwice,     // These animations were in the program again further down; ...:
+    AnimationsOverLimit,     // A program holds at most %1 animations, so these left it:
+    CorrectionNotChosen,     // No temperature correction is chosen. Choose a correction from %1 to %2, ...
+    CorrectionNotChosenHeld, // No temperature correction is chosen (the settings hold %1). Choose ...
+    MasterSerialNotSent,     // The master cross's serial number "%1" cannot be sent: ...
+    CharactersBecomeMarks,   // (save question) the characters %1 would become "?"
+    NameWouldBeCut,          // (save question) its name would be cut to %1 characters
+    TextWouldBeCut,          // (save question) its text would be cut to %1 characters
+    SaveAllTheSame,          // Save the program all the same?
     Monday,
     Tuesday,
     Wednesday,

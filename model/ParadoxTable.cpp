@@ -11,32 +11,32 @@ namespace Paradox {
 namespace {
 
 // --- header layout (offsets into the first bytes of the file) ---
-constexpr int kRecordSize = 0x00;      // u16
-constexpr int kHeaderSize = 0x02;      // u16, a multiple of 0x800
-constexpr int kFileType = 0x04;        // u8: 0 keyed table, 2 non-keyed table
-constexpr int kMaxTableSize = 0x05;    // u8: block size in KiB
-constexpr int kNumRecords = 0x06;      // u32
-constexpr int kUsedBlocks = 0x0A;      // u16
-constexpr int kFileBlocks = 0x0C;      // u16
-constexpr int kFirstBlock = 0x0E;      // u16, 0 when there is none
-constexpr int kLastBlock = 0x10;       // u16
-constexpr int kNumFields = 0x21;       // u16
-constexpr int kKeyFields = 0x23;       // u16
-constexpr int kEncryption1 = 0x25;     // u32
-constexpr int kSortOrder = 0x29;       // u8
-constexpr int kFileVersion = 0x39;     // u8: 3, 4 (3.x), 5-9 (4.x), 10-11 (5.x), 12 (7.x)
-constexpr int kMaxBlocks = 0x3A;       // u16
+constexpr int kRecordSize = 0x00;   // u16
+constexpr int kHeaderSize = 0x02;   // u16, a multiple of 0x800
+constexpr int kFileType = 0x04;     // u8: 0 keyed table, 2 non-keyed table
+constexpr int kMaxTableSize = 0x05; // u8: block size in KiB
+constexpr int kNumRecords = 0x06;   // u32
+constexpr int kUsedBlocks = 0x0A;   // u16
+constexpr int kFileBlocks = 0x0C;   // u16
+constexpr int kFirstBlock = 0x0E;   // u16, 0 when there is none
+constexpr int kLastBlock = 0x10;    // u16
+constexpr int kNumFields = 0x21;    // u16
+constexpr int kKeyFields = 0x23;    // u16
+constexpr int kEncryption1 = 0x25;  // u32
+constexpr int kSortOrder = 0x29;    // u8
+constexpr int kFileVersion = 0x39;  // u8: 3, 4 (3.x), 5-9 (4.x), 10-11 (5.x), 12 (7.x)
+constexpr int kMaxBlocks = 0x3A;    // u16
 // Tables of version 4.x and later carry a second part before the field list.
-constexpr int kFileVersion3 = 0x58;    // u16
-constexpr int kFileVersion4 = 0x5A;    // u16
-constexpr int kEncryption2 = 0x5C;     // u32
-constexpr int kHighFieldId = 0x64;     // u16
-constexpr int kCodePage = 0x6A;        // u16
-constexpr int kFieldsOld = 0x58;       // field list of 3.x tables
-constexpr int kFieldsNew = 0x78;       // field list of 4.x and later tables
+constexpr int kFileVersion3 = 0x58; // u16
+constexpr int kFileVersion4 = 0x5A; // u16
+constexpr int kEncryption2 = 0x5C;  // u32
+constexpr int kHighFieldId = 0x64;  // u16
+constexpr int kCodePage = 0x6A;     // u16
+constexpr int kFieldsOld = 0x58;    // field list of 3.x tables
+constexpr int kFieldsNew = 0x78;    // field list of 4.x and later tables
 
 constexpr int kHeaderUnit = 0x800;
-constexpr int kBlockHeader = 6;        // next block u16, previous block u16, offset of the last record i16
+constexpr int kBlockHeader = 6; // next block u16, previous block u16, offset of the last record i16
 constexpr std::uint8_t kVersion7 = 0x0C;
 constexpr int kTableNameSize7 = 261;
 constexpr int kTableNameSizeOld = 79;
@@ -61,18 +61,31 @@ void fail(QString* error, const QString& message) {
     if (error) *error = message;
 }
 
-void put16(QByteArray& b, int at, std::uint16_t v) { qToLittleEndian<std::uint16_t>(v, b.data() + at); }
-void put32(QByteArray& b, int at, std::uint32_t v) { qToLittleEndian<std::uint32_t>(v, b.data() + at); }
-std::uint16_t get16(const QByteArray& b, qsizetype at) { return qFromLittleEndian<std::uint16_t>(b.constData() + at); }
-std::uint32_t get32(const QByteArray& b, qsizetype at) { return qFromLittleEndian<std::uint32_t>(b.constData() + at); }
+void put16(QByteArray& b, int at, std::uint16_t v) {
+    qToLittleEndian<std::uint16_t>(v, b.data() + at);
+}
+void put32(QByteArray& b, int at, std::uint32_t v) {
+    qToLittleEndian<std::uint32_t>(v, b.data() + at);
+}
+std::uint16_t get16(const QByteArray& b, qsizetype at) {
+    return qFromLittleEndian<std::uint16_t>(b.constData() + at);
+}
+std::uint32_t get32(const QByteArray& b, qsizetype at) {
+    return qFromLittleEndian<std::uint32_t>(b.constData() + at);
+}
 
 QString typeName(FieldType type) {
     switch (type) {
-    case FieldType::Alpha: return QStringLiteral("alpha");
-    case FieldType::Short: return QStringLiteral("short");
-    case FieldType::Long: return QStringLiteral("long integer");
-    case FieldType::Logical: return QStringLiteral("logical");
-    default: return QStringLiteral("type 0x%1").arg(static_cast<int>(type), 2, 16, QLatin1Char('0'));
+    case FieldType::Alpha:
+        return QStringLiteral("alpha");
+    case FieldType::Short:
+        return QStringLiteral("short");
+    case FieldType::Long:
+        return QStringLiteral("long integer");
+    case FieldType::Logical:
+        return QStringLiteral("logical");
+    default:
+        return QStringLiteral("type 0x%1").arg(static_cast<int>(type), 2, 16, QLatin1Char('0'));
     }
 }
 
@@ -80,15 +93,19 @@ QString typeName(FieldType type) {
 bool encodeValue(const Field& field, const Value& value, char* out, QString* error) {
     if (std::holds_alternative<std::monostate>(value)) return true;
     auto mismatch = [&] {
-        fail(error, QStringLiteral("The value for field \"%1\" does not fit its %2 type.").arg(field.Name, typeName(field.Type)));
+        fail(error, QStringLiteral("The value for field \"%1\" does not fit its %2 type.")
+                        .arg(field.Name, typeName(field.Type)));
         return false;
     };
     switch (field.Type) {
     case FieldType::Alpha: {
         QByteArray text;
-        if (const auto* s = std::get_if<QString>(&value)) text = EncodeText(*s);
-        else if (const auto* i = std::get_if<std::int32_t>(&value)) text = QByteArray::number(*i);
-        else return mismatch();
+        if (const auto* s = std::get_if<QString>(&value))
+            text = EncodeText(*s);
+        else if (const auto* i = std::get_if<std::int32_t>(&value))
+            text = QByteArray::number(*i);
+        else
+            return mismatch();
         const qsizetype end = text.indexOf('\0');
         if (end >= 0) text.truncate(end);
         std::copy_n(text.constData(), std::min<qsizetype>(text.size(), field.Size), out);
@@ -103,7 +120,8 @@ bool encodeValue(const Field& field, const Value& value, char* out, QString* err
     }
     case FieldType::Short: {
         const auto* i = std::get_if<std::int32_t>(&value);
-        if (!i || *i <= std::numeric_limits<std::int16_t>::min() || *i > std::numeric_limits<std::int16_t>::max())
+        if (!i || *i <= std::numeric_limits<std::int16_t>::min() ||
+            *i > std::numeric_limits<std::int16_t>::max())
             return mismatch();
         qToBigEndian<std::uint16_t>(static_cast<std::uint16_t>(*i) ^ 0x8000u, out);
         return true;
@@ -114,7 +132,8 @@ bool encodeValue(const Field& field, const Value& value, char* out, QString* err
         *out = static_cast<char>(*b ? 0x81 : 0x80);
         return true;
     }
-    default: return mismatch();
+    default:
+        return mismatch();
     }
 }
 
@@ -139,7 +158,8 @@ Value decodeValue(const Field& field, const char* in) {
     case FieldType::Logical:
         if (u[0] == 0) return std::monostate{};
         return (u[0] & 0x7F) != 0;
-    default: return std::monostate{};
+    default:
+        return std::monostate{};
     }
 }
 
@@ -151,13 +171,19 @@ bool isBlockSizeCode(int code) {
 
 int FixedSize(FieldType type) {
     switch (type) {
-    case FieldType::Long: return 4;
-    case FieldType::Short: return 2;
-    case FieldType::Logical: return 1;
-    case FieldType::Date: return 4;
+    case FieldType::Long:
+        return 4;
+    case FieldType::Short:
+        return 2;
+    case FieldType::Logical:
+        return 1;
+    case FieldType::Date:
+        return 4;
     case FieldType::Currency:
-    case FieldType::Number: return 8;
-    default: return 0;
+    case FieldType::Number:
+        return 8;
+    default:
+        return 0;
     }
 }
 
@@ -176,7 +202,8 @@ std::optional<char> encodeChar(char16_t u) {
 QByteArray EncodeText(const QString& text) {
     QByteArray out;
     out.reserve(text.size());
-    for (const QChar c : text) out.append(encodeChar(c.unicode()).value_or('?'));
+    for (const QChar c : text)
+        out.append(encodeChar(c.unicode()).value_or('?'));
     return out;
 }
 
@@ -185,7 +212,8 @@ QString UnstorableCharacters(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         // A character beyond the 16-bit range is named whole, not as its two halves.
-        const qsizetype length = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const qsizetype length =
+            c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
         const QString character = text.mid(i, length);
         i += length - 1;
         const bool storable = length == 1 && c.unicode() != 0 && encodeChar(c.unicode());
@@ -199,8 +227,10 @@ QString DecodeText(const char* data, int size) {
     out.reserve(size);
     for (int i = 0; i < size && data[i] != '\0'; ++i) {
         const auto b = static_cast<unsigned char>(data[i]);
-        if (b >= 0x80 && b < 0xA0 && kHighTable[b - 0x80] != 0) out.append(QChar(kHighTable[b - 0x80]));
-        else out.append(QChar(static_cast<char16_t>(b)));
+        if (b >= 0x80 && b < 0xA0 && kHighTable[b - 0x80] != 0)
+            out.append(QChar(kHighTable[b - 0x80]));
+        else
+            out.append(QChar(static_cast<char16_t>(b)));
     }
     return out;
 }
@@ -215,12 +245,14 @@ std::optional<QByteArray> Write(const Table& table, QString* error) {
     for (const Field& f : fields) {
         const QByteArray name = EncodeText(f.Name);
         if (name.isEmpty() || name.size() > kMaxFieldName || name.contains('\0')) {
-            fail(error, QStringLiteral("The field name \"%1\" is not 1 to %2 characters long.").arg(f.Name).arg(kMaxFieldName));
+            fail(error, QStringLiteral("The field name \"%1\" is not 1 to %2 characters long.")
+                            .arg(f.Name)
+                            .arg(kMaxFieldName));
             return std::nullopt;
         }
         const int fixed = FixedSize(f.Type);
-        const bool supported = f.Type == FieldType::Alpha || f.Type == FieldType::Long || f.Type == FieldType::Short ||
-                               f.Type == FieldType::Logical;
+        const bool supported = f.Type == FieldType::Alpha || f.Type == FieldType::Long ||
+                               f.Type == FieldType::Short || f.Type == FieldType::Logical;
         if (!supported || (f.Type == FieldType::Alpha ? (f.Size < 1 || f.Size > 255) : f.Size != fixed)) {
             fail(error, QStringLiteral("The field \"%1\" has no valid type and size.").arg(f.Name));
             return std::nullopt;
@@ -309,7 +341,10 @@ std::optional<QByteArray> Write(const Table& table, QString* error) {
         for (std::size_t r = 0; r < count; ++r) {
             const Row& row = table.Rows[first + r];
             if (row.size() != fields.size()) {
-                fail(error, QStringLiteral("Row %1 has %2 values for %3 fields.").arg(first + r + 1).arg(row.size()).arg(fields.size()));
+                fail(error, QStringLiteral("Row %1 has %2 values for %3 fields.")
+                                .arg(first + r + 1)
+                                .arg(row.size())
+                                .arg(fields.size()));
                 return std::nullopt;
             }
             char* at = block + kBlockHeader + r * recordSize;
@@ -344,7 +379,8 @@ std::optional<Table> Read(const QByteArray& bytes, QString* error, const LayoutC
     if (version < 3 || version > kVersion7)
         return bad(QStringLiteral("The file is not a Paradox table of a known version (%1).").arg(version));
     if (!isBlockSizeCode(blockCode)) return bad(QStringLiteral("The table has an invalid block size."));
-    if (headerSize < kFieldsOld || headerSize > size) return bad(QStringLiteral("The table's header is cut short."));
+    if (headerSize < kFieldsOld || headerSize > size)
+        return bad(QStringLiteral("The table's header is cut short."));
     if (numFields < 1 || numFields > kMaxFields || recordSize < 1)
         return bad(QStringLiteral("The table's header holds no valid field list."));
 
@@ -383,23 +419,28 @@ std::optional<Table> Read(const QByteArray& bytes, QString* error, const LayoutC
     at += nameSize;
     for (Field& f : table.Fields) {
         const qsizetype end = bytes.indexOf('\0', at);
-        if (end < 0 || end >= headerSize) return bad(QStringLiteral("The table's field names are cut short."));
+        if (end < 0 || end >= headerSize)
+            return bad(QStringLiteral("The table's field names are cut short."));
         f.Name = DecodeText(bytes.constData() + at, static_cast<int>(end - at));
         at = end + 1;
     }
 
     const int blockSize = blockCode * 1024;
-    if (recordSize > blockSize - kBlockHeader) return bad(QStringLiteral("The table's records do not fit its blocks."));
+    if (recordSize > blockSize - kBlockHeader)
+        return bad(QStringLiteral("The table's records do not fit its blocks."));
     // The rows the header counts must fit in the bytes after it; checked before any row is built,
     // so a damaged count costs nothing.
     if (static_cast<qint64>(numRecords) * recordSize > static_cast<qint64>(size - headerSize))
-        return bad(QStringLiteral("The table's header counts %1 rows, more than the file can hold.").arg(numRecords));
+        return bad(QStringLiteral("The table's header counts %1 rows, more than the file can hold.")
+                       .arg(numRecords));
     if (checkLayout && !checkLayout(table, numRecords, error)) return std::nullopt;
     const int perBlock = (blockSize - kBlockHeader) / recordSize;
     std::set<int> seen;
     for (int block = firstBlock; block != 0;) {
-        if (!seen.insert(block).second) return bad(QStringLiteral("The table's block chain runs in a circle."));
-        if (fileBlocks != 0 && block > fileBlocks) return bad(QStringLiteral("The table's block chain is broken."));
+        if (!seen.insert(block).second)
+            return bad(QStringLiteral("The table's block chain runs in a circle."));
+        if (fileBlocks != 0 && block > fileBlocks)
+            return bad(QStringLiteral("The table's block chain is broken."));
         const qsizetype start = headerSize + static_cast<qsizetype>(block - 1) * blockSize;
         if (start + kBlockHeader > size) return bad(QStringLiteral("The file is cut short."));
         const int next = get16(bytes, start);
@@ -415,7 +456,8 @@ std::optional<Table> Read(const QByteArray& bytes, QString* error, const LayoutC
         if (start + kBlockHeader + static_cast<qsizetype>(count) * recordSize > size)
             return bad(QStringLiteral("The file is cut short."));
         for (int r = 0; r < count; ++r) {
-            const char* record = bytes.constData() + start + kBlockHeader + static_cast<qsizetype>(r) * recordSize;
+            const char* record =
+                bytes.constData() + start + kBlockHeader + static_cast<qsizetype>(r) * recordSize;
             Row row;
             row.reserve(table.Fields.size());
             for (const Field& f : table.Fields) {
@@ -427,7 +469,9 @@ std::optional<Table> Read(const QByteArray& bytes, QString* error, const LayoutC
         block = next;
     }
     if (table.Rows.size() != numRecords)
-        return bad(QStringLiteral("The table's header counts %1 rows, its blocks hold %2.").arg(numRecords).arg(table.Rows.size()));
+        return bad(QStringLiteral("The table's header counts %1 rows, its blocks hold %2.")
+                       .arg(numRecords)
+                       .arg(table.Rows.size()));
     return table;
 }
 

@@ -64,7 +64,8 @@ using LayoutCheck = std::function<bool(const Table& table, std::uint32_t recordC
 // that is not a consistent Paradox table (wrong header, a field size that does not match its
 // type, truncated file, broken block chain, record count that does not match the blocks or
 // the file's size, encrypted table), and for what checkLayout refuses.
-std::optional<Table> Read(const QByteArray& bytes, QString* error = nullptr, const LayoutCheck& checkLayout = {});
+std::optional<Table> Read(const QByteArray& bytes, QString* error = nullptr,
+                          const LayoutCheck& checkLayout = {});
 
 // The Windows-1252 text codec the tables use.
 QByteArray EncodeText(const QString& text);

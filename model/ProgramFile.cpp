@@ -28,16 +28,22 @@ struct NamedColor {
     TColor value;
 };
 constexpr std::array<NamedColor, 20> kColorNames = {{
-    {"clBlack", 0x000000}, {"clMaroon", 0x000080}, {"clGreen", 0x008000}, {"clOlive", 0x008080},
-    {"clNavy", 0x800000}, {"clPurple", 0x800080}, {"clTeal", 0x808000}, {"clGray", 0x808080},
-    {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF}, {"clLime", 0x00FF00}, {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000}, {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00}, {"clWhite", 0xFFFFFF},
+    {"clBlack", 0x000000},      {"clMaroon", 0x000080},  {"clGreen", 0x008000}, {"clOlive", 0x008080},
+    {"clNavy", 0x800000},       {"clPurple", 0x800080},  {"clTeal", 0x808000},  {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0},     {"clRed", 0x0000FF},     {"clLime", 0x00FF00},  {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},       {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},  {"clWhite", 0xFFFFFF},
     {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF}, {"clMedGray", 0xA4A0A0},
 }};
 
-Field text(const char* name, int size) { return {QLatin1String(name), FieldType::Alpha, size}; }
-Field integer(const char* name) { return {QLatin1String(name), FieldType::Long, 4}; }
-Field boolean(const char* name) { return {QLatin1String(name), FieldType::Logical, 1}; }
+Field text(const char* name, int size) {
+    return {QLatin1String(name), FieldType::Alpha, size};
+}
+Field integer(const char* name) {
+    return {QLatin1String(name), FieldType::Long, 4};
+}
+Field boolean(const char* name) {
+    return {QLatin1String(name), FieldType::Logical, 1};
+}
 
 const char* const kContentNames[ContentPieces] = {"ProgramContent1", "ProgramContent2", "ProgramContent3",
                                                   "ProgramContent4", "ProgramContent5", "ProgramContent6",
@@ -46,7 +52,7 @@ const char* const kContentNames[ContentPieces] = {"ProgramContent1", "ProgramCon
 // Reads the rows of a decoded table by field name, as the table layer's readers do (names
 // compared without regard to letter case), and says which row and field a bad value sits in.
 class RowReader {
-public:
+  public:
     explicit RowReader(const Paradox::Table& table) : table_(table) {
         for (int i = 0; i < static_cast<int>(table.Fields.size()); ++i) {
             const QString key = table.Fields[i].Name.toLower();
@@ -58,11 +64,13 @@ public:
     bool require(const char* name, FieldType wanted, QString* error) const {
         const int column = columns_.value(QLatin1String(name).toString().toLower(), -1);
         if (column < 0) {
-            *error = QStringLiteral("The file is not a program file: it has no field \"%1\".").arg(QLatin1String(name));
+            *error = QStringLiteral("The file is not a program file: it has no field \"%1\".")
+                         .arg(QLatin1String(name));
             return false;
         }
         const FieldType type = table_.Fields[column].Type;
-        const bool ok = wanted == FieldType::Long ? (type == FieldType::Long || type == FieldType::Short) : type == wanted;
+        const bool ok = wanted == FieldType::Long ? (type == FieldType::Long || type == FieldType::Short)
+                                                  : type == wanted;
         if (!ok) {
             *error = QStringLiteral("The file is not a program file: its field \"%1\" has the wrong type.")
                          .arg(QLatin1String(name));
@@ -121,13 +129,15 @@ public:
         return *c;
     }
 
-private:
+  private:
     const Value& value(const char* name) const {
         return table_.Rows[row_][columns_.value(QLatin1String(name).toString().toLower())];
     }
     void report(const char* name, const QString& what) {
         if (error_.isEmpty())
-            error_ = QStringLiteral("Row %1 of the file: the field \"%2\" %3.").arg(row_ + 1).arg(QLatin1String(name), what);
+            error_ = QStringLiteral("Row %1 of the file: the field \"%2\" %3.")
+                         .arg(row_ + 1)
+                         .arg(QLatin1String(name), what);
     }
 
     const Paradox::Table& table_;
@@ -190,7 +200,8 @@ const std::vector<Paradox::Field>& Fields() {
             integer("ProgramSpeed"),
             integer("ProgramDelay"),
         };
-        for (const char* name : kContentNames) f.push_back(text(name, 210));
+        for (const char* name : kContentNames)
+            f.push_back(text(name, 210));
         for (const Field& more : {
                  boolean("ProgramChecked"),
                  integer("Nor_BrightnessValue"),
@@ -224,8 +235,10 @@ std::optional<TColor> TextToColor(const QString& text) {
         if (t.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) return c.value;
     bool ok = false;
     qlonglong value = 0;
-    if (t.startsWith(QLatin1Char('$'))) value = t.mid(1).toLongLong(&ok, 16);
-    else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) value = t.mid(2).toLongLong(&ok, 16);
+    if (t.startsWith(QLatin1Char('$')))
+        value = t.mid(1).toLongLong(&ok, 16);
+    else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        value = t.mid(2).toLongLong(&ok, 16);
     else {
         value = t.toLongLong(&ok, 10);
         if (ok && value < 0) value += 0x100000000LL; // a negative Integer names the same 32 bits
@@ -272,7 +285,8 @@ QString problemOf(const SettingField& f, const ProgramSettings& s) {
     const QString& text = s.*(f.text);
     if (const QString line = SettingRules::LineProblem(text); !line.isEmpty()) return line;
     switch (f.kind) {
-    case SettingKind::Flags: return SettingRules::DayFlagsProblem(text);
+    case SettingKind::Flags:
+        return SettingRules::DayFlagsProblem(text);
     case SettingKind::DayTimes: {
         // Only a day with opening hours is sent; with flags that cannot be read no day is.
         if (!SettingRules::DayFlagsProblem(s.Nor_WorkingHourNonStopCheckedValue).isEmpty()) return QString();
@@ -282,25 +296,27 @@ QString problemOf(const SettingField& f, const ProgramSettings& s) {
     }
     case SettingKind::SwitchTime:
         return s.Nor_WorkingHourPowerCheckedValue ? SettingRules::TimeProblem(text) : QString();
-    default: return QString();
+    default:
+        return QString();
     }
 }
 
 SettingProblem namedProblem(const SettingField& f, const ProgramSettings& s, const QString& why) {
     const QString field = QLatin1String(f.name);
     if (f.kind == SettingKind::Brightness)
-        return {field, FileTexts::Text(FileTexts::FieldNotOneByte)
-                           .arg(field)
-                           .arg(s.Nor_BrightnessValue)
-                           .arg(why)};
+        return {field,
+                FileTexts::Text(FileTexts::FieldNotOneByte).arg(field).arg(s.Nor_BrightnessValue).arg(why)};
     return {field, FileTexts::Text(FileTexts::FieldBreaksRule).arg(field, s.*(f.text), why)};
 }
 
 // Puts field f of from into to.
 void copyField(const SettingField& f, const ProgramSettings& from, ProgramSettings& to) {
-    if (f.kind == SettingKind::Brightness) to.Nor_BrightnessValue = from.Nor_BrightnessValue;
-    else if (f.kind == SettingKind::PowerChecked) to.Nor_WorkingHourPowerCheckedValue = from.Nor_WorkingHourPowerCheckedValue;
-    else to.*(f.text) = from.*(f.text);
+    if (f.kind == SettingKind::Brightness)
+        to.Nor_BrightnessValue = from.Nor_BrightnessValue;
+    else if (f.kind == SettingKind::PowerChecked)
+        to.Nor_WorkingHourPowerCheckedValue = from.Nor_WorkingHourPowerCheckedValue;
+    else
+        to.*(f.text) = from.*(f.text);
 }
 
 } // namespace
@@ -319,8 +335,8 @@ bool CheckSettings(const ProgramSettings& s, QString* error) {
     return false;
 }
 
-ProgramSettings TakeSettings(const ProgramSettings& file, const ProgramSettings& current, const QStringList& unread,
-                             std::vector<SettingProblem>* refused) {
+ProgramSettings TakeSettings(const ProgramSettings& file, const ProgramSettings& current,
+                             const QStringList& unread, std::vector<SettingProblem>* refused) {
     ProgramSettings taken = file;
     auto refuse = [&](const SettingField& f, const SettingProblem& problem) {
         copyField(f, current, taken);
@@ -338,7 +354,8 @@ ProgramSettings TakeSettings(const ProgramSettings& file, const ProgramSettings&
                 continue;
             }
             if (dependent != judgedUnderOthers) continue;
-            if (const QString why = problemOf(f, taken); !why.isEmpty()) refuse(f, namedProblem(f, file, why));
+            if (const QString why = problemOf(f, taken); !why.isEmpty())
+                refuse(f, namedProblem(f, file, why));
         }
     }
     return taken;
@@ -363,7 +380,9 @@ std::optional<QByteArray> Encode(const std::vector<TCrossProgramData>& items, co
                                  const QString& tableName, QString* error) {
     if (items.size() > static_cast<std::size_t>(MaxItems)) {
         if (error)
-            *error = QStringLiteral("A program file holds at most %1 items; this program has %2.").arg(MaxItems).arg(items.size());
+            *error = QStringLiteral("A program file holds at most %1 items; this program has %2.")
+                         .arg(MaxItems)
+                         .arg(items.size());
         return std::nullopt;
     }
     Paradox::Table table;
@@ -390,7 +409,8 @@ std::optional<QByteArray> Encode(const std::vector<TCrossProgramData>& items, co
             static_cast<std::int32_t>(d.ProgramSpeed),
             static_cast<std::int32_t>(d.ProgramDelay),
         };
-        for (int p = 0; p < ContentPieces; ++p) row.push_back(d.ProgramContent.mid(p * ContentPieceLength, ContentPieceLength));
+        for (int p = 0; p < ContentPieces; ++p)
+            row.push_back(d.ProgramContent.mid(p * ContentPieceLength, ContentPieceLength));
         for (const Value& v : std::initializer_list<Value>{
                  d.ProgramChecked,
                  s.Nor_BrightnessValue,
@@ -428,9 +448,11 @@ std::optional<ProgramFileContent> Decode(const QByteArray& bytes, QString* error
             if (!fields.require(f.Name.toLatin1().constData(), f.Type, why)) return false;
         }
         if (recordCount > static_cast<std::uint32_t>(MaxItems)) {
-            *why = QStringLiteral("The file is not a program file: it holds %1 rows, and a program has at most %2 items.")
-                       .arg(recordCount)
-                       .arg(MaxItems);
+            *why =
+                QStringLiteral(
+                    "The file is not a program file: it holds %1 rows, and a program has at most %2 items.")
+                    .arg(recordCount)
+                    .arg(MaxItems);
             return false;
         }
         return true;
@@ -447,11 +469,14 @@ std::optional<ProgramFileContent> Decode(const QByteArray& bytes, QString* error
     bool ok = false;
     const QString first = reader.textAt("index");
     const int last = first.trimmed().toInt(&ok);
-    if (!ok) return bad(QStringLiteral("Row 1 of the file: the field \"index\" holds \"%1\", which is no number.").arg(first));
+    if (!ok)
+        return bad(QStringLiteral("Row 1 of the file: the field \"index\" holds \"%1\", which is no number.")
+                       .arg(first));
     if (last + 1 != rows)
-        return bad(QStringLiteral("The file is damaged: its first row numbers %1 items, but it holds %2 rows.")
-                       .arg(last + 1)
-                       .arg(rows));
+        return bad(
+            QStringLiteral("The file is damaged: its first row numbers %1 items, but it holds %2 rows.")
+                .arg(last + 1)
+                .arg(rows));
 
     // The last row is the first item.
     for (int r = rows - 1; r >= 0; --r) {
@@ -460,7 +485,8 @@ std::optional<ProgramFileContent> Decode(const QByteArray& bytes, QString* error
         d.MiniCrossColor = reader.colorAt("MiniCrossColor");
         d.MiniCrossVisible = reader.booleanAt("MiniCrossVisible");
         d.TextColor = reader.colorAt("TextColor");
-        d.ProgramStyle = static_cast<TProgram>(reader.integerAt("ProgramStyle", 0, static_cast<int>(TProgram::TNone)));
+        d.ProgramStyle =
+            static_cast<TProgram>(reader.integerAt("ProgramStyle", 0, static_cast<int>(TProgram::TNone)));
         d.ProgramName = reader.textAt("ProgramName");
         d.ProgramFontSize = static_cast<TProgramFontSizeAAA>(
             reader.integerAt("ProgramFontSize", 0, static_cast<int>(TProgramFontSizeAAA::mbbig)));
@@ -469,7 +495,8 @@ std::optional<ProgramFileContent> Decode(const QByteArray& bytes, QString* error
                                              std::numeric_limits<std::int32_t>::max());
         d.ProgramSpeed = static_cast<std::uint8_t>(reader.integerAt("ProgramSpeed", 0, 255));
         d.ProgramDelay = static_cast<std::uint8_t>(reader.integerAt("ProgramDelay", 0, 255));
-        for (const char* name : kContentNames) d.ProgramContent += reader.textAt(name);
+        for (const char* name : kContentNames)
+            d.ProgramContent += reader.textAt(name);
         d.ProgramChecked = reader.booleanAt("ProgramChecked");
         if (reader.failed()) return bad(reader.error());
         content.Items.push_back(std::move(d));
@@ -515,11 +542,13 @@ std::optional<ProgramFileContent> Load(const QString& path, QString* error) {
     QByteArray bytes;
     QString reason;
     switch (FileLayer::ReadWhole(path, &bytes, &reason, kMaxFileSize)) {
-    case FileLayer::ReadResult::Read: return Decode(bytes, error);
+    case FileLayer::ReadResult::Read:
+        return Decode(bytes, error);
     case FileLayer::ReadResult::Missing:
         if (error) *error = FileTexts::Text(FileTexts::ProgramFileMissing);
         return std::nullopt;
-    case FileLayer::ReadResult::Failed: break;
+    case FileLayer::ReadResult::Failed:
+        break;
     }
     if (error) *error = FileTexts::Text(FileTexts::ProgramFileUnread).arg(reason);
     return std::nullopt;

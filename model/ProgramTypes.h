@@ -18,7 +18,15 @@ inline constexpr TColor clLime = 0x00FF00;
 inline constexpr TColor clWhite = 0xFFFFFF;
 
 // Kind of a program item; the ordinals are stored in program files.
-enum class TProgram : std::uint8_t { TAnimation = 0, TTime = 1, TTem = 2, TDate = 3, TText1 = 4, TText2 = 5, TNone = 6 };
+enum class TProgram : std::uint8_t {
+    TAnimation = 0,
+    TTime = 1,
+    TTem = 2,
+    TDate = 3,
+    TText1 = 4,
+    TText2 = 5,
+    TNone = 6
+};
 
 // Text size of an item on the cross.
 enum class TProgramFontSizeAAA : std::uint8_t { mbsmall = 0, mbmid = 1, mbbig = 2 };

@@ -32,7 +32,8 @@ QByteArray Join(const QStringList& serials, QStringList* skipped) {
 
 QList<QByteArray> Cut(const QByteArray& list) {
     QList<QByteArray> serials;
-    for (qsizetype at = 0; at + Length <= list.size(); at += Length) serials.append(list.mid(at, Length));
+    for (qsizetype at = 0; at + Length <= list.size(); at += Length)
+        serials.append(list.mid(at, Length));
     return serials;
 }
 

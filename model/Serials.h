@@ -32,6 +32,8 @@ QList<QByteArray> Cut(const QByteArray& list);
 inline const QByteArray Broadcast = QByteArrayLiteral("FFFFFFFFFF");
 
 // A joined list names at least one cross.
-inline bool HasAny(const QByteArray& list) { return list.size() >= Length; }
+inline bool HasAny(const QByteArray& list) {
+    return list.size() >= Length;
+}
 
 } // namespace Serials

@@ -20,15 +20,19 @@ QStringList SplitDayFlags(const QString& text) {
     const auto blank = [&](qsizetype k) {
         return k < n && (text[k] == QLatin1Char(' ') || text[k] == QLatin1Char('\t'));
     };
-    while (blank(i)) ++i;
+    while (blank(i))
+        ++i;
     while (i < n) {
         const qsizetype start = i;
-        while (i < n && text[i] != QLatin1Char(',') && !blank(i)) ++i;
+        while (i < n && text[i] != QLatin1Char(',') && !blank(i))
+            ++i;
         items << text.mid(start, i - start);
-        while (blank(i)) ++i;
+        while (blank(i))
+            ++i;
         if (i < n && text[i] == QLatin1Char(',')) {
             ++i;
-            while (blank(i)) ++i;
+            while (blank(i))
+                ++i;
             if (i >= n) items << QString();
         }
     }
@@ -42,7 +46,9 @@ QString DayFlagsProblem(const QString& text) {
     return QString();
 }
 
-QStringList SplitDayTimes(const QString& text) { return text.split(QLatin1Char(',')); }
+QStringList SplitDayTimes(const QString& text) {
+    return text.split(QLatin1Char(','));
+}
 
 QString TimeProblem(const QString& text) {
     if (TimeText::IsValid(text)) return QString();

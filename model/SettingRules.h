@@ -25,7 +25,9 @@ inline constexpr int DayCount = 7;
 // last comma, counts.
 QStringList SplitDayFlags(const QString& text);
 // A day with this flag has opening hours; any other flag is a day open without a break.
-inline bool HasOpeningHours(const QString& flag) { return flag == QLatin1String("0"); }
+inline bool HasOpeningHours(const QString& flag) {
+    return flag == QLatin1String("0");
+}
 // Why the text is no list of seven day flags; empty when it is one.
 QString DayFlagsProblem(const QString& text);
 

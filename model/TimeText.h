@@ -17,6 +17,8 @@ struct HourMinute {
 // also takes as "no switching". Anything else (a blank, a sign, "9:5", "24:30") is refused.
 std::optional<HourMinute> Parse(const QString& text);
 
-inline bool IsValid(const QString& text) { return Parse(text).has_value(); }
+inline bool IsValid(const QString& text) {
+    return Parse(text).has_value();
+}
 
 } // namespace TimeText

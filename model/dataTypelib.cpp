@@ -102,16 +102,22 @@ TSendSequence::~TSendSequence() {
     if (runningChanged()) runningChanged()(false);
 }
 
-bool TSendSequence::Running() { return sequenceRunning; }
+bool TSendSequence::Running() {
+    return sequenceRunning;
+}
 
 void TSendSequence::RequestStop() {
     if (!sequenceRunning) return;
     sequenceStopRequested = true;
 }
 
-bool TSendSequence::StopRequested() { return sequenceStopRequested; }
+bool TSendSequence::StopRequested() {
+    return sequenceStopRequested;
+}
 
-void TSendSequence::SetRunningChanged(std::function<void(bool)> handler) { runningChanged() = std::move(handler); }
+void TSendSequence::SetRunningChanged(std::function<void(bool)> handler) {
+    runningChanged() = std::move(handler);
+}
 
 bool IsOfflineMaster() {
     return IniCrossConfigOptions.MasterCrossValue() == QLatin1String(OfflineMasterSerial);
@@ -121,7 +127,7 @@ namespace {
 
 // The program's clock: the Qt event loop of the calling thread.
 class QtEventClock final : public EventClock {
-public:
+  public:
     QtEventClock() { elapsed_.start(); }
     std::uint32_t tickCount() override { return static_cast<std::uint32_t>(elapsed_.elapsed()); }
     void waitForEvents(std::uint32_t maxMs) override {
@@ -146,7 +152,7 @@ public:
         if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
     }
 
-private:
+  private:
     QElapsedTimer elapsed_;
 };
 
@@ -160,7 +166,9 @@ EventClock& CurrentEventClock() {
     return qtClock;
 }
 
-void SetEventClock(EventClock* clock) { g_clock = clock; }
+void SetEventClock(EventClock* clock) {
+    g_clock = clock;
+}
 
 void Delay(std::uint32_t Milliseconds) {
     EventClock& clock = CurrentEventClock();
@@ -219,7 +227,7 @@ QString GetField(const QString& S, std::uint8_t Index) {
             value += S[i++];
         if (field == Index) return value;
         if (i >= n) return QString(); // past the last field
-        ++i; // the comma; a comma at the very end leaves one more, empty field
+        ++i;                          // the comma; a comma at the very end leaves one more, empty field
         ++field;
     }
 }

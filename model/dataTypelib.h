@@ -57,7 +57,7 @@ extern QByteArray SelectedSNList;
 // second sequence started meanwhile would take the first one's acknowledgements; so a sender
 // that finds a sequence running does not start (Started() is false) and sends nothing.
 class TSendSequence {
-public:
+  public:
     TSendSequence();
     ~TSendSequence();
     TSendSequence(const TSendSequence&) = delete;
@@ -76,7 +76,7 @@ public:
     // Told true when a sequence starts and false when it ends; the main window greys its senders.
     static void SetRunningChanged(std::function<void(bool running)> handler);
 
-private:
+  private:
     bool started_ = false;
 };
 
@@ -131,7 +131,7 @@ bool IsOfflineMaster();
 // The time and event source of Delay and WaitAck. The program uses the Qt event loop; tests put
 // in a fake that advances time and delivers scripted events, so nothing waits real seconds.
 class EventClock {
-public:
+  public:
     virtual ~EventClock() = default;
     // Milliseconds since some fixed start; wraps at 2^32 like the system tick count.
     virtual std::uint32_t tickCount() = 0;

@@ -21,7 +21,9 @@ constexpr int MinVersionReplySize = Protocol::FrameOverhead + 4;
 constexpr std::uint32_t OwedReplyWaitMs = AckTimeoutMs + 1000;
 
 // Whether tick a comes before tick b on the wrapping 32-bit tick count.
-bool tickBefore(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; }
+bool tickBefore(std::uint32_t a, std::uint32_t b) {
+    return static_cast<std::int32_t>(a - b) < 0;
+}
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
@@ -175,8 +177,7 @@ bool CrossHidLink::WriteToLed(const FrameSource& frameForTry) {
     inFlight_.reset();
     // Each try written may still bring its reply; those already in are not owed.
     const int owed = written - repliesToFrameInFlight_;
-    if (owed > 0)
-        owed_.push_back({id, firstTry, owed, CurrentEventClock().tickCount() + OwedReplyWaitMs});
+    if (owed > 0) owed_.push_back({id, firstTry, owed, CurrentEventClock().tickCount() + OwedReplyWaitMs});
     if (!acknowledged) {
         lastFailedFrame_ = firstTry;
         emit frameFailed();
@@ -191,7 +192,8 @@ void CrossHidLink::waitOutOwedReplies(const Protocol::FrameIdentity& id, const Q
     EventClock& clock = CurrentEventClock();
     const std::uint32_t now = clock.tickCount();
     std::erase_if(owed_, [now](const OwedReplies& o) { return o.Count <= 0 || !tickBefore(now, o.Until); });
-    const auto it = std::find_if(owed_.begin(), owed_.end(), [&id](const OwedReplies& o) { return o.Frame == id; });
+    const auto it =
+        std::find_if(owed_.begin(), owed_.end(), [&id](const OwedReplies& o) { return o.Frame == id; });
     if (it == owed_.end()) return;
     // The same bytes again (a block tried once more): a late reply to them is as good as a new one.
     if (it->FirstTry == firstTry) {
@@ -202,7 +204,8 @@ void CrossHidLink::waitOutOwedReplies(const Protocol::FrameIdentity& id, const Q
     waitingOutOwed_ = true;
     const auto done = qScopeGuard([this] { waitingOutOwed_ = false; });
     const auto pending = [&] {
-        return std::any_of(owed_.begin(), owed_.end(), [&id](const OwedReplies& o) { return o.Frame == id && o.Count > 0; });
+        return std::any_of(owed_.begin(), owed_.end(),
+                           [&id](const OwedReplies& o) { return o.Frame == id && o.Count > 0; });
     };
     for (std::uint32_t t = clock.tickCount(); pending() && tickBefore(t, until); t = clock.tickCount())
         clock.waitForEvents(until - t);

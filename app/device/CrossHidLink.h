@@ -38,7 +38,7 @@
 
 class CrossHidLink : public QObject {
     Q_OBJECT
-public:
+  public:
     // The sign's identity; a device that differs in any of the three is ignored.
     static constexpr std::uint16_t SignVendorID = 0x0483;
     static constexpr std::uint16_t SignProductID = 0x5750;
@@ -78,7 +78,8 @@ public:
     using FrameSource = std::function<QByteArray(int attempt)>;
     bool WriteToLed(const FrameSource& frameForTry);
     // The held sign's input reports (on the GUI thread): acknowledgements, refusals, hardware versions.
-    void ReceiveData(HidDevice* HidDev, std::uint8_t ReportID, const QByteArray& Buffer, std::uint16_t BufferLength);
+    void ReceiveData(HidDevice* HidDev, std::uint8_t ReportID, const QByteArray& Buffer,
+                     std::uint16_t BufferLength);
 
     // The received-report log line: two upper-case hex digits per byte, single blanks between.
     static QString FormatHexBytes(const QByteArray& bytes);
@@ -96,7 +97,7 @@ public:
         emit sequenceFinished();
     }
 
-signals:
+  signals:
     // A frame is about to go out (the progress window shows itself at the start of a sequence).
     void sendingStarted();
     // A send sequence has ended, however it ended (message 2671 to the progress window).
@@ -114,7 +115,7 @@ signals:
     void reportReceived(const QByteArray& report);
     void reportIgnored(const QString& why);
 
-private:
+  private:
     // Replies that tries of an earlier frame may still bring.
     struct OwedReplies {
         Protocol::FrameIdentity Frame;

@@ -30,35 +30,55 @@ std::uint8_t rawOfCode(std::uint8_t code) {
 
 std::uint8_t GetCmd2Byte(TProgramSendCmd Cmd) {
     switch (Cmd) {
-    case TProgramSendCmd::TCmd_SyncTime: return 0xC1;
-    case TProgramSendCmd::TCmd_Nor_Bright: return 0xC2;
-    case TProgramSendCmd::TCmd_Spe_Bright: return 0xC3;
-    case TProgramSendCmd::TCmd_Nor_WorkingHour: return 0xC4;
-    case TProgramSendCmd::TCmd_Spe_WorkingHour: return 0xC5;
-    case TProgramSendCmd::TCmd_Nor_PowerOnTime: return 0xC6;
-    case TProgramSendCmd::TCmd_Nor_PowerOffTime: return 0xC7;
-    case TProgramSendCmd::TCmd_Program: return 0xC8;
-    case TProgramSendCmd::TCmd_MasterSN: return 0xC9;
-    case TProgramSendCmd::TCmd_TempCorrect: return 0xCA;
-    case TProgramSendCmd::TCmd_ShowSNAndSoftVersion: return 0xCB;
-    case TProgramSendCmd::TCmd_ShowHardVersion: return 0xD3;
-    case TProgramSendCmd::TCmd_TransportFirmware: return 0xD4;
-    case TProgramSendCmd::TCmd_UpgradeFirmware: return 0xD5;
-    case TProgramSendCmd::TCmd_none: return 0x00;
-    case TProgramSendCmd::TCmd_Over: return 0xD7;
-    case TProgramSendCmd::TCom_Contour: return 0xD8;
-    case TProgramSendCmd::TCmd_TransportAnmiFrame: return 0xE7;
+    case TProgramSendCmd::TCmd_SyncTime:
+        return 0xC1;
+    case TProgramSendCmd::TCmd_Nor_Bright:
+        return 0xC2;
+    case TProgramSendCmd::TCmd_Spe_Bright:
+        return 0xC3;
+    case TProgramSendCmd::TCmd_Nor_WorkingHour:
+        return 0xC4;
+    case TProgramSendCmd::TCmd_Spe_WorkingHour:
+        return 0xC5;
+    case TProgramSendCmd::TCmd_Nor_PowerOnTime:
+        return 0xC6;
+    case TProgramSendCmd::TCmd_Nor_PowerOffTime:
+        return 0xC7;
+    case TProgramSendCmd::TCmd_Program:
+        return 0xC8;
+    case TProgramSendCmd::TCmd_MasterSN:
+        return 0xC9;
+    case TProgramSendCmd::TCmd_TempCorrect:
+        return 0xCA;
+    case TProgramSendCmd::TCmd_ShowSNAndSoftVersion:
+        return 0xCB;
+    case TProgramSendCmd::TCmd_ShowHardVersion:
+        return 0xD3;
+    case TProgramSendCmd::TCmd_TransportFirmware:
+        return 0xD4;
+    case TProgramSendCmd::TCmd_UpgradeFirmware:
+        return 0xD5;
+    case TProgramSendCmd::TCmd_none:
+        return 0x00;
+    case TProgramSendCmd::TCmd_Over:
+        return 0xD7;
+    case TProgramSendCmd::TCom_Contour:
+        return 0xD8;
+    case TProgramSendCmd::TCmd_TransportAnmiFrame:
+        return 0xE7;
     }
     return 0x00;
 }
 
 std::uint16_t FrameCrc(const QByteArray& body) {
     std::uint16_t crc = 0;
-    for (char c : body) crc = CRC8_16_32::Crc16Update(static_cast<std::uint8_t>(c), crc, CRC8_16_32::Crc16Polynomial);
+    for (char c : body)
+        crc = CRC8_16_32::Crc16Update(static_cast<std::uint8_t>(c), crc, CRC8_16_32::Crc16Polynomial);
     return crc;
 }
 
-QByteArray Decode(const QByteArray& PData, TProgramSendCmd Cmd, TProgramSendDirection Dir, const QByteArray& SN) {
+QByteArray Decode(const QByteArray& PData, TProgramSendCmd Cmd, TProgramSendDirection Dir,
+                  const QByteArray& SN) {
     QByteArray frame;
     frame.reserve(FrameOverhead + SN.size() - Serials::Length + PData.size());
     frame.append(char(FrameDelimiter));

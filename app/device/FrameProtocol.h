@@ -27,7 +27,8 @@ inline constexpr int FrameOverhead = 18;
 std::uint8_t GetCmd2Byte(TProgramSendCmd Cmd);
 
 // Builds the complete, stuffed frame for a payload addressed to the serial number SN.
-QByteArray Decode(const QByteArray& PData, TProgramSendCmd Cmd, TProgramSendDirection Dir, const QByteArray& SN);
+QByteArray Decode(const QByteArray& PData, TProgramSendCmd Cmd, TProgramSendDirection Dir,
+                  const QByteArray& SN);
 
 // Stuffs every byte between the first and the last of a whole frame.
 QByteArray Escape(const QByteArray& SourceByte);

@@ -63,7 +63,8 @@ void HidDevice::readLoop() {
     while (!stop_.load()) {
         const int n = handle_->read(report, ReadTimeoutMs);
         if (n < 0) {
-            // The device failed: unplugged, or broken while its node stays. Either way it is looked for again.
+            // The device failed: unplugged, or broken while its node stays. Either way it is looked for
+            // again.
             failed();
             break;
         }
@@ -117,14 +118,16 @@ void HidDevice::deliverPending() {
 
 // ---------------------------------------------------------------- HidController
 
-HidController::HidController(HidTransport& transport, QObject* parent) : QObject(parent), transport_(transport) {
+HidController::HidController(HidTransport& transport, QObject* parent)
+    : QObject(parent), transport_(transport) {
     connect(&timer_, &QTimer::timeout, this, &HidController::poll);
 }
 
 HidController::~HidController() {
     timer_.stop();
     // Stop every read thread before the transport can go away.
-    for (HidDevice* d : devices_) delete d;
+    for (HidDevice* d : devices_)
+        delete d;
     devices_.clear();
 }
 
@@ -133,9 +136,13 @@ void HidController::startPolling(int intervalMs) {
     QTimer::singleShot(0, this, &HidController::poll);
 }
 
-void HidController::stopPolling() { timer_.stop(); }
+void HidController::stopPolling() {
+    timer_.stop();
+}
 
-void HidController::rescan() { poll(); }
+void HidController::rescan() {
+    poll();
+}
 
 void HidController::poll() {
     const bool mayHaveChanged = transport_.mayHaveChanged();
@@ -147,7 +154,8 @@ void HidController::poll() {
 
     const std::vector<HidDeviceInfo> present = transport_.enumerate();
     std::set<QString> presentPaths;
-    for (const HidDeviceInfo& info : present) presentPaths.insert(info.path);
+    for (const HidDeviceInfo& info : present)
+        presentPaths.insert(info.path);
 
     bool changed = false;
 
@@ -212,4 +220,6 @@ void HidController::CheckIn(HidDevice*& Device) {
     }
 }
 
-std::vector<HidDevice*> HidController::devices() const { return devices_; }
+std::vector<HidDevice*> HidController::devices() const {
+    return devices_;
+}

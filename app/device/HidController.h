@@ -28,7 +28,7 @@ class HidController;
 // hand-over queue is shared with the device's read thread.
 class HidDevice : public QObject {
     Q_OBJECT
-public:
+  public:
     // The sign's output reports: report id 0 and 64 data bytes.
     static constexpr int DefaultOutputReportLength = 65;
 
@@ -38,8 +38,8 @@ public:
     };
 
     // (device, report id, the data bytes after the report id, their count)
-    using TDataHandler = std::function<void(HidDevice* HidDev, std::uint8_t ReportID, const QByteArray& Buffer,
-                                            std::uint16_t BufferLength)>;
+    using TDataHandler = std::function<void(HidDevice* HidDev, std::uint8_t ReportID,
+                                            const QByteArray& Buffer, std::uint16_t BufferLength)>;
 
     ~HidDevice() override;
 
@@ -70,7 +70,7 @@ public:
     // How long one read waits before the thread looks at its stop flag again.
     static constexpr int ReadTimeoutMs = 50;
 
-private:
+  private:
     friend class HidController;
     HidDevice(const HidDeviceInfo& info, HidController* owner);
 
@@ -108,7 +108,7 @@ private:
 
 class HidController : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit HidController(HidTransport& transport, QObject* parent = nullptr);
     ~HidController() override;
 
@@ -140,12 +140,12 @@ public:
     // Enumerates again at once (queued from a device that failed).
     Q_INVOKABLE void rescan();
 
-signals:
+  signals:
     void OnArrival(HidDevice* HidDev);
     void OnRemoval(HidDevice* HidDev);
     void OnDeviceChange(QObject* Sender);
 
-private:
+  private:
     HidTransport& transport_;
     QTimer timer_;
     std::vector<HidDevice*> devices_;

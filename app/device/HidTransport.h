@@ -21,7 +21,7 @@ struct HidDeviceInfo {
 // An opened device. write() is called from the GUI thread and read() from the device's read thread;
 // an implementation must allow the two at the same time. Destroying the object closes the device.
 class HidDeviceHandle {
-public:
+  public:
     virtual ~HidDeviceHandle() = default;
 
     // Writes one output report (report id first). Returns the bytes written, or -1 on failure.
@@ -37,7 +37,7 @@ public:
 };
 
 class HidTransport {
-public:
+  public:
     virtual ~HidTransport() = default;
 
     // Every HID device present now.

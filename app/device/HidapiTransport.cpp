@@ -7,10 +7,12 @@
 
 namespace {
 
-QString fromWide(const wchar_t* s) { return s ? QString::fromWCharArray(s) : QString(); }
+QString fromWide(const wchar_t* s) {
+    return s ? QString::fromWCharArray(s) : QString();
+}
 
 class HidapiHandle : public HidDeviceHandle {
-public:
+  public:
     explicit HidapiHandle(hid_device* dev) : dev_(dev) {}
     ~HidapiHandle() override { hid_close(dev_); }
     HidapiHandle(const HidapiHandle&) = delete;
@@ -29,15 +31,19 @@ public:
         return n;
     }
 
-private:
+  private:
     hid_device* dev_;
 };
 
 } // namespace
 
-HidapiTransport::HidapiTransport() { hid_init(); }
+HidapiTransport::HidapiTransport() {
+    hid_init();
+}
 
-HidapiTransport::~HidapiTransport() { hid_exit(); }
+HidapiTransport::~HidapiTransport() {
+    hid_exit();
+}
 
 std::vector<HidDeviceInfo> HidapiTransport::enumerate() {
     std::vector<HidDeviceInfo> result;
@@ -59,8 +65,9 @@ bool HidapiTransport::mayHaveChanged() {
     // hidraw creates and removes one node per device; when the set of nodes and their change
     // times is as before, nothing was plugged or unplugged and the full enumeration can be skipped.
     QStringList nodes;
-    const QFileInfoList entries = QDir(QStringLiteral("/dev")).entryInfoList(
-        {QStringLiteral("hidraw*")}, QDir::System | QDir::Files, QDir::Name);
+    const QFileInfoList entries =
+        QDir(QStringLiteral("/dev"))
+            .entryInfoList({QStringLiteral("hidraw*")}, QDir::System | QDir::Files, QDir::Name);
     for (const QFileInfo& e : entries)
         nodes << e.fileName() + QLatin1Char('@') +
                      QString::number(e.fileTime(QFileDevice::FileMetadataChangeTime).toMSecsSinceEpoch());

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 class HidapiTransport : public HidTransport {
-public:
+  public:
     HidapiTransport();
     ~HidapiTransport() override;
     HidapiTransport(const HidapiTransport&) = delete;
@@ -16,7 +16,7 @@ public:
     bool mayHaveChanged() override;
     std::unique_ptr<HidDeviceHandle> open(const QString& path) override;
 
-private:
+  private:
     QStringList lastNodes_;
     bool listed_ = false;
 };

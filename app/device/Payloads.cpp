@@ -15,7 +15,9 @@ namespace {
 
 using Cmd = TProgramSendCmd;
 
-std::uint8_t bcd(int value) { return static_cast<std::uint8_t>((value / 10) * 16 + value % 10); }
+std::uint8_t bcd(int value) {
+    return static_cast<std::uint8_t>((value / 10) * 16 + value % 10);
+}
 
 void append16(QByteArray& out, std::uint32_t v) {
     out.append(char((v >> 8) & 0xFF));
@@ -74,8 +76,9 @@ PayloadResult normalWorkingHours(const TIniCrossConfigOptions& s) {
         return PayloadResult::failure(NoticeTexts::Text(NoticeTexts::DayFlagsNotSent)
                                           .arg(s.Nor_WorkingHourNonStopCheckedValue(), problem));
     const QStringList flags = SettingRules::SplitDayFlags(s.Nor_WorkingHourNonStopCheckedValue());
-    const QString days[7] = {s.Nor_WorkingHourMonValue(), s.Nor_WorkingHourTueValue(), s.Nor_WorkingHourWedValue(),
-                             s.Nor_WorkingHourThuValue(), s.Nor_WorkingHourFriValue(), s.Nor_WorkingHourSatValue(),
+    const QString days[7] = {s.Nor_WorkingHourMonValue(), s.Nor_WorkingHourTueValue(),
+                             s.Nor_WorkingHourWedValue(), s.Nor_WorkingHourThuValue(),
+                             s.Nor_WorkingHourFriValue(), s.Nor_WorkingHourSatValue(),
                              s.Nor_WorkingHourSunValue()};
     QByteArray out;
     for (int d = 0; d < 7; ++d) {
@@ -86,7 +89,8 @@ PayloadResult normalWorkingHours(const TIniCrossConfigOptions& s) {
         if (const QString problem = SettingRules::DayTimesProblem(days[d]); !problem.isEmpty())
             return PayloadResult::failure(NoticeTexts::Text(NoticeTexts::DayHoursNotSent)
                                               .arg(NoticeTexts::Text(kDayNames[d]), days[d], problem));
-        for (const QString& t : SettingRules::SplitDayTimes(days[d])) out.append(*timeBytes(t));
+        for (const QString& t : SettingRules::SplitDayTimes(days[d]))
+            out.append(*timeBytes(t));
     }
     return PayloadResult::success(out);
 }
@@ -105,12 +109,16 @@ PayloadResult specialWorkingHours(const TIniCrossConfigOptions& s) {
         const QStringList items = periods[p].split(QLatin1Char(','));
         if (items.size() != 2)
             return PayloadResult::failure(
-                QStringLiteral("Special period %1 needs a start and an end, not \"%2\".").arg(p + 1).arg(periods[p]));
+                QStringLiteral("Special period %1 needs a start and an end, not \"%2\".")
+                    .arg(p + 1)
+                    .arg(periods[p]));
         for (const QString& item : items) {
             const auto bytes = dateTimeBytes(item);
             if (!bytes)
                 return PayloadResult::failure(
-                    QStringLiteral("Special period %1: \"%2\" is no date and time DD-MM-YYYY HH:MM.").arg(p + 1).arg(item));
+                    QStringLiteral("Special period %1: \"%2\" is no date and time DD-MM-YYYY HH:MM.")
+                        .arg(p + 1)
+                        .arg(item));
             out.append(*bytes);
         }
     }
@@ -126,12 +134,18 @@ PayloadResult switchTime(bool inForce, const QString& text, NoticeTexts::Key not
 
 std::uint8_t kindCode(TProgram kind) {
     switch (kind) {
-    case TProgram::TAnimation: return 0xF1;
-    case TProgram::TDate: return 0xF2;
-    case TProgram::TTime: return 0xF3;
-    case TProgram::TTem: return 0xF4;
-    case TProgram::TText1: return 0xF5;
-    default: return 0x00;
+    case TProgram::TAnimation:
+        return 0xF1;
+    case TProgram::TDate:
+        return 0xF2;
+    case TProgram::TTime:
+        return 0xF3;
+    case TProgram::TTem:
+        return 0xF4;
+    case TProgram::TText1:
+        return 0xF5;
+    default:
+        return 0x00;
     }
 }
 
@@ -147,12 +161,14 @@ PayloadResult programItem(const TCrossProgramData& item, int position) {
         const int offered = int(std::min(AnimNumbers.size(), AnimParams.size()));
         if (!ok || n < 1 || n > offered)
             return PayloadResult::failure(
-                QStringLiteral("Item %1: animation \"%2\" (number %3) is not among the %4 offered animations.")
+                QStringLiteral(
+                    "Item %1: animation \"%2\" (number %3) is not among the %4 offered animations.")
                     .arg(position)
                     .arg(item.ProgramContent, item.ProgramName)
                     .arg(offered));
     }
-    const std::uint8_t style = static_cast<std::uint8_t>(MapShowStyle(item.ProgramStyle, item.ProramShowStyle));
+    const std::uint8_t style =
+        static_cast<std::uint8_t>(MapShowStyle(item.ProgramStyle, item.ProramShowStyle));
     QByteArray out(30, '\0');
     out[0] = char(position);
     out[1] = char(item.ProgramChecked ? 0x00 : 0x01);
@@ -179,7 +195,8 @@ PayloadResult programItem(const TCrossProgramData& item, int position) {
         const auto length = static_cast<std::uint32_t>(item.ProgramContent.size());
         out[28] = char((length >> 8) & 0xFF);
         out[29] = char(length & 0xFF);
-        for (QChar c : item.ProgramContent) out.append(char(c.unicode() & 0xFF));
+        for (QChar c : item.ProgramContent)
+            out.append(char(c.unicode() & 0xFF));
     }
     return PayloadResult::success(out);
 }
@@ -267,7 +284,8 @@ int BlockDataLength(int blockSize, std::int32_t fileSize, int iFrame, int blockC
 
 namespace {
 // Checks shared by both block kinds; on success gives the number of data bytes.
-std::optional<QString> blockProblem(const std::vector<FileFrameRecord>& frames, std::int32_t fileSize, int iFrame) {
+std::optional<QString> blockProblem(const std::vector<FileFrameRecord>& frames, std::int32_t fileSize,
+                                    int iFrame) {
     if (fileSize <= 0) return QStringLiteral("There is no file to send.");
     if (iFrame < 0 || iFrame >= int(frames.size()))
         return QStringLiteral("Block %1 is not part of the file (%2 blocks).").arg(iFrame).arg(frames.size());
@@ -275,8 +293,8 @@ std::optional<QString> blockProblem(const std::vector<FileFrameRecord>& frames, 
 }
 } // namespace
 
-PayloadResult FirmwareBlockPayload(const std::vector<FileFrameRecord>& frames, std::int32_t fileSize, int iFrame,
-                                   std::uint8_t MastFlog) {
+PayloadResult FirmwareBlockPayload(const std::vector<FileFrameRecord>& frames, std::int32_t fileSize,
+                                   int iFrame, std::uint8_t MastFlog) {
     if (const auto problem = blockProblem(frames, fileSize, iFrame)) return PayloadResult::failure(*problem);
     const int length = BlockDataLength(FirmwareBlockSize, fileSize, iFrame, int(frames.size()));
     QByteArray out;
@@ -290,8 +308,8 @@ PayloadResult FirmwareBlockPayload(int iFrame, std::uint8_t MastFlog) {
     return FirmwareBlockPayload(FileFrames, TransferFileSize, iFrame, MastFlog);
 }
 
-PayloadResult AnimationBlockPayload(const std::vector<FileFrameRecord>& frames, std::int32_t fileSize, int iFrame,
-                                    int AnmiID, int StaticFrame, int MirrorID) {
+PayloadResult AnimationBlockPayload(const std::vector<FileFrameRecord>& frames, std::int32_t fileSize,
+                                    int iFrame, int AnmiID, int StaticFrame, int MirrorID) {
     if (const auto problem = blockProblem(frames, fileSize, iFrame)) return PayloadResult::failure(*problem);
     const int length = BlockDataLength(AnimationBlockSize, fileSize, iFrame, int(frames.size()));
     QByteArray out;

@@ -51,15 +51,15 @@ int BlockDataLength(int blockSize, std::int32_t fileSize, int iFrame, int blockC
 
 // Payload of firmware block iFrame (TCmd_TransportFirmware): MastFlog, the block's offset in the
 // file (32 bits) and its data bytes.
-PayloadResult FirmwareBlockPayload(const std::vector<FileFrameRecord>& frames, std::int32_t fileSize, int iFrame,
-                                   std::uint8_t MastFlog);
+PayloadResult FirmwareBlockPayload(const std::vector<FileFrameRecord>& frames, std::int32_t fileSize,
+                                   int iFrame, std::uint8_t MastFlog);
 // The same from the shared FileFrames / TransferFileSize.
 PayloadResult FirmwareBlockPayload(int iFrame, std::uint8_t MastFlog);
 
 // Payload of animation block iFrame (TCmd_TransportAnmiFrame): AnmiID, the marker, StaticFrame,
 // MirrorID (16 bits each), the file size and the block's offset (32 bits), and its data bytes.
-PayloadResult AnimationBlockPayload(const std::vector<FileFrameRecord>& frames, std::int32_t fileSize, int iFrame,
-                                    int AnmiID, int StaticFrame, int MirrorID);
+PayloadResult AnimationBlockPayload(const std::vector<FileFrameRecord>& frames, std::int32_t fileSize,
+                                    int iFrame, int AnmiID, int StaticFrame, int MirrorID);
 PayloadResult AnimationBlockPayload(int iFrame, int AnmiID, int StaticFrame, int MirrorID);
 
 } // namespace Protocol

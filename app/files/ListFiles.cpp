@@ -67,8 +67,12 @@ bool WriteListFile(const QString& path, const ListFile& file, QString* error) {
     if (file.endsWithBreak) joined += QStringLiteral("\r\n");
     QByteArray out;
     switch (file.encoding) {
-    case ListFile::Encoding::Windows1252: out = IniFile::toWindows1252(joined); break;
-    case ListFile::Encoding::Utf8Bom: out = QByteArray("\xEF\xBB\xBF") + joined.toUtf8(); break;
+    case ListFile::Encoding::Windows1252:
+        out = IniFile::toWindows1252(joined);
+        break;
+    case ListFile::Encoding::Utf8Bom:
+        out = QByteArray("\xEF\xBB\xBF") + joined.toUtf8();
+        break;
     case ListFile::Encoding::Utf16Le: {
         QStringEncoder encode(QStringEncoder::Utf16LE);
         out = QByteArray("\xFF\xFE") + QByteArray(encode(joined));
@@ -82,7 +86,9 @@ bool WriteListFile(const QString& path, const ListFile& file, QString* error) {
     }
     QString reason;
     if (!FileLayer::WriteAtomically(path, out, &reason)) {
-        if (error) *error = QStringLiteral("Cannot write file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason);
+        if (error)
+            *error =
+                QStringLiteral("Cannot write file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason);
         return false;
     }
     return true;
@@ -98,7 +104,8 @@ bool LoadListFile(const QString& path, QStringList* lines, QString* error) {
 bool ReadInteger(const QString& text, std::int32_t* value) {
     int i = 0;
     const int n = static_cast<int>(text.size());
-    while (i < n && text.at(i) == QLatin1Char(' ')) ++i;
+    while (i < n && text.at(i) == QLatin1Char(' '))
+        ++i;
     bool negative = false;
     if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
         negative = text.at(i) == QLatin1Char('-');

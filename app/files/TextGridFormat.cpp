@@ -65,7 +65,8 @@ QString textOf(const QByteArray& bytes) {
 
 } // namespace
 
-QList<QStringList> Decode(const QByteArray& bytes, QChar separator, QChar lineBreak, int skipLines, int maxRows) {
+QList<QStringList> Decode(const QByteArray& bytes, QChar separator, QChar lineBreak, int skipLines,
+                          int maxRows) {
     const QString text = textOf(bytes);
     QList<QStringList> rows;
     QStringList row;
@@ -111,18 +112,15 @@ QList<QStringList> Decode(const QByteArray& bytes, QChar separator, QChar lineBr
     return rows;
 }
 
-bool ReadFile(const QString& fileName, QList<QStringList>* rows, QString* error, QChar separator, QChar lineBreak,
-              int skipLines) {
+bool ReadFile(const QString& fileName, QList<QStringList>* rows, QString* error, QChar separator,
+              QChar lineBreak, int skipLines) {
     const QString name = QDir::toNativeSeparators(fileName);
     const auto fail = [&](const QString& message) {
         if (error) *error = message;
         return false;
     };
     const auto tooLarge = [&] {
-        return fail(FileTexts::Text(FileTexts::CrossListTooLarge)
-                        .arg(name)
-                        .arg(MaxFileBytes)
-                        .arg(MaxRows));
+        return fail(FileTexts::Text(FileTexts::CrossListTooLarge).arg(name).arg(MaxFileBytes).arg(MaxRows));
     };
     // Checked before reading, so that a huge file is not read whole.
     const QFileInfo info(fileName);

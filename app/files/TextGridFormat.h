@@ -42,6 +42,7 @@ inline constexpr int MaxRows = 10000;
 // them. False, *rows untouched, with a message naming the file in *error when it is missing,
 // cannot be read, or lies beyond the bounds above.
 bool ReadFile(const QString& fileName, QList<QStringList>* rows, QString* error = nullptr,
-              QChar separator = DefaultSeparator, QChar lineBreak = DefaultLineBreakSubstitute, int skipLines = 0);
+              QChar separator = DefaultSeparator, QChar lineBreak = DefaultLineBreakSubstitute,
+              int skipLines = 0);
 
 } // namespace TextGridFormat

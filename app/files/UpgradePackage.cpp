@@ -25,10 +25,14 @@ namespace UpgradePackage {
 
 namespace {
 
-QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
 // A name from the archive as a message shows it: its first characters only.
-QString shown(const QString& name) { return BoundedList::Excerpt(name, 100); }
+QString shown(const QString& name) {
+    return BoundedList::Excerpt(name, 100);
+}
 
 // The folders and file of an entry name: '/' and '\\' both separate, empty and "." parts are none.
 QStringList NameParts(const QString& name) {
@@ -62,7 +66,7 @@ struct ZipFileCloser {
 // of a tree, found by its parent and its case-folded name: a name part is held once however many
 // entries lie below it, and a lookup costs the same for the first entry as for the ten-thousandth.
 class EntryPlan {
-public:
+  public:
     struct Item {
         zip_uint64_t index = 0;
         QString name; // as the archive spells it
@@ -86,19 +90,24 @@ public:
             } else {
                 const Node& node = nodes_[static_cast<std::size_t>(*it)];
                 if (node.folder != wantFolder) {
-                    *why = node.folder ? QStringLiteral("\"%1\" is a folder in the package and also a file").arg(shown(item.name))
-                                       : QStringLiteral("\"%1\" is a file in the package, but \"%2\" needs it as a folder")
-                                             .arg(shown(relative(*it)), shown(item.name));
+                    *why = node.folder
+                               ? QStringLiteral("\"%1\" is a folder in the package and also a file")
+                                     .arg(shown(item.name))
+                               : QStringLiteral(
+                                     "\"%1\" is a file in the package, but \"%2\" needs it as a folder")
+                                     .arg(shown(relative(*it)), shown(item.name));
                     return false;
                 }
                 // A second file of the same name would overwrite the first under the first one's
                 // spelling: which image LOAD finds would depend on the order in the archive.
                 if (!wantFolder) {
-                    *why = node.firstName == item.name
-                               ? QStringLiteral("\"%1\" is in it twice").arg(shown(item.name))
-                               : QStringLiteral("\"%1\" and \"%2\" are one file to the upgrade folder, which does not tell "
-                                                "letter case apart")
-                                     .arg(shown(node.firstName), shown(item.name));
+                    *why =
+                        node.firstName == item.name
+                            ? QStringLiteral("\"%1\" is in it twice").arg(shown(item.name))
+                            : QStringLiteral(
+                                  "\"%1\" and \"%2\" are one file to the upgrade folder, which does not tell "
+                                  "letter case apart")
+                                  .arg(shown(node.firstName), shown(item.name));
                     return false;
                 }
             }
@@ -119,7 +128,7 @@ public:
     }
     int parentOf(int node) const { return node < 0 ? -1 : nodes_[static_cast<std::size_t>(node)].parent; }
 
-private:
+  private:
     struct Node {
         int parent;
         QString part;
@@ -133,8 +142,10 @@ private:
 
 // The size limit of one entry by its kind: firmware images and INI files have their own.
 qint64 entryLimit(const QString& name, const UnpackLimits& limits) {
-    if (name.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive)) return std::min(limits.maxFirmwareSize, limits.maxEntrySize);
-    if (name.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive)) return std::min(limits.maxIniSize, limits.maxEntrySize);
+    if (name.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive))
+        return std::min(limits.maxFirmwareSize, limits.maxEntrySize);
+    if (name.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive))
+        return std::min(limits.maxIniSize, limits.maxEntrySize);
     return limits.maxEntrySize;
 }
 
@@ -148,7 +159,8 @@ bool writeEntry(zip_t* za, const EntryPlan::Item& item, const QString& target, c
     };
     std::unique_ptr<zip_file_t, ZipFileCloser> entry(zip_fopen_index(za, item.index, 0));
     if (!entry)
-        return damaged(QStringLiteral("\"%1\" cannot be read (%2)").arg(shown(item.name), QString::fromUtf8(zip_strerror(za))));
+        return damaged(QStringLiteral("\"%1\" cannot be read (%2)")
+                           .arg(shown(item.name), QString::fromUtf8(zip_strerror(za))));
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         if (error) *error = QStringLiteral("Cannot write \"%1\": %2").arg(native(target), out.errorString());
@@ -164,15 +176,21 @@ bool writeEntry(zip_t* za, const EntryPlan::Item& item, const QString& target, c
         if (n == 0) break;
         written += n;
         if (written > item.size)
-            return damaged(QStringLiteral("\"%1\" holds more than the %2 bytes it declares").arg(shown(item.name)).arg(item.size));
+            return damaged(QStringLiteral("\"%1\" holds more than the %2 bytes it declares")
+                               .arg(shown(item.name))
+                               .arg(item.size));
         if (out.write(buffer.data(), n) != n) {
-            if (error) *error = QStringLiteral("Cannot write \"%1\": %2").arg(native(target), out.errorString());
+            if (error)
+                *error = QStringLiteral("Cannot write \"%1\": %2").arg(native(target), out.errorString());
             return false;
         }
         if (keepResponsive) keepResponsive();
     }
     if (written != item.size)
-        return damaged(QStringLiteral("\"%1\" holds %2 of the %3 bytes it declares").arg(shown(item.name)).arg(written).arg(item.size));
+        return damaged(QStringLiteral("\"%1\" holds %2 of the %3 bytes it declares")
+                           .arg(shown(item.name))
+                           .arg(written)
+                           .arg(item.size));
     if (!out.flush()) {
         if (error) *error = QStringLiteral("Cannot write \"%1\": %2").arg(native(target), out.errorString());
         return false;
@@ -192,7 +210,8 @@ bool replaceFolder(const QString& staging, const QString& folder, QString* error
             if (!QFileInfo::exists(base + QString::number(i))) previous = base + QString::number(i);
         QString why;
         if (!FileLayer::Rename(folder, previous, &why)) {
-            if (error) *error = QStringLiteral("Cannot replace the folder \"%1\": %2").arg(native(folder), why);
+            if (error)
+                *error = QStringLiteral("Cannot replace the folder \"%1\": %2").arg(native(folder), why);
             return false;
         }
     }
@@ -227,7 +246,9 @@ bool CheckEntryName(const QString& name, bool folder, const UnpackLimits& limits
         return false;
     };
     if (name.toUtf8().size() > limits.maxNameBytes)
-        return refuse(QStringLiteral("\"%1\" is a name longer than %2 bytes").arg(shown(name)).arg(limits.maxNameBytes));
+        return refuse(QStringLiteral("\"%1\" is a name longer than %2 bytes")
+                          .arg(shown(name))
+                          .arg(limits.maxNameBytes));
     const QStringList parts = NameParts(name);
     for (const QString& part : parts)
         if (part.toUtf8().size() > limits.maxNamePartBytes)
@@ -237,16 +258,20 @@ bool CheckEntryName(const QString& name, bool folder, const UnpackLimits& limits
     // The folders above a file, or a folder entry itself with those above it.
     const qsizetype folders = parts.size() - (folder || parts.isEmpty() ? 0 : 1);
     if (folders > limits.maxDepth)
-        return refuse(QStringLiteral("\"%1\" is nested deeper than %2 folders").arg(shown(name)).arg(limits.maxDepth));
+        return refuse(
+            QStringLiteral("\"%1\" is nested deeper than %2 folders").arg(shown(name)).arg(limits.maxDepth));
     return true;
 }
 
-QString UpgradeFolder() { return AppPaths::resolveUser(QStringLiteral("UpGrade")); }
+QString UpgradeFolder() {
+    return AppPaths::resolveUser(QStringLiteral("UpGrade"));
+}
 
 void RecoverInterruptedUnpacking(const QString& upgradeFolder) {
     const QDir dir(upgradeFolder);
     if (upgradeFolder.isEmpty() || !dir.exists()) return;
-    const QStringList names = dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const QStringList names =
+        dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     // Staging folders first: an unpacking that never finished left nothing worth keeping.
     for (const QString& name : names) {
         const qsizetype at = name.lastIndexOf(kStagingInfix);
@@ -278,7 +303,8 @@ bool IsSafeEntryName(const QString& name) {
     QString rel = name;
     rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QStringList parts = rel.split(QLatin1Char('/'));
-    return std::none_of(parts.begin(), parts.end(), [](const QString& p) { return p == QLatin1String(".."); });
+    return std::none_of(parts.begin(), parts.end(),
+                        [](const QString& p) { return p == QLatin1String(".."); });
 }
 
 bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* error, bool* unsafeName,
@@ -302,12 +328,14 @@ bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* 
         return refuse(QStringLiteral("Cannot open the package \"%1\": %2.").arg(package, why));
     }
     const zip_int64_t count = zip_get_num_entries(za.get(), 0);
-    if (count <= 0) return refuse(QStringLiteral("The package \"%1\" is empty: it holds no file.").arg(package));
+    if (count <= 0)
+        return refuse(QStringLiteral("The package \"%1\" is empty: it holds no file.").arg(package));
     if (count > limits.maxEntries)
-        return refuse(QStringLiteral("The package \"%1\" holds %2 files, more than the %3 a package may hold.")
-                          .arg(package)
-                          .arg(count)
-                          .arg(limits.maxEntries));
+        return refuse(
+            QStringLiteral("The package \"%1\" holds %2 files, more than the %3 a package may hold.")
+                .arg(package)
+                .arg(count)
+                .arg(limits.maxEntries));
 
     // Every name is checked before anything is written or planned, so a refused package leaves no
     // file behind and a name of no real package costs no memory.
@@ -318,9 +346,10 @@ bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* 
         const QString name = raw ? QString::fromUtf8(raw) : QString();
         if (!IsSafeEntryName(name)) {
             if (unsafeName) *unsafeName = true;
-            return refuse(QStringLiteral("The package \"%1\" holds the unsafe file name \"%2\", which would be written "
-                                         "outside its folder.")
-                              .arg(package, shown(name)));
+            return refuse(
+                QStringLiteral("The package \"%1\" holds the unsafe file name \"%2\", which would be written "
+                               "outside its folder.")
+                    .arg(package, shown(name)));
         }
         const bool folderEntry = name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
         QString why;
@@ -339,17 +368,20 @@ bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* 
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(za.get(), item.index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-            return refuse(QStringLiteral("The package \"%1\" is damaged: the size of \"%2\" cannot be read.").arg(package, shown(item.name)));
+            return refuse(QStringLiteral("The package \"%1\" is damaged: the size of \"%2\" cannot be read.")
+                              .arg(package, shown(item.name)));
         const qint64 limit = entryLimit(item.name, limits);
         if (st.size > static_cast<zip_uint64_t>(limit))
-            return refuse(QStringLiteral("The package \"%1\" holds \"%2\" of %3 bytes, more than the %4 bytes such a file may have.")
+            return refuse(QStringLiteral("The package \"%1\" holds \"%2\" of %3 bytes, more than the %4 "
+                                         "bytes such a file may have.")
                               .arg(package, shown(item.name))
                               .arg(st.size)
                               .arg(limit));
         item.size = static_cast<qint64>(st.size);
         total += item.size;
         if (total > limits.maxTotalSize)
-            return refuse(QStringLiteral("The package \"%1\" would unpack to more than the %2 bytes a package may hold.")
+            return refuse(QStringLiteral(
+                              "The package \"%1\" would unpack to more than the %2 bytes a package may hold.")
                               .arg(package)
                               .arg(limits.maxTotalSize));
         QString why;
@@ -361,9 +393,11 @@ bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* 
     // place); removed with everything in it unless the whole archive unpacked.
     const QString parent = QFileInfo(folder).absolutePath();
     if (const QString problem = AppPaths::makeFolder(parent); !problem.isEmpty()) return refuse(problem);
-    QTemporaryDir staging(parent + QStringLiteral("/.") + QFileInfo(folder).fileName() + kStagingInfix + QStringLiteral("XXXXXX"));
+    QTemporaryDir staging(parent + QStringLiteral("/.") + QFileInfo(folder).fileName() + kStagingInfix +
+                          QStringLiteral("XXXXXX"));
     if (!staging.isValid())
-        return refuse(QStringLiteral("Cannot create a folder in \"%1\": %2").arg(native(parent), staging.errorString()));
+        return refuse(QStringLiteral("Cannot create a folder in \"%1\": %2")
+                          .arg(native(parent), staging.errorString()));
     // The staging folder holds only what is written here (folders and plain files), so no name in
     // it can lead elsewhere.
     QSet<QString> made;
@@ -372,7 +406,8 @@ bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* 
         if (relative.isEmpty() || made.contains(relative)) return true;
         QString why;
         if (!AppPaths::makeFolder(staging.filePath(relative), &why).isEmpty()) {
-            folderProblem = QStringLiteral("Cannot create the folder \"%1\": %2").arg(shown(native(staging.filePath(relative))), why);
+            folderProblem = QStringLiteral("Cannot create the folder \"%1\": %2")
+                                .arg(shown(native(staging.filePath(relative))), why);
             return false;
         }
         made.insert(relative);
@@ -417,7 +452,9 @@ std::vector<FileFrameRecord> SplitIntoFrames(const QByteArray& data, int blockSi
 }
 
 QString FirmwareVersionText(const FileFrameRecord& first, QChar decimalSeparator) {
-    const auto hex = [&](int i) { return QStringLiteral("%1").arg(first.FFArray[i], 2, 16, QLatin1Char('0')).toUpper(); };
+    const auto hex = [&](int i) {
+        return QStringLiteral("%1").arg(first.FFArray[i], 2, 16, QLatin1Char('0')).toUpper();
+    };
     return hex(4) + hex(5) + hex(6) + decimalSeparator + QString::number(first.FFArray[7]);
 }
 
@@ -431,8 +468,8 @@ QString FindFirmwareImage(const QString& model, const QString& packageFolder) {
     if (packageFolder.isEmpty()) return QString(); // never the file system's root
     const QDir bin(AppPaths::resolveIn(packageFolder, QStringLiteral("bin")));
     if (!bin.exists()) return QString();
-    const QStringList files =
-        bin.entryList({QStringLiteral("*.bin")}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList files = bin.entryList({QStringLiteral("*.bin")}, QDir::Files | QDir::NoDotAndDotDot,
+                                            QDir::Name | QDir::IgnoreCase);
     for (const QString& f : files)
         if (f.contains(model, Qt::CaseSensitive)) return bin.filePath(f);
     return QString();
@@ -442,7 +479,8 @@ QStringList AnimationFolders(const QString& packageFolder) {
     if (packageFolder.isEmpty()) return {};
     const QDir anim(AppPaths::resolveIn(packageFolder, QStringLiteral("AnimData")));
     if (!anim.exists()) return {};
-    return anim.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
+    return anim.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                          QDir::Name | QDir::IgnoreCase);
 }
 
 int AnimationNumber(const QString& folderName) {
@@ -466,13 +504,15 @@ bool ReplaceListLine(const QString& path, int line, const QString& text, QString
 bool InstallFile(const QString& source, const QString& target, QString* reason) {
     const QString folder = QFileInfo(target).absolutePath();
     if (QString why; !AppPaths::makeFolder(folder, &why).isEmpty()) {
-        if (reason) *reason = QStringLiteral("the folder \"%1\" cannot be created: %2").arg(native(folder), why);
+        if (reason)
+            *reason = QStringLiteral("the folder \"%1\" cannot be created: %2").arg(native(folder), why);
         return false;
     }
     QByteArray bytes;
     QString why;
     switch (FileLayer::ReadWhole(source, &bytes, &why)) {
-    case FileLayer::ReadResult::Read: break;
+    case FileLayer::ReadResult::Read:
+        break;
     case FileLayer::ReadResult::Missing:
         if (reason) *reason = QStringLiteral("\"%1\" is gone").arg(native(source));
         return false;
@@ -492,7 +532,9 @@ QString CrossVersionText(double version) {
     return userLocale().toString(version, 'f', QLocale::FloatingPointShortest);
 }
 
-QString PackageVersionText(double version) { return userLocale().toString(version, 'f', 3); }
+QString PackageVersionText(double version) {
+    return userLocale().toString(version, 'f', 3);
+}
 
 bool ReadVersionText(const QString& text, double* version) {
     bool ok = false;

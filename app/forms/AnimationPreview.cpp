@@ -10,5 +10,6 @@ QString AnimationPreviewFile(const QString& ProgramName, bool ProgramReversed) {
         return QString();
     const QString folder = ProgramReversed ? QStringLiteral("Green\\") : QStringLiteral("White\\");
     return AppPaths::resolveUser(QStringLiteral("videos\\Animation\\") + folder +
-                             QString::number(AnimNumbers[static_cast<std::size_t>(n - 1)]) + QStringLiteral(".swf"));
+                                 QString::number(AnimNumbers[static_cast<std::size_t>(n - 1)]) +
+                                 QStringLiteral(".swf"));
 }

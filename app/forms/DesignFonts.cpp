@@ -10,7 +10,8 @@ namespace DesignFonts {
 const QList<StandIn>& StandIns() {
     static const QList<StandIn> standIns = {
         {QStringLiteral("Tahoma"),
-         {QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"), QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf")}},
+         {QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"),
+          QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf")}},
         {QStringLiteral("Comic Sans MS"),
          {QStringLiteral("/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf"),
           QStringLiteral("/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf")}},

@@ -20,8 +20,9 @@ const QList<StandIn>& StandIns();
 
 // Loads every stand-in file into the application's font database and maps each design family
 // onto the family its files hold (nothing to map where they already carry the design name).
-// Makes Tahoma at 11 pixels the font of every window. Safe to call more than once. Returns the files that could not be loaded, for a caller that
-// wants to tell; the design names then fall back to whatever the platform offers.
+// Makes Tahoma at 11 pixels the font of every window. Safe to call more than once. Returns the files that
+// could not be loaded, for a caller that wants to tell; the design names then fall back to whatever the
+// platform offers.
 QStringList Install();
 
 } // namespace DesignFonts

@@ -79,8 +79,7 @@ bool TfrmAnimation::position(int* value) {
     std::int32_t number = 0;
     if (!Language::ReadInteger(FCurrentData->ProgramName(), &number)) {
         if (ReportError)
-            ReportError(
-                QStringLiteral("'%1' is not a valid integer value").arg(FCurrentData->ProgramName()));
+            ReportError(QStringLiteral("'%1' is not a valid integer value").arg(FCurrentData->ProgramName()));
         return false;
     }
     *value = number;
@@ -98,8 +97,10 @@ void TfrmAnimation::init(const TDataClass& Item) {
     // The name shown is the one of the current language's list.
     // A number outside the offered animations names no line, whatever its size.
     QListWidgetItem* line = number >= 1 && number <= lst1->count() ? lst1->item(number - 1) : nullptr;
-    if (line) FCurrentData->setProgramContent(line->text());
-    else FCurrentData->setProgramContent(Item.ProgramContent());
+    if (line)
+        FCurrentData->setProgramContent(line->text());
+    else
+        FCurrentData->setProgramContent(Item.ProgramContent());
     ShowVCl();
 }
 

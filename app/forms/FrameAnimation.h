@@ -8,7 +8,7 @@ class QComboBox;
 
 class TfrmAnimation : public TItemEditorFrame {
     Q_OBJECT
-public:
+  public:
     Q_INVOKABLE explicit TfrmAnimation(QWidget* AOwner = nullptr);
 
     TPanel* pnl1 = nullptr;
@@ -33,10 +33,10 @@ public:
     void rbColor1Click();
     void rbColor2Click();
 
-protected:
+  protected:
     bool LoadLists(const QString& Lang, QString* error) override;
 
-private:
+  private:
     // The item's position among the offered animations; false (with a report) when ProgramName
     // is not a number.
     bool position(int* value);

@@ -6,7 +6,7 @@
 
 class TfrmData : public TCrossItemFrame {
     Q_OBJECT
-public:
+  public:
     Q_INVOKABLE explicit TfrmData(QWidget* AOwner = nullptr);
 
     TPanel* pnlstatic = nullptr;
@@ -16,7 +16,7 @@ public:
     void rbStatic1Click();
     void rbStatic2Click();
 
-protected:
+  protected:
     // A still date has a stay time, a moving one a speed.
     void ShowRows() override;
 };

@@ -11,4 +11,6 @@ TfrmTemp::TfrmTemp(QWidget* AOwner) : TCrossItemFrame(AOwner) {
     makeOKButton();
 }
 
-void TfrmTemp::ShowRows() { trckbrSpeed->setEnabled(FCurrentData->ProramShowStyle() > 1); }
+void TfrmTemp::ShowRows() {
+    trckbrSpeed->setEnabled(FCurrentData->ProramShowStyle() > 1);
+}

@@ -6,10 +6,10 @@
 
 class TfrmTemp : public TCrossItemFrame {
     Q_OBJECT
-public:
+  public:
     Q_INVOKABLE explicit TfrmTemp(QWidget* AOwner = nullptr);
 
-protected:
+  protected:
     // Only a moving style has a speed.
     void ShowRows() override;
 };

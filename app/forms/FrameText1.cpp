@@ -47,9 +47,11 @@ QString editedText(const QString& stored, const QString& shown) {
     if (before == shown) return stored;
     qsizetype prefix = 0;
     const qsizetype common = std::min(before.size(), shown.size());
-    while (prefix < common && before[prefix] == shown[prefix]) ++prefix;
+    while (prefix < common && before[prefix] == shown[prefix])
+        ++prefix;
     qsizetype suffix = 0;
-    while (suffix < common - prefix && before[before.size() - 1 - suffix] == shown[shown.size() - 1 - suffix]) ++suffix;
+    while (suffix < common - prefix && before[before.size() - 1 - suffix] == shown[shown.size() - 1 - suffix])
+        ++suffix;
     QString middle = shown.mid(prefix, shown.size() - suffix - prefix);
     middle.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     const auto tailStart = static_cast<std::size_t>(before.size() - suffix);
@@ -152,7 +154,8 @@ void TfrmText1::mmo1Change() {
     if (!Editting) return;
     // Only what the user changed: the plain text of the memo would also change characters
     // elsewhere (no-break spaces, U+2028, the kind of each line break).
-    FCurrentData->setProgramContent(editedText(FCurrentData->ProgramContent(), mmo1->document()->toRawText()));
+    FCurrentData->setProgramContent(
+        editedText(FCurrentData->ProgramContent(), mmo1->document()->toRawText()));
     Changed();
 }
 

@@ -14,25 +14,25 @@ class QLineEdit;
 // and lets a key-press handler discard a typed character (by setting it to 0).
 class TMemo : public QPlainTextEdit {
     Q_OBJECT
-public:
+  public:
     explicit TMemo(QWidget* parent = nullptr);
 
     int MaxLength = 0; // 0: no limit
     bool WantReturns = true;
     std::function<void(QChar& Key)> OnKeyPress;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
 
-private:
+  private:
     // How many characters may still be inserted in place of the selection.
     int room() const;
 };
 
 class TfrmText1 : public TCrossItemFrame {
     Q_OBJECT
-public:
+  public:
     Q_INVOKABLE explicit TfrmText1(QWidget* AOwner = nullptr);
 
     TPanel* pnl2 = nullptr;
@@ -48,7 +48,7 @@ public:
     // Typed characters above 127 are dropped: the sign shows 7-bit codes only.
     void mmo1KeyPress(QChar& Key);
 
-protected:
+  protected:
     // A moving style has a speed, a still one a stay time; the memo shows the text.
     void ShowRows() override;
     bool PreviewTakesContent() const override { return true; }

@@ -11,4 +11,6 @@ TfrmTime::TfrmTime(QWidget* AOwner) : TCrossItemFrame(AOwner) {
     makeOKButton();
 }
 
-void TfrmTime::ShowRows() { trckbrSpeed->setEnabled(FCurrentData->ProramShowStyle() > 1); }
+void TfrmTime::ShowRows() {
+    trckbrSpeed->setEnabled(FCurrentData->ProramShowStyle() > 1);
+}

@@ -6,10 +6,10 @@
 
 class TfrmTime : public TCrossItemFrame {
     Q_OBJECT
-public:
+  public:
     Q_INVOKABLE explicit TfrmTime(QWidget* AOwner = nullptr);
 
-protected:
+  protected:
     // Only a moving style has a speed.
     void ShowRows() override;
 };

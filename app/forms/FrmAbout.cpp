@@ -33,28 +33,36 @@ const char* const kPlugIn = "http://www.kestrane.example/download/browser-plugin
 // The lines of each text leave an empty line where a link label lies over it: after the lines
 // marked below, in the order web site, support mail, remote-support download.
 const LanguagePanel kPanels[4] = {
-    {"FRANCAIS", 377, 10,
+    {"FRANCAIS",
+     377,
+     10,
      "Pour nous contacter :\n\nKestrane\n12 rue des Artisans\n69000 Lyon\nFrance\n\n"
      "Retrouvez notre service en ligne sur\n\nou écrivez-nous à\n\n"
      "Pour une aide à distance sur votre PC, téléchargez\n\n",
      "mailto:aide@kestrane.example",
      {"www.kestrane.example", "aide@kestrane.example", "Télécharger l'outil d'assistance à distance",
       "Télécharger le module du navigateur"}},
-    {"ENGLISH", 360, 10,
+    {"ENGLISH",
+     360,
+     10,
      "How to contact us:\n\nKestrane\n12 rue des Artisans\n69000 Lyon\nFrance\n\n"
      "Find our online service at\n\nor write to\n\n"
      "For remote help on your PC, download\n\n",
      "mailto:help@kestrane.example",
      {"www.kestrane.example", "help@kestrane.example", "Download the remote support tool",
       "Download the browser plug-in"}},
-    {"NEDERLANDS", 408, 20,
+    {"NEDERLANDS",
+     408,
+     20,
      "Zo neemt u contact met ons op:\n\nKestrane\n12 rue des Artisans\n69000 Lyon\nFrankrijk\n\n"
      "Onze online service vindt u op\n\nof schrijf naar\n\n"
      "Voor hulp op afstand op uw pc downloadt u\n\n",
      "mailto:hulp@kestrane.example",
      {"www.kestrane.example", "hulp@kestrane.example", "Hulpprogramma voor hulp op afstand downloaden",
       "Browserplug-in downloaden"}},
-    {"ITALIANO", 408, -100,
+    {"ITALIANO",
+     408,
+     -100,
      "Per contattarci:\n\nKestrane\n12 rue des Artisans\n69000 Lione\nFrancia\n\n"
      "Trovate il nostro servizio online su\n\noppure scriveteci a\n\n"
      "Per un'assistenza remota sul vostro PC, scaricate\n\n",
@@ -71,7 +79,8 @@ constexpr TColor kHighlightColor = 0xD77800;
 } // namespace
 
 TfrmAboutWnd::TfrmAboutWnd(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmAboutWnd"));
     setWindowTitle(QStringLiteral("Kestrane"));
     setModal(false);
@@ -113,11 +122,13 @@ TfrmAboutWnd::TfrmAboutWnd(QWidget* parent)
         memo->document()->setTextWidth(WindowWidth);
         const auto lineRect = [memo](int line) {
             QTextDocument* document = memo->document();
-            return document->documentLayout()->blockBoundingRect(document->findBlockByNumber(line)).toAlignedRect();
+            return document->documentLayout()
+                ->blockBoundingRect(document->findBlockByNumber(line))
+                .toAlignedRect();
         };
 
-        const QString addresses[4] = {QLatin1String(kWebSite), QLatin1String(lp.mail), QLatin1String(kRemoteSupport),
-                                      QLatin1String(kPlugIn)};
+        const QString addresses[4] = {QLatin1String(kWebSite), QLatin1String(lp.mail),
+                                      QLatin1String(kRemoteSupport), QLatin1String(kPlugIn)};
         for (int k = 0; k < 4; ++k) {
             const int n = 4 * p + k + 1;
             auto* linkPanel = new TPanel(panel);
@@ -152,7 +163,8 @@ TfrmAboutWnd::~TfrmAboutWnd() {
 }
 
 void TfrmAboutWnd::SetUrlOpener(const std::function<void(const QUrl&)>& open) {
-    for (size_t n = 1; n < URLLabel.size(); ++n) URLLabel[n]->OpenUrl = open;
+    for (size_t n = 1; n < URLLabel.size(); ++n)
+        URLLabel[n]->OpenUrl = open;
 }
 
 void TfrmAboutWnd::showEvent(QShowEvent* event) {
@@ -167,7 +179,8 @@ void TfrmAboutWnd::FormShow() {
     TPanel* const panels[] = {pnl1, pnl2, pnl3, pnl4};
     for (int p = 0; p < 4; ++p) {
         if (language != QLatin1String(kPanels[p].language)) continue;
-        for (int k = 0; k < 4; ++k) panels[k]->setVisible(k == p);
+        for (int k = 0; k < 4; ++k)
+            panels[k]->setVisible(k == p);
         arrangePanels();
         resize(WindowWidth, kPanels[p].height + kPanels[p].heightAdjust);
         return;

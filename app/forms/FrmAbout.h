@@ -15,7 +15,7 @@ class TURLLabel;
 
 class TfrmAboutWnd : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TfrmAboutWnd(QWidget* parent = nullptr);
     ~TfrmAboutWnd() override;
 
@@ -40,10 +40,10 @@ public:
     // Every link label opens its address through this (by default QDesktopServices).
     void SetUrlOpener(const std::function<void(const QUrl&)>& open);
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void arrangePanels();
 };
 

@@ -17,8 +17,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QScopeGuard>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
 
@@ -117,7 +117,8 @@ TfrmAnimationWnd::TfrmAnimationWnd(QWidget* parent)
     {
         // The selection stays visible when the list loses the focus.
         QPalette pal = lv1->palette();
-        pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+        pal.setColor(QPalette::Inactive, QPalette::Highlight,
+                     pal.color(QPalette::Active, QPalette::Highlight));
         pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      pal.color(QPalette::Active, QPalette::HighlightedText));
         lv1->setPalette(pal);
@@ -173,7 +174,9 @@ TfrmAnimationWnd::~TfrmAnimationWnd() {
     if (frmAnimationWnd == this) frmAnimationWnd = nullptr;
 }
 
-void TfrmAnimationWnd::FormDestroy() { OfferedAnimations.clear(); }
+void TfrmAnimationWnd::FormDestroy() {
+    OfferedAnimations.clear();
+}
 
 void TfrmAnimationWnd::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -183,12 +186,12 @@ void TfrmAnimationWnd::showEvent(QShowEvent* event) {
 bool TfrmAnimationWnd::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lv1) {
         switch (event->type()) {
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::ShortcutOverride:
-                return true; // the key is discarded
-            default:
-                break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+            return true; // the key is discarded
+        default:
+            break;
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -200,9 +203,11 @@ void TfrmAnimationWnd::FormShow() {
     // What OK compares with: the rows as this showing left them (also the earlier showing's,
     // when the list could not be read again).
     FShownChecks.clear();
-    for (int i = 0; i < lv1->count(); ++i) FShownChecks.push_back(lv1->item(i)->checkState() == Qt::Checked);
+    for (int i = 0; i < lv1->count(); ++i)
+        FShownChecks.push_back(lv1->item(i)->checkState() == Qt::Checked);
     FShownEntries.clear();
-    for (const auto& entry : OfferedAnimations) FShownEntries.push_back(*entry);
+    for (const auto& entry : OfferedAnimations)
+        FShownEntries.push_back(*entry);
     if (filled && lv1->count() > 0) {
         lv1->setCurrentRow(0);
         SelectList(0);
@@ -228,7 +233,8 @@ void TfrmAnimationWnd::SetVCLProperties() {
     pnl2->setGeometry(166, 39, 64, 64);
     pnl3->setGeometry(38, 167, 64, 64);
     pnl4->setGeometry(166, 167, 64, 64);
-    for (TPanel* p : {pnl1, pnl2, pnl3, pnl4}) p->raise();
+    for (TPanel* p : {pnl1, pnl2, pnl3, pnl4})
+        p->raise();
 
     // The rows, stacked from the colour choice down to OK. A row's caption stands left of its
     // radio group.
@@ -245,7 +251,8 @@ void TfrmAnimationWnd::SetVCLProperties() {
     lbl2->setGeometry(231, trckbrSpeed->y() + 4, 10, 16);
     lbl3->setGeometry(14, trckbrstop->y() + 4, 8, 16);
     lbl4->setGeometry(231, trckbrstop->y() + 4, 10, 16);
-    for (TPanel* row : {pnl6, Pstatic}) row->setContentsMargins(0, 0, 163, 0);
+    for (TPanel* row : {pnl6, Pstatic})
+        row->setContentsMargins(0, 0, 163, 0);
     cxrdgrp1->setGeometry(90, 2, 160, 30);
     rg1->setGeometry(90, 2, 160, 30);
 
@@ -254,7 +261,8 @@ void TfrmAnimationWnd::SetVCLProperties() {
     for (QWidget* w : std::initializer_list<QWidget*>{pnl6, Pstatic, pnlSpeed, pnlStop, cxrdgrp1, rg1})
         w->setFont(small);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{Pstatic, rg1, pnlSpeed, pnlStop, lbl1, lbl2, lbl3, lbl4})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Pstatic, rg1, pnlSpeed, pnlStop, lbl1, lbl2, lbl3, lbl4})
         setTextColor(w, kGrey);
     // Until an entry is shown nothing is previewed (not the last showing's animation either).
     imgGif->PlayGif(QString(), 0);
@@ -329,7 +337,9 @@ bool TfrmAnimationWnd::SetAnimation() {
 }
 
 QStringList TfrmAnimationWnd::LostWithoutAChoice() const {
-    const auto checked = [this](int row) { return row < lv1->count() && lv1->item(row)->checkState() == Qt::Checked; };
+    const auto checked = [this](int row) {
+        return row < lv1->count() && lv1->item(row)->checkState() == Qt::Checked;
+    };
     QStringList repeated, refused;
     for (const auto& [row, shown] : FRepeated)
         if (checked(row)) repeated << shown;
@@ -449,7 +459,8 @@ void TfrmAnimationWnd::lv1ItemChecked(QListWidgetItem* Item) {
         FRefusing = true;
         Item->setCheckState(Qt::Unchecked);
         FRefusing = false;
-        if (row >= 0 && row < static_cast<int>(FCheckedRows.size())) FCheckedRows[static_cast<std::size_t>(row)] = false;
+        if (row >= 0 && row < static_cast<int>(FCheckedRows.size()))
+            FCheckedRows[static_cast<std::size_t>(row)] = false;
         lv1->setUpdatesEnabled(false);
         if (ShowMessage) ShowMessage(lbl5->text());
         lv1->setUpdatesEnabled(true);
@@ -461,7 +472,8 @@ void TfrmAnimationWnd::lv1ItemChecked(QListWidgetItem* Item) {
 
 bool TfrmAnimationWnd::ChangedSinceShow() const {
     std::vector<bool> checks;
-    for (int i = 0; i < lv1->count(); ++i) checks.push_back(lv1->item(i)->checkState() == Qt::Checked);
+    for (int i = 0; i < lv1->count(); ++i)
+        checks.push_back(lv1->item(i)->checkState() == Qt::Checked);
     if (checks != FShownChecks || OfferedAnimations.size() != FShownEntries.size()) return true;
     for (std::size_t k = 0; k < OfferedAnimations.size(); ++k)
         if (!(*OfferedAnimations[k] == FShownEntries[k])) return true;

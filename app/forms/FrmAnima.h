@@ -28,7 +28,7 @@ inline constexpr int MaxCheckedAnimations = 7;
 
 class TfrmAnimationWnd : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TfrmAnimationWnd(QWidget* parent = nullptr);
     ~TfrmAnimationWnd() override;
 
@@ -84,15 +84,15 @@ public:
     // Reports an error that stopped a step (by default a message box).
     std::function<void(const QString&)> ReportError;
 
-signals:
+  signals:
     // OK put animations into the program: their kind button is the current one (ChgBtnColr).
     void KindChosen(int button);
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     int SelectedRow() const;
     TCrossProgramData* SelectedEntry() const;
     void ItemChanged(QListWidgetItem* Item);

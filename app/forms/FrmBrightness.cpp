@@ -38,8 +38,10 @@ TfrmBrightnessWnd::TfrmBrightnessWnd(QWidget* parent)
     setWindowTitle(QStringLiteral("Brightness"));
     setFixedSize(315, 154);
 
-    for (int i = 0; i < 4; ++i) ImageList1.append(levelPicture(i, true));
-    for (int i = 0; i < 4; ++i) ImageList1.append(levelPicture(i, false));
+    for (int i = 0; i < 4; ++i)
+        ImageList1.append(levelPicture(i, true));
+    for (int i = 0; i < 4; ++i)
+        ImageList1.append(levelPicture(i, false));
 
     Panel1 = new TPanel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -81,11 +83,17 @@ void TfrmBrightnessWnd::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) FormShow();
 }
 
-void TfrmBrightnessWnd::FormShow() { SelectBrightness(IniCrossConfigOptions.Nor_BrightnessValue()); }
+void TfrmBrightnessWnd::FormShow() {
+    SelectBrightness(IniCrossConfigOptions.Nor_BrightnessValue());
+}
 
-int TfrmBrightnessWnd::ShownPicture(const QToolButton* button) { return button->property(kPictureProperty).toInt(); }
+int TfrmBrightnessWnd::ShownPicture(const QToolButton* button) {
+    return button->property(kPictureProperty).toInt();
+}
 
-int TfrmBrightnessWnd::Tag(const QToolButton* button) { return button->property(kTagProperty).toInt(); }
+int TfrmBrightnessWnd::Tag(const QToolButton* button) {
+    return button->property(kTagProperty).toInt();
+}
 
 void TfrmBrightnessWnd::SelectBrightness(int level) {
     FBrightness = level;
@@ -107,9 +115,7 @@ void TfrmBrightnessWnd::Button1Click() {
     // chosen: it is not the user's choice, and cut to a byte 999 would reach the crosses as
     // another level.
     if (!SettingRules::IsBrightnessLevel(FBrightness)) {
-        if (ReportError)
-            ReportError(NoticeTexts::Text(NoticeTexts::BrightnessNotChosen)
-                            .arg(FBrightness));
+        if (ReportError) ReportError(NoticeTexts::Text(NoticeTexts::BrightnessNotChosen).arg(FBrightness));
         return;
     }
     // While the settings file has not been read, the level in memory may not be the file's: the

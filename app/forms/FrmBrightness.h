@@ -25,7 +25,7 @@ class TPanel;
 
 class TfrmBrightnessWnd : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TfrmBrightnessWnd(QWidget* parent = nullptr);
     ~TfrmBrightnessWnd() override;
 
@@ -59,10 +59,10 @@ public:
     // Tells the user why the settings could not be saved or a frame built (by default a message box).
     std::function<void(const QString&)> ReportError;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void SelectBrightness(int level);
 
     std::int32_t FBrightness = 0;

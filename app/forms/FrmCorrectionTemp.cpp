@@ -25,7 +25,8 @@ TfrmCorrectionTempWnd::TfrmCorrectionTempWnd(QWidget* parent)
 
     SpinEdit1 = new QSpinBox(this);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
-    SpinEdit1->setRange(SettingRules::LowestTemperatureCorrection, SettingRules::HighestTemperatureCorrection);
+    SpinEdit1->setRange(SettingRules::LowestTemperatureCorrection,
+                        SettingRules::HighestTemperatureCorrection);
     SpinEdit1->setGeometry(40, 30, 81, 24);
 
     Button2 = new QPushButton(QStringLiteral("℃"), this);
@@ -43,8 +44,8 @@ TfrmCorrectionTempWnd::TfrmCorrectionTempWnd(QWidget* parent)
     columns->setDefaultPositioning(2, Qt::Vertical);
     columns->setContentsMargins(8, 4, 8, 4);
     rdcom->setLayout(columns);
-    rdcom->setItems({QStringLiteral("Com1"), QStringLiteral("Com2"), QStringLiteral("Com3"), QStringLiteral("Com4"),
-                     QStringLiteral("Com5"), QStringLiteral("Com6")});
+    rdcom->setItems({QStringLiteral("Com1"), QStringLiteral("Com2"), QStringLiteral("Com3"),
+                     QStringLiteral("Com4"), QStringLiteral("Com5"), QStringLiteral("Com6")});
     rdcom->setItemIndex(0);
     rdcom->setEnabled(false);
 
@@ -69,7 +70,9 @@ void TfrmCorrectionTempWnd::FormShow() {
     if (!SettingRules::IsTemperatureCorrection(stored)) SpinEdit1->clear();
 }
 
-bool TfrmCorrectionTempWnd::NoneChosen() const { return SpinEdit1->cleanText().isEmpty(); }
+bool TfrmCorrectionTempWnd::NoneChosen() const {
+    return SpinEdit1->cleanText().isEmpty();
+}
 
 void TfrmCorrectionTempWnd::Button2Click() {
     if (NoneChosen()) {
@@ -93,7 +96,8 @@ void TfrmCorrectionTempWnd::Button2Click() {
     }
     const CrossWriter::Sequence sending(Writer, ReportError);
     if (!sending.Started()) return; // another send sequence is running: told
-    const SendCommand correction{TProgramSendCmd::TCmd_TempCorrect, IniCrossConfigOptions.MasterCrossValue().toLatin1()};
+    const SendCommand correction{TProgramSendCmd::TCmd_TempCorrect,
+                                 IniCrossConfigOptions.MasterCrossValue().toLatin1()};
     if (const SendResult checked = Writer.Check(correction); !checked.Ok) {
         if (ReportError) ReportError(checked.Error);
         return;

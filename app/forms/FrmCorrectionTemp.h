@@ -14,7 +14,7 @@ class TRadioGroup;
 
 class TfrmCorrectionTempWnd : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TfrmCorrectionTempWnd(QWidget* parent = nullptr);
     ~TfrmCorrectionTempWnd() override;
 
@@ -34,7 +34,7 @@ public:
     CrossWriter Writer;
     std::function<void(const QString&)> ReportError;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 };
 

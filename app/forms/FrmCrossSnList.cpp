@@ -9,8 +9,8 @@
 #include "Serials.h"
 #include "TextGrid.h"
 #include "VclControls.h"
-#include "dataTypelib.h"
 #include "WindowPlacement.h"
+#include "dataTypelib.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,9 +25,7 @@
 
 TFrmCrossSnListWnd* FrmCrossSnListWnd = nullptr;
 
-namespace CrossSelection {
-
-} // namespace CrossSelection
+namespace CrossSelection {} // namespace CrossSelection
 
 namespace {
 
@@ -139,7 +137,8 @@ void TFrmCrossSnListWnd::reject() {
 namespace {
 QString notOffered(const QStringList& serials, const QString& file) {
     QStringList quoted;
-    for (const QString& s : serials) quoted << u'"' + BoundedList::Excerpt(s, 40) + u'"';
+    for (const QString& s : serials)
+        quoted << u'"' + BoundedList::Excerpt(s, 40) + u'"';
     return BoundedList::Message(NoticeTexts::Text(NoticeTexts::SerialsCannotAddress)
                                     .arg(QDir::toNativeSeparators(file), QString::number(Serials::Length)),
                                 quoted);
@@ -244,8 +243,10 @@ void TFrmCrossSnListWnd::Button1Click() {
     // A selection file that could not be read is never replaced unread: it is read again first.
     if (FSelectionUnread && QFileInfo::exists(selection)) {
         QList<QStringList> rows;
-        if (TextGridFormat::ReadFile(selection, &rows, &error)) FSelectionUnread = false;
-        else problems << error + u' ' + NoticeTexts::Text(NoticeTexts::SelectionNotReplaced);
+        if (TextGridFormat::ReadFile(selection, &rows, &error))
+            FSelectionUnread = false;
+        else
+            problems << error + u' ' + NoticeTexts::Text(NoticeTexts::SelectionNotReplaced);
     }
     const bool choiceSaved = problems.isEmpty() && NextGrid1->SaveToTextFile(selection, &error);
     if (problems.isEmpty() && !choiceSaved) problems << error;

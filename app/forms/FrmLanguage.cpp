@@ -50,19 +50,23 @@ void TfrmLanguageWnd::FormShow() {
     languagecombobox->clear();
     const QString folder = AppPaths::resolve(QStringLiteral("language"));
     if (!QFileInfo(folder).isDir()) {
-        if (ReportError) ReportError(QStringLiteral("Directory not found: ") + QDir::toNativeSeparators(folder));
+        if (ReportError)
+            ReportError(QStringLiteral("Directory not found: ") + QDir::toNativeSeparators(folder));
     } else {
         // Sorted by name: the file system returns them in no useful order.
-        languagecombobox->addItems(
-            QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
+        languagecombobox->addItems(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                                                          QDir::Name | QDir::IgnoreCase));
     }
-    languagecombobox->setCurrentIndex(languagecombobox->findText(QStringLiteral("FRANCAIS"), Qt::MatchFixedString));
+    languagecombobox->setCurrentIndex(
+        languagecombobox->findText(QStringLiteral("FRANCAIS"), Qt::MatchFixedString));
     updateOk();
 }
 
 // An empty language name would be stored and find no language file at any later start, so OK
 // waits for a choice.
-void TfrmLanguageWnd::updateOk() { Button1->setEnabled(languagecombobox->currentIndex() >= 0); }
+void TfrmLanguageWnd::updateOk() {
+    Button1->setEnabled(languagecombobox->currentIndex() >= 0);
+}
 
 void TfrmLanguageWnd::Button1Click() {
     if (languagecombobox->currentIndex() < 0) return;

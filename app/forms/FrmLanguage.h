@@ -10,7 +10,7 @@ class QPushButton;
 
 class TfrmLanguageWnd : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TfrmLanguageWnd(QWidget* parent = nullptr);
     ~TfrmLanguageWnd() override;
 
@@ -25,10 +25,10 @@ public:
     // Tells the user about a failure (by default a message box).
     std::function<void(const QString&)> ReportError;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void updateOk();
 };
 

@@ -8,8 +8,8 @@
 #include "dataTypelib.h"
 #include "uFLCrossImage.h"
 
-#include <QFileInfo>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMovie>
@@ -82,9 +82,10 @@ TfrmPlayProgram::TfrmPlayProgram(QWidget* parent, CrossClock* clock)
     // Mouse releases: over the picture they close the window; over the cross only while the
     // window holds the mouse capture. The cross's own widgets would otherwise pass them on.
     Image1->installEventFilter(this);
-    for (QWidget* w : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(crsld1),
-                       static_cast<QWidget*>(ShockwaveFlash1), static_cast<QWidget*>(Panel2),
-                       static_cast<QWidget*>(Panel3), static_cast<QWidget*>(Panel4), static_cast<QWidget*>(Panel5)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(crsld1),
+          static_cast<QWidget*>(ShockwaveFlash1), static_cast<QWidget*>(Panel2),
+          static_cast<QWidget*>(Panel3), static_cast<QWidget*>(Panel4), static_cast<QWidget*>(Panel5)})
         w->installEventFilter(this);
 
     FormCreate();
@@ -107,7 +108,9 @@ void TfrmPlayProgram::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) FormShow();
 }
 
-void TfrmPlayProgram::FormShow() { Timer1->start(); }
+void TfrmPlayProgram::FormShow() {
+    Timer1->start();
+}
 
 void TfrmPlayProgram::Timer1Timer() {
     Panel1->move((width() - crsld1->width()) / 2, (height() - crsld1->height()) / 2);
@@ -123,53 +126,53 @@ void TfrmPlayProgram::StartPlay(std::int32_t position) {
     FHasItem = true;
     const TCrossProgramData& item = FCurrentItem;
     switch (item.ProgramStyle) {
-        case TProgram::TAnimation: {
-            FAnimElapsed = 0;
-            crsld1->SetStop(true);
-            crsld1->hide();
-            const std::int32_t speedCode = MapSpeedDelay(0, item.ProgramSpeed);
-            AnimTimer->stop();
-            AnimTimer->setInterval((speedCode + 1) * 15);
-            AnimTimer->start();
-            // An item that names no offered animation shows an empty cross for its stay time,
-            // as a missing preview picture does.
-            ShockwaveFlash1->PlayGif(AnimationPreviewFile(item.ProgramName, item.ProgramReversed), speedCode);
-            // From now on a release of the mouse button anywhere, also over the cross, closes
-            // the window.
-            if (isVisible()) {
-                if (!FMouseCapture) grabMouse();
-                activateWindow();
-                setFocus();
-            }
-            FMouseCapture = true;
-            break;
+    case TProgram::TAnimation: {
+        FAnimElapsed = 0;
+        crsld1->SetStop(true);
+        crsld1->hide();
+        const std::int32_t speedCode = MapSpeedDelay(0, item.ProgramSpeed);
+        AnimTimer->stop();
+        AnimTimer->setInterval((speedCode + 1) * 15);
+        AnimTimer->start();
+        // An item that names no offered animation shows an empty cross for its stay time,
+        // as a missing preview picture does.
+        ShockwaveFlash1->PlayGif(AnimationPreviewFile(item.ProgramName, item.ProgramReversed), speedCode);
+        // From now on a release of the mouse button anywhere, also over the cross, closes
+        // the window.
+        if (isVisible()) {
+            if (!FMouseCapture) grabMouse();
+            activateWindow();
+            setFocus();
         }
-        case TProgram::TTime:
-        case TProgram::TTem:
-        case TProgram::TDate:
-        case TProgram::TText1:
-            FAnimElapsed = 0;
-            AnimTimer->stop();
-            ShockwaveFlash1->hide();
-            crsld1->show();
-            crsld1->SetStop(true);
-            crsld1->SetProgramStyle(item.ProgramStyle);
-            crsld1->SetProgramSpeed(static_cast<std::uint8_t>(MapSpeedDelay(0, item.ProgramSpeed)));
-            crsld1->SetProgramDelay(static_cast<std::uint8_t>(MapSpeedDelay(1, item.ProgramDelay)));
-            crsld1->SetMiniCrossVisible(item.MiniCrossVisible);
-            crsld1->SetMiniCrossColor(item.MiniCrossColor);
-            crsld1->SetTextColor(item.TextColor);
-            if (item.ProgramStyle == TProgram::TText1) crsld1->SetProgramContent(item.ProgramContent);
-            crsld1->SetProgramFontSize(item.ProgramFontSize);
-            crsld1->SetProramShowStyle(item.ProramShowStyle);
-            crsld1->SetProgramReversed(item.ProgramReversed);
-            crsld1->SetStart(true);
-            break;
-        case TProgram::TText2:
-        case TProgram::TNone:
-            // Nothing starts: the display keeps what the previous item left, and a running
-            // animation timer ends this item by its stay time.
-            break;
+        FMouseCapture = true;
+        break;
+    }
+    case TProgram::TTime:
+    case TProgram::TTem:
+    case TProgram::TDate:
+    case TProgram::TText1:
+        FAnimElapsed = 0;
+        AnimTimer->stop();
+        ShockwaveFlash1->hide();
+        crsld1->show();
+        crsld1->SetStop(true);
+        crsld1->SetProgramStyle(item.ProgramStyle);
+        crsld1->SetProgramSpeed(static_cast<std::uint8_t>(MapSpeedDelay(0, item.ProgramSpeed)));
+        crsld1->SetProgramDelay(static_cast<std::uint8_t>(MapSpeedDelay(1, item.ProgramDelay)));
+        crsld1->SetMiniCrossVisible(item.MiniCrossVisible);
+        crsld1->SetMiniCrossColor(item.MiniCrossColor);
+        crsld1->SetTextColor(item.TextColor);
+        if (item.ProgramStyle == TProgram::TText1) crsld1->SetProgramContent(item.ProgramContent);
+        crsld1->SetProgramFontSize(item.ProgramFontSize);
+        crsld1->SetProramShowStyle(item.ProramShowStyle);
+        crsld1->SetProgramReversed(item.ProgramReversed);
+        crsld1->SetStart(true);
+        break;
+    case TProgram::TText2:
+    case TProgram::TNone:
+        // Nothing starts: the display keeps what the previous item left, and a running
+        // animation timer ends this item by its stay time.
+        break;
     }
 }
 
@@ -205,9 +208,13 @@ void TfrmPlayProgram::closeEvent(QCloseEvent* event) {
     if (event->spontaneous() && event->isAccepted()) SelectFirstItem();
 }
 
-void TfrmPlayProgram::FormMouseUp() { CloseByClick(); }
+void TfrmPlayProgram::FormMouseUp() {
+    CloseByClick();
+}
 
-void TfrmPlayProgram::Image1MouseUp() { CloseByClick(); }
+void TfrmPlayProgram::Image1MouseUp() {
+    CloseByClick();
+}
 
 void TfrmPlayProgram::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();

@@ -18,7 +18,7 @@ class TProgramList;
 
 class TfrmPlayProgram : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TfrmPlayProgram(QWidget* parent = nullptr);
     // With a clock of the caller's for the cross (tests); the clock must outlive the window.
     TfrmPlayProgram(QWidget* parent, CrossClock& clock);
@@ -62,7 +62,7 @@ public:
 
     void done(int result) override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     // Escape closes the window as a click does.
@@ -71,7 +71,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     TfrmPlayProgram(QWidget* parent, CrossClock* clock);
     void CloseByClick();
     // Entry 0 of the main window's list is selected again, which brings back its live preview.

@@ -10,8 +10,8 @@
 #include "Serials.h"
 #include "TextGrid.h"
 #include "VclControls.h"
-#include "dataTypelib.h"
 #include "WindowPlacement.h"
+#include "dataTypelib.h"
 
 #include <QDir>
 #include <QEvent>
@@ -214,9 +214,13 @@ void TfrmRegisterWnd::showEvent(QShowEvent* event) {
 
 // ------------------------------------------------------------------ lists
 
-TNextGrid* TfrmRegisterWnd::listGrid(int list) const { return list == 0 ? NextGrid1 : NextGrid2; }
+TNextGrid* TfrmRegisterWnd::listGrid(int list) const {
+    return list == 0 ? NextGrid1 : NextGrid2;
+}
 
-QString TfrmRegisterWnd::listFile(int list) { return registerFile(list == 0 ? MasterFile : SlaveFile); }
+QString TfrmRegisterWnd::listFile(int list) {
+    return registerFile(list == 0 ? MasterFile : SlaveFile);
+}
 
 bool TfrmRegisterWnd::ReadList(int list, QString* error) {
     TNextGrid* grid = listGrid(list);
@@ -267,8 +271,7 @@ void TfrmRegisterWnd::FormShow() {
         // A file that could not be read is tried again, and what was done here is put into it.
         if (FUnsaved[i] && !FUnread[i]) continue;
         QString error;
-        if (!ReadList(i, &error))
-            report(error + u'\n' + NoticeTexts::Text(NoticeTexts::RegisterAddedLater));
+        if (!ReadList(i, &error)) report(error + u'\n' + NoticeTexts::Text(NoticeTexts::RegisterAddedLater));
     }
 }
 
@@ -314,7 +317,8 @@ bool TfrmRegisterWnd::WMClose() {
     if (SendInProgress) return false;
     const QStringList problems = SaveLists();
     if (!problems.isEmpty())
-        report(problems.join(QLatin1Char('\n')) + QLatin1Char('\n') + FileTexts::Text(FileTexts::ListKeptInWindow));
+        report(problems.join(QLatin1Char('\n')) + QLatin1Char('\n') +
+               FileTexts::Text(FileTexts::ListKeptInWindow));
     return true;
 }
 
@@ -407,7 +411,8 @@ void TfrmRegisterWnd::img1DblClick() {
     if (refuseWhileSending()) return;
     const CrossWriter::Sequence sending(Writer, ReportError);
     if (!sending.Started()) return; // another send sequence is running: told
-    Writer.Write({TProgramSendCmd::TCmd_ShowSNAndSoftVersion, BroadcastAddress}); // every cross shows its serial
+    Writer.Write(
+        {TProgramSendCmd::TCmd_ShowSNAndSoftVersion, BroadcastAddress}); // every cross shows its serial
 }
 
 void TfrmRegisterWnd::RegisterFromEntry(const QByteArray& SN, bool master) {

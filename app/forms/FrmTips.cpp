@@ -1,8 +1,8 @@
 #include "FrmTips.h"
 
-#include "dataTypelib.h"
 #include "IniCrossConfigStaticClass.h"
 #include "WindowPlacement.h"
+#include "dataTypelib.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -64,7 +64,8 @@ TfrmTipsWnd* frmTipsWnd = nullptr;
 
 TfrmTipsWnd::TfrmTipsWnd(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmTipsWnd"));
     setFixedSize(617, 203);
 
@@ -107,7 +108,8 @@ TfrmTipsWnd::TfrmTipsWnd(QWidget* parent)
         {lblzhta4, "lblzhta4"}, {lblzhta3, "lblzhta3"}, {lblzhta2, "lblzhta2"}, {lblzhta1, "lblzhta1"},
         {lbl4, "lbl4"},         {lbl2, "lbl2"},         {lbl1, "lbl1"},         {lbl3, "lbl3"},
     };
-    for (const auto& [object, name] : names) object->setObjectName(QString::fromLatin1(name));
+    for (const auto& [object, name] : names)
+        object->setObjectName(QString::fromLatin1(name));
     arrangePanels();
 }
 
@@ -136,7 +138,9 @@ void TfrmTipsWnd::BeginSending(const QString& Text) {
     if (!isVisible()) show();
 }
 
-void TfrmTipsWnd::SetProgress(int Position) { ProgressBar1->setValue(Position); }
+void TfrmTipsWnd::SetProgress(int Position) {
+    ProgressBar1->setValue(Position);
+}
 
 void TfrmTipsWnd::FailureMadeGood(const QString& Text) {
     if (!FSequenceOpen) return;
@@ -166,7 +170,9 @@ void TfrmTipsWnd::setTextColor(QLabel* label, TColor color) {
     label->setPalette(p);
 }
 
-void TfrmTipsWnd::WM_SENDFINISHED() { WMSendFinished(); }
+void TfrmTipsWnd::WM_SENDFINISHED() {
+    WMSendFinished();
+}
 
 void TfrmTipsWnd::WMSendFinished() {
     // A sequence whose every frame was acknowledged says so; one stopped midway does not.
@@ -193,7 +199,8 @@ void TfrmTipsWnd::SelectLanguagePanel(const QString& Language) {
     QFrame* const panels[] = {pnl1, pnl2, pnl3, pnl4};
     for (int i = 0; i < 4; ++i) {
         if (Language.compare(QLatin1String(kPanels[i].language), Qt::CaseInsensitive) != 0) continue;
-        for (int k = 0; k < 4; ++k) panels[k]->setVisible(k == i);
+        for (int k = 0; k < 4; ++k)
+            panels[k]->setVisible(k == i);
         arrangePanels();
         return;
     }
@@ -208,7 +215,9 @@ void TfrmTipsWnd::arrangePanels() {
     }
 }
 
-void TfrmTipsWnd::Button1Click() { close(); }
+void TfrmTipsWnd::Button1Click() {
+    close();
+}
 
 void TfrmTipsWnd::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

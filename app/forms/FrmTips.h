@@ -18,7 +18,7 @@ class QShowEvent;
 
 class TfrmTipsWnd : public QWidget {
     Q_OBJECT
-public:
+  public:
     // The number of the window message that ends a send sequence.
     static constexpr int WM_SENDFINISHED_MESSAGE = 2671;
     static constexpr TColor SendingColor = 0x008000; // green
@@ -70,19 +70,19 @@ public:
     // No match leaves the panels as they are.
     void SelectLanguagePanel(const QString& Language);
 
-public slots:
+  public slots:
     // Window message 2671 (WM_SENDFINISHED), delivered as a direct call: every sender calls it at the
     // end of its sequence, also after a failure.
     void WM_SENDFINISHED();
     // Does what closing the window does.
     void Button1Click();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     // Closing is refused while SendInProgress is set.
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void arrangePanels();
     static void setTextColor(QLabel* label, TColor color);
 

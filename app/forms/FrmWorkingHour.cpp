@@ -31,9 +31,9 @@ constexpr int kBoxHeight = 21;
 constexpr int kHourMenuRise = 280;
 constexpr int kMinuteMenuRise = 100;
 
-const QString kDayNames[7] = {QStringLiteral("Lundi"),    QStringLiteral("Mardi"),    QStringLiteral("Mercredi"),
-                              QStringLiteral("Jeudi"),    QStringLiteral("Vendredi"), QStringLiteral("Samedi"),
-                              QStringLiteral("Dimanche")};
+const QString kDayNames[7] = {
+    QStringLiteral("Lundi"),    QStringLiteral("Mardi"),  QStringLiteral("Mercredi"), QStringLiteral("Jeudi"),
+    QStringLiteral("Vendredi"), QStringLiteral("Samedi"), QStringLiteral("Dimanche")};
 
 QLabel* makeLabel(QWidget* parent, int number, const QString& text, const QRect& geometry) {
     auto* label = new QLabel(text, parent);
@@ -45,7 +45,8 @@ QLabel* makeLabel(QWidget* parent, int number, const QString& text, const QRect&
 // A box number taken from the end of a component's name ("Edit12", "CheckBox3", "edt1").
 int trailingNumber(const QString& name) {
     int start = static_cast<int>(name.size());
-    while (start > 0 && name[start - 1].isDigit()) --start;
+    while (start > 0 && name[start - 1].isDigit())
+        --start;
     return name.mid(start).toInt();
 }
 
@@ -55,7 +56,9 @@ int captionNumber(const QAction* item) {
     return caption.toInt();
 }
 
-QString storedTimePart(const QString& value, int from) { return value.mid(from, 2); }
+QString storedTimePart(const QString& value, int from) {
+    return value.mid(from, 2);
+}
 
 } // namespace
 
@@ -127,7 +130,8 @@ TfrmWorkingHourWnd::TfrmWorkingHourWnd(QWidget* parent)
     }
     makeLabel(this, 51, QStringLiteral("et la rallumer à"), QRect(262, 272, 135, 15));
 
-    auto* hint = new QLabel(QStringLiteral("Cliquez sur une case pour choisir l'heure ou les minutes."), this);
+    auto* hint =
+        new QLabel(QStringLiteral("Cliquez sur une case pour choisir l'heure ou les minutes."), this);
     hint->setObjectName(QStringLiteral("lblzhta1"));
     hint->setGeometry(12, 298, 540, 15);
 
@@ -167,14 +171,15 @@ TfrmWorkingHourWnd::~TfrmWorkingHourWnd() {
     if (frmWorkingHourWnd == this) frmWorkingHourWnd = nullptr;
 }
 
-QMenu* TfrmWorkingHourWnd::makeMenu(const char* name, int count, int step, const char* itemName, int firstItem,
-                                    bool twoDigits, void (TfrmWorkingHourWnd::*handler)(QAction*)) {
+QMenu* TfrmWorkingHourWnd::makeMenu(const char* name, int count, int step, const char* itemName,
+                                    int firstItem, bool twoDigits,
+                                    void (TfrmWorkingHourWnd::*handler)(QAction*)) {
     auto* menu = new QMenu(this);
     menu->setObjectName(QLatin1String(name));
     for (int i = 0; i < count; ++i) {
         const int value = i * step;
-        const QString caption = twoDigits ? QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'))
-                                          : QString::number(value);
+        const QString caption =
+            twoDigits ? QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')) : QString::number(value);
         auto* item = new QAction(caption, menu);
         item->setObjectName(QLatin1String(itemName) + QString::number(firstItem + i));
         item->setData(value); // the item's tag
@@ -193,8 +198,10 @@ bool TfrmWorkingHourWnd::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         auto* box = qobject_cast<QLineEdit*>(watched);
         const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
-        if (box && box->objectName().startsWith(QLatin1String("Edit"))) EditMouseDown(box, button);
-        else if (box) PowerEditMouseDown(box, button);
+        if (box && box->objectName().startsWith(QLatin1String("Edit")))
+            EditMouseDown(box, button);
+        else if (box)
+            PowerEditMouseDown(box, button);
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -207,36 +214,45 @@ QLineEdit* TfrmWorkingHourWnd::FindBox(const QString& name) const {
 
 TWorkingHourBoxes TfrmWorkingHourWnd::boxes() const {
     TWorkingHourBoxes b;
-    for (int i = 1; i <= TWorkingHourBoxes::DayBoxCount; ++i) b.Edit[static_cast<size_t>(i)] = Edit[static_cast<size_t>(i)]->text();
+    for (int i = 1; i <= TWorkingHourBoxes::DayBoxCount; ++i)
+        b.Edit[static_cast<size_t>(i)] = Edit[static_cast<size_t>(i)]->text();
     const QLineEdit* const power[] = {edt1, edt2, edt3, edt4};
-    for (int i = 0; i < 4; ++i) b.edt[static_cast<size_t>(i + 1)] = power[i]->text();
+    for (int i = 0; i < 4; ++i)
+        b.edt[static_cast<size_t>(i + 1)] = power[i]->text();
     return b;
 }
 
 void TfrmWorkingHourWnd::setBoxes(const TWorkingHourBoxes& b) {
-    for (int i = 1; i <= TWorkingHourBoxes::DayBoxCount; ++i) Edit[static_cast<size_t>(i)]->setText(b.Edit[static_cast<size_t>(i)]);
+    for (int i = 1; i <= TWorkingHourBoxes::DayBoxCount; ++i)
+        Edit[static_cast<size_t>(i)]->setText(b.Edit[static_cast<size_t>(i)]);
     QLineEdit* const power[] = {edt1, edt2, edt3, edt4};
-    for (int i = 0; i < 4; ++i) power[i]->setText(b.edt[static_cast<size_t>(i + 1)]);
+    for (int i = 0; i < 4; ++i)
+        power[i]->setText(b.edt[static_cast<size_t>(i + 1)]);
 }
 
 void TfrmWorkingHourWnd::FormShow() {
     FouceObject = nullptr;
     LoadNonStopDays();
     const TIniCrossConfigOptions& o = IniCrossConfigOptions;
-    const QString days[7] = {o.Nor_WorkingHourMonValue(), o.Nor_WorkingHourTueValue(), o.Nor_WorkingHourWedValue(),
-                             o.Nor_WorkingHourThuValue(), o.Nor_WorkingHourFriValue(), o.Nor_WorkingHourSatValue(),
+    const QString days[7] = {o.Nor_WorkingHourMonValue(), o.Nor_WorkingHourTueValue(),
+                             o.Nor_WorkingHourWedValue(), o.Nor_WorkingHourThuValue(),
+                             o.Nor_WorkingHourFriValue(), o.Nor_WorkingHourSatValue(),
                              o.Nor_WorkingHourSunValue()};
-    for (int day = 1; day <= 7; ++day) SplitTimeValue(day, days[day - 1]);
+    for (int day = 1; day <= 7; ++day)
+        SplitTimeValue(day, days[day - 1]);
     LoadPowerTimes();
     chk1->setChecked(o.Nor_WorkingHourPowerCheckedValue());
     chk1Click();
 }
 
-void TfrmWorkingHourWnd::FormDestroy() { FouceObject = nullptr; }
+void TfrmWorkingHourWnd::FormDestroy() {
+    FouceObject = nullptr;
+}
 
 void TfrmWorkingHourWnd::LoadNonStopDays() {
     // Split as the sign splits them: "1 1 1 1 1 1 1" is seven flags.
-    const QStringList items = SettingRules::SplitDayFlags(IniCrossConfigOptions.Nor_WorkingHourNonStopCheckedValue());
+    const QStringList items =
+        SettingRules::SplitDayFlags(IniCrossConfigOptions.Nor_WorkingHourNonStopCheckedValue());
     // Items after the seventh have no box.
     for (int i = 0; i < SettingRules::DayCount && i < items.size(); ++i) // a change runs CheckBoxClick
         CheckBox[static_cast<size_t>(i + 1)]->setChecked(!SettingRules::HasOpeningHours(items[i]));
@@ -245,7 +261,8 @@ void TfrmWorkingHourWnd::LoadNonStopDays() {
 void TfrmWorkingHourWnd::SaveNonStopDays() {
     QStringList items;
     for (int day = 1; day <= 7; ++day)
-        items.append(CheckBox[static_cast<size_t>(day)]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        items.append(CheckBox[static_cast<size_t>(day)]->isChecked() ? QStringLiteral("1")
+                                                                     : QStringLiteral("0"));
     IniCrossConfigOptions.setNor_WorkingHourNonStopCheckedValue(items.join(QLatin1Char(',')));
 }
 
@@ -264,7 +281,9 @@ void TfrmWorkingHourWnd::SplitTimeValue(int day, const QString& value) {
     setBoxes(b);
 }
 
-QString TfrmWorkingHourWnd::JoinTimeValue(int day) const { return boxes().JoinTimeValue(day); }
+QString TfrmWorkingHourWnd::JoinTimeValue(int day) const {
+    return boxes().JoinTimeValue(day);
+}
 
 void TfrmWorkingHourWnd::CheckBoxClick(QCheckBox* Sender) {
     const int day = trailingNumber(Sender->objectName());
@@ -277,7 +296,8 @@ void TfrmWorkingHourWnd::CheckBoxClick(QCheckBox* Sender) {
 }
 
 void TfrmWorkingHourWnd::chk1Click() {
-    for (QLineEdit* e : {edt1, edt2, edt3, edt4}) e->setEnabled(chk1->isChecked());
+    for (QLineEdit* e : {edt1, edt2, edt3, edt4})
+        e->setEnabled(chk1->isChecked());
 }
 
 void TfrmWorkingHourWnd::popupMenu(QMenu* menu, QLineEdit* box, bool hourMenu) {
@@ -294,10 +314,14 @@ void TfrmWorkingHourWnd::EditMouseDown(QLineEdit* Sender, Qt::MouseButton Button
 
 void TfrmWorkingHourWnd::PowerEditMouseDown(QLineEdit* Sender, Qt::MouseButton Button) {
     if (Button != Qt::LeftButton) return;
-    if (Sender == edt1) popupMenu(pm3, Sender, true);
-    else if (Sender == edt2) popupMenu(pm4, Sender, false);
-    else if (Sender == edt3) popupMenu(pm5, Sender, true);
-    else if (Sender == edt4) popupMenu(pm6, Sender, false);
+    if (Sender == edt1)
+        popupMenu(pm3, Sender, true);
+    else if (Sender == edt2)
+        popupMenu(pm4, Sender, false);
+    else if (Sender == edt3)
+        popupMenu(pm5, Sender, true);
+    else if (Sender == edt4)
+        popupMenu(pm6, Sender, false);
 }
 
 void TfrmWorkingHourWnd::PopMenuItemClick(QAction* Sender) {
@@ -372,7 +396,8 @@ void TfrmWorkingHourWnd::btnOKClick() {
         return;
     }
 
-    const TProgramSendCmd sequence[] = {TProgramSendCmd::TCmd_Nor_WorkingHour, TProgramSendCmd::TCmd_Nor_PowerOffTime,
+    const TProgramSendCmd sequence[] = {TProgramSendCmd::TCmd_Nor_WorkingHour,
+                                        TProgramSendCmd::TCmd_Nor_PowerOffTime,
                                         TProgramSendCmd::TCmd_Nor_PowerOnTime};
     {
         const CrossWriter::Sequence sending(Writer, ReportError);

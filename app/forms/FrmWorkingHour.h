@@ -24,7 +24,7 @@ class TBitBtn;
 
 class TfrmWorkingHourWnd : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TfrmWorkingHourWnd(QWidget* parent = nullptr);
     ~TfrmWorkingHourWnd() override;
 
@@ -74,19 +74,19 @@ public:
     std::function<void(const QString&)> ShowHelp;
     std::function<void(const QString&)> ReportError;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void SplitTimeValue(int day, const QString& value);
     QString JoinTimeValue(int day) const;
     void LoadNonStopDays();
     void SaveNonStopDays();
     void LoadPowerTimes();
 
-    QMenu* makeMenu(const char* name, int count, int step, const char* itemName, int firstItem, bool twoDigits,
-                    void (TfrmWorkingHourWnd::*handler)(QAction*));
+    QMenu* makeMenu(const char* name, int count, int step, const char* itemName, int firstItem,
+                    bool twoDigits, void (TfrmWorkingHourWnd::*handler)(QAction*));
     void popupMenu(QMenu* menu, QLineEdit* box, bool hourMenu);
     // The rules work on the boxes' texts: copied out before a rule and back after it.
     TWorkingHourBoxes boxes() const;

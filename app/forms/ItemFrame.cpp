@@ -35,7 +35,7 @@ QIcon colourPicture(const QColor& colour) {
 // Remembers the current line at each mouse press on the list, so that the click that follows is
 // known to have left it unchanged.
 class ChosenLineClick : public QObject {
-public:
+  public:
     ChosenLineClick(QListWidget* list, std::function<void()> handler)
         : QObject(list), list_(list), handler_(std::move(handler)) {
         list->viewport()->installEventFilter(this);
@@ -44,13 +44,13 @@ public:
         });
     }
 
-protected:
+  protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonPress) rowAtPress_ = list_->currentRow();
         return false;
     }
 
-private:
+  private:
     QListWidget* list_;
     std::function<void()> handler_;
     int rowAtPress_ = -1;
@@ -70,7 +70,8 @@ void OnRadioClick(QRadioButton* radio, QObject* context, const std::function<voi
 
 // --- TItemEditorFrame ---
 
-TItemEditorFrame::TItemEditorFrame(QWidget* AOwner) : TFrame(AOwner), FCurrentData(std::make_unique<TDataClass>()) {
+TItemEditorFrame::TItemEditorFrame(QWidget* AOwner)
+    : TFrame(AOwner), FCurrentData(std::make_unique<TDataClass>()) {
     Editting = false;
     ReEditting = false;
     setFixedSize(kFrameWidth, kFrameHeight);
@@ -82,7 +83,8 @@ TItemEditorFrame::TItemEditorFrame(QWidget* AOwner) : TFrame(AOwner), FCurrentDa
 
 TItemEditorFrame::~TItemEditorFrame() = default;
 
-TPanel* TItemEditorFrame::makePanel(QWidget* parent, const char* name, const QString& caption, const QRect& geometry) {
+TPanel* TItemEditorFrame::makePanel(QWidget* parent, const char* name, const QString& caption,
+                                    const QRect& geometry) {
     auto* p = new TPanel(parent, caption);
     p->setObjectName(QLatin1String(name));
     p->setGeometry(geometry);
@@ -98,7 +100,8 @@ QRadioButton* TItemEditorFrame::makeRadio(QWidget* parent, const char* name, con
     return r;
 }
 
-QLabel* TItemEditorFrame::makeLabel(QWidget* parent, const char* name, const QString& caption, const QRect& geometry) {
+QLabel* TItemEditorFrame::makeLabel(QWidget* parent, const char* name, const QString& caption,
+                                    const QRect& geometry) {
     auto* l = new QLabel(caption, parent);
     l->setObjectName(QLatin1String(name));
     l->setGeometry(geometry);
@@ -199,7 +202,9 @@ void TItemEditorFrame::CMShowingChanged(bool showing) {
     }
 }
 
-bool TItemEditorFrame::LoadLists(const QString&, QString*) { return true; }
+bool TItemEditorFrame::LoadLists(const QString&, QString*) {
+    return true;
+}
 
 // --- TCrossItemFrame ---
 

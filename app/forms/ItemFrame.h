@@ -26,7 +26,7 @@ class TProgramList;
 // The base of every item editor frame: 265 x 414, white.
 class TItemEditorFrame : public TFrame {
     Q_OBJECT
-public:
+  public:
     explicit TItemEditorFrame(QWidget* AOwner = nullptr);
     ~TItemEditorFrame() override;
 
@@ -77,7 +77,7 @@ public:
     // what made the frame showing).
     bool ShowingFailed() const { return FShowingFailed; }
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -97,7 +97,7 @@ protected:
     TPanel* makeDelayRow(QWidget* parent, int top, const char* holderName);
     void makeOKButton();
 
-private:
+  private:
     QSlider* makeBar(QWidget* parent, const char* name);
 
     bool FShowingFailed = false;
@@ -107,7 +107,7 @@ private:
 // date frame) the show-style list filled from a list file.
 class TCrossItemFrame : public TItemEditorFrame {
     Q_OBJECT
-public:
+  public:
     explicit TCrossItemFrame(QWidget* AOwner = nullptr);
 
     TPanel* pnl4 = nullptr;
@@ -143,7 +143,7 @@ public:
     // Bound to the four colour buttons and the four colour radios.
     void btnTabStyleClick(QObject* Sender);
 
-protected:
+  protected:
     // Places the rows from top: colour rows, mini cross, reversal; returns the next free top.
     int makeCrossRows(int top);
     // The effect list with its caption, filled from ListFile when the frame is showing.
@@ -156,8 +156,9 @@ protected:
     // Whether the live preview also takes the item's text.
     virtual bool PreviewTakesContent() const { return false; }
 
-private:
-    QToolButton* makeColourButton(QWidget* parent, const char* name, int tag, const QIcon& icon, const QRect& geometry);
+  private:
+    QToolButton* makeColourButton(QWidget* parent, const char* name, int tag, const QIcon& icon,
+                                  const QRect& geometry);
 
     QString FListFile;
 };

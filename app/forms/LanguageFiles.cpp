@@ -106,17 +106,18 @@ void translateComponent(const IniFile& ini, const QString& owner, QObject* obj, 
         if (value != label->text()) label->setText(value);
     }
     if (window) {
-        if (auto* b = qobject_cast<TBitBtn*>(obj)) b->setText(readVcl(ini, caption, b->text())); // 2
+        if (auto* b = qobject_cast<TBitBtn*>(obj)) b->setText(readVcl(ini, caption, b->text()));        // 2
         if (auto* t = qobject_cast<QToolButton*>(obj)) t->setToolTip(readVcl(ini, hint, t->toolTip())); // 3
-        if (auto* g = qobject_cast<TcxRadioGroup*>(obj)) { // 4
+        if (auto* g = qobject_cast<TcxRadioGroup*>(obj)) {                                              // 4
             for (int i = 0; i < 2 && i < g->count(); ++i)
-                g->setItemText(i, readVcl(ini, prefix + QStringLiteral(".Properties.Items[%1].Caption").arg(i),
-                                          g->itemText(i)));
+                g->setItemText(i,
+                               readVcl(ini, prefix + QStringLiteral(".Properties.Items[%1].Caption").arg(i),
+                                       g->itemText(i)));
         }
     }
     if (auto* p = qobject_cast<TPanel*>(obj)) p->setCaption(readVcl(ini, caption, p->caption())); // 5
-    if (auto* c = qobject_cast<QCheckBox*>(obj)) c->setText(readVcl(ini, caption, c->text())); // 6
-    if (auto* b = qobject_cast<QPushButton*>(obj)) { // 7, 8
+    if (auto* c = qobject_cast<QCheckBox*>(obj)) c->setText(readVcl(ini, caption, c->text()));    // 6
+    if (auto* b = qobject_cast<QPushButton*>(obj)) {                                              // 7, 8
         b->setText(readVcl(ini, caption, b->text()));
         b->setToolTip(readVcl(ini, hint, b->toolTip()));
     }
@@ -147,7 +148,8 @@ void walk(QObject* parent, const std::function<void(QObject*)>& visit) {
 } // namespace
 
 QString LanguageFilePath(const QString& Lang) {
-    return AppPaths::resolve(QStringLiteral("language\\") + Lang + QLatin1Char('\\') + Lang + QStringLiteral(".ini"));
+    return AppPaths::resolve(QStringLiteral("language\\") + Lang + QLatin1Char('\\') + Lang +
+                             QStringLiteral(".ini"));
 }
 
 QString LanguageListPath(const QString& Lang, const QString& fileName) {
@@ -222,7 +224,9 @@ const IniFile& languageFile(const QString& Lang) {
 
 } // namespace
 
-int LanguageFileParses() { return parses; }
+int LanguageFileParses() {
+    return parses;
+}
 
 void TranslateWindow(const QString& Lang, QWidget* form) {
     const IniFile& ini = languageFile(Lang);
@@ -248,7 +252,8 @@ bool readAnimationFile(const QString& Lang, QStringList* lines, AnimationList* o
     QString why;
     if (!ParseAnimationList(read, out, &badLine, &why)) {
         if (error)
-            *error = QStringLiteral("%1, line %2: %3").arg(QDir::toNativeSeparators(path)).arg(badLine).arg(why);
+            *error =
+                QStringLiteral("%1, line %2: %3").arg(QDir::toNativeSeparators(path)).arg(badLine).arg(why);
         return false;
     }
     return true;

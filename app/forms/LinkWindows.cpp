@@ -12,7 +12,8 @@ void ConnectLinkWindows(CrossHidLink& link, TfrmTipsWnd* tips, TfrmDataMonitorWn
         QObject::connect(&link, &CrossHidLink::progressChanged, tips, &TfrmTipsWnd::SetProgress);
         QObject::connect(&link, &CrossHidLink::frameFailed, tips,
                          [tips] { tips->ShowAnswerError(AnswerError); });
-        QObject::connect(&link, &CrossHidLink::failureMadeGood, tips, [tips] { tips->FailureMadeGood(Sending); });
+        QObject::connect(&link, &CrossHidLink::failureMadeGood, tips,
+                         [tips] { tips->FailureMadeGood(Sending); });
         // Message 2671: delivered at once, so the sequence's end is handled before the sender goes on.
         QObject::connect(&link, &CrossHidLink::sequenceFinished, tips, &TfrmTipsWnd::WM_SENDFINISHED);
     }

@@ -14,11 +14,13 @@ TProgramListEntry::TProgramListEntry(const TCrossProgramData& record) : Record(r
 }
 
 QString TProgramList::EntryText(int index, const TCrossProgramData& record) {
-    const QString& label = record.ProgramStyle == TProgram::TText1 ? record.ProgramName : record.ProgramContent;
+    const QString& label =
+        record.ProgramStyle == TProgram::TText1 ? record.ProgramName : record.ProgramContent;
     return QString::number(index + 1) + QLatin1Char(':') + label;
 }
 
-TProgramList::TProgramList(QListWidget* list, QWidget* area, const QList<QWidget*>& areaButtons, QObject* parent)
+TProgramList::TProgramList(QListWidget* list, QWidget* area, const QList<QWidget*>& areaButtons,
+                           QObject* parent)
     : QObject(parent), list_(list), area_(area), areaButtons_(areaButtons) {
     setObjectName(QStringLiteral("ProgramList"));
     // A check mark toggled on any entry, also one that is not the selected one (a click on the
@@ -34,7 +36,9 @@ TProgramListEntry* TProgramList::entryAt(int index) const {
     return dynamic_cast<TProgramListEntry*>(list_->item(index));
 }
 
-int TProgramList::Count() const { return list_->count(); }
+int TProgramList::Count() const {
+    return list_->count();
+}
 
 PCrossProgramData TProgramList::RecordAt(int index) const {
     TProgramListEntry* entry = entryAt(index);
@@ -61,7 +65,8 @@ std::uint64_t TProgramList::append(const TCrossProgramData& record, bool checked
     // the area's own switch counts, not a disabled window around it.
     if (area_ && area_->testAttribute(Qt::WA_ForceDisabled)) {
         area_->setEnabled(true);
-        for (QWidget* button : areaButtons_) button->setEnabled(true);
+        for (QWidget* button : areaButtons_)
+            button->setEnabled(true);
     }
     return entry->Id;
 }
@@ -96,9 +101,13 @@ bool TProgramList::FreshList(std::uint64_t id, const TDataClass& data) {
     return true;
 }
 
-int TProgramList::Selected() const { return list_->currentRow(); }
+int TProgramList::Selected() const {
+    return list_->currentRow();
+}
 
-void TProgramList::Select(int index) { list_->setCurrentRow(index); }
+void TProgramList::Select(int index) {
+    list_->setCurrentRow(index);
+}
 
 void TProgramList::Open(int index) {
     if (!entryAt(index)) return;

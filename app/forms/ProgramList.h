@@ -19,7 +19,7 @@ class QWidget;
 class TDataClass;
 
 class TProgramListEntry : public QListWidgetItem {
-public:
+  public:
     explicit TProgramListEntry(const TCrossProgramData& record);
     TCrossProgramData Record;
     // Names this entry for as long as the program runs (never 0, never given to another entry),
@@ -29,7 +29,7 @@ public:
 
 class TProgramList : public QObject {
     Q_OBJECT
-public:
+  public:
     // Most entries AddToList makes; a program file may bring more.
     static constexpr int MaxItems = 44;
 
@@ -38,7 +38,8 @@ public:
 
     // The list widget and the area that holds it with its buttons; the area is switched on again
     // by the first add after it was switched off. Neither is owned.
-    TProgramList(QListWidget* list, QWidget* area, const QList<QWidget*>& areaButtons, QObject* parent = nullptr);
+    TProgramList(QListWidget* list, QWidget* area, const QList<QWidget*>& areaButtons,
+                 QObject* parent = nullptr);
 
     QListWidget* widget() const { return list_; }
 
@@ -85,13 +86,13 @@ public:
     std::uint64_t IdAt(int index) const;
     int IndexOfId(std::uint64_t id) const;
 
-signals:
+  signals:
     // Open(index) was asked: the owner shows the entry in its editor.
     void openRequested(int index);
     // One or more entries left the list (deleted, cleared).
     void entriesRemoved();
 
-private:
+  private:
     TProgramListEntry* entryAt(int index) const;
     std::uint64_t append(const TCrossProgramData& record, bool checked);
     void renumber();

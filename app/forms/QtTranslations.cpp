@@ -17,7 +17,9 @@ QString LocaleFor(const QString& Lang) {
     return QString();
 }
 
-QString CatalogueFolder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
+QString CatalogueFolder() {
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}
 
 bool Apply(const QString& Lang, QString* error) {
     // One catalogue at a time, owned here for the life of the process.

@@ -240,11 +240,13 @@ void TNextGrid::SetRows(const QList<QStringList>& rows) {
     EndUpdate();
 }
 
-bool TNextGrid::SaveToTextFile(const QString& fileName, QChar separator, QChar lineBreak, QString* error) const {
+bool TNextGrid::SaveToTextFile(const QString& fileName, QChar separator, QChar lineBreak,
+                               QString* error) const {
     QString reason;
     if (FileLayer::WriteAtomically(fileName, TextGridFormat::Encode(Rows(), separator, lineBreak), &reason))
         return true;
-    if (error) *error = FileTexts::Text(FileTexts::CannotWrite).arg(QDir::toNativeSeparators(fileName), reason);
+    if (error)
+        *error = FileTexts::Text(FileTexts::CannotWrite).arg(QDir::toNativeSeparators(fileName), reason);
     return false;
 }
 

@@ -76,7 +76,8 @@ class TNextGrid : public QTableWidget {
     // the disk. False, the old file as it was, with a message naming the file in *error when it
     // cannot be written.
     bool SaveToTextFile(const QString& fileName, QChar separator = TextGridFormat::DefaultSeparator,
-                        QChar lineBreak = TextGridFormat::DefaultLineBreakSubstitute, QString* error = nullptr) const;
+                        QChar lineBreak = TextGridFormat::DefaultLineBreakSubstitute,
+                        QString* error = nullptr) const;
     bool SaveToTextFile(const QString& fileName, QString* error) const {
         return SaveToTextFile(fileName, TextGridFormat::DefaultSeparator,
                               TextGridFormat::DefaultLineBreakSubstitute, error);

@@ -12,7 +12,9 @@ TURLLabel::TURLLabel(QWidget* owner) : QLabel(owner) {
     OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 }
 
-QUrl TURLLabel::ToUrl(const QString& address) { return QUrl::fromUserInput(address); }
+QUrl TURLLabel::ToUrl(const QString& address) {
+    return QUrl::fromUserInput(address);
+}
 
 void TURLLabel::Click() {
     if (OpenUrl) OpenUrl(ToUrl(Url));

@@ -12,7 +12,7 @@
 
 class TURLLabel : public QLabel {
     Q_OBJECT
-public:
+  public:
     // Hand pointer, underlined font, font colour NormalColor (black: a colour given to the label
     // afterwards is kept).
     explicit TURLLabel(QWidget* owner = nullptr);
@@ -34,9 +34,9 @@ public:
     // The address as the desktop takes it: an address without scheme ("www...") becomes a web one.
     static QUrl ToUrl(const QString& address);
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };

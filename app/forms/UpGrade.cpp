@@ -5,13 +5,13 @@
 #include "AnimaIni.h"
 #include "AppPaths.h"
 #include "BoundedList.h"
-#include "IniFile.h"
 #include "FrameProtocol.h"
+#include "FrmCrossSnList.h"
 #include "FrmTips.h"
+#include "IniFile.h"
 #include "IniUpdataAnimation.h"
 #include "LanguageFiles.h"
 #include "Payloads.h"
-#include "FrmCrossSnList.h"
 #include "Serials.h"
 #include "TextGrid.h"
 #include "UpgradePackage.h"
@@ -45,8 +45,7 @@ namespace {
 // The languages whose animation lists an installed animation changes, in this order.
 const char* const kLanguages[] = {"ENGLISH", "FRANCAIS", "ITALIANO", "NEDERLANDS"};
 
-template <typename Fn>
-bool tryBlock(Fn&& send) {
+template <typename Fn> bool tryBlock(Fn&& send) {
     for (int t = 0; t < TfrmUpgrade::BlockTries; ++t)
         if (send()) return true;
     return false;
@@ -56,7 +55,7 @@ bool tryBlock(Fn&& send) {
 
 // Marks an operation as running for its whole length, also when it ends by an exception.
 class TfrmUpgrade::RunGuard {
-public:
+  public:
     explicit RunGuard(TfrmUpgrade* dlg) : dlg_(dlg) {
         dlg_->FBusy = true;
         dlg_->updateControls();
@@ -68,7 +67,7 @@ public:
     RunGuard(const RunGuard&) = delete;
     RunGuard& operator=(const RunGuard&) = delete;
 
-private:
+  private:
     TfrmUpgrade* dlg_;
 };
 
@@ -182,7 +181,8 @@ void TfrmUpgrade::runReported(void (TfrmUpgrade::*work)()) {
     } catch (const std::bad_alloc&) {
         message(QStringLiteral("The operation was stopped: there is not enough memory for it."));
     } catch (const std::exception& e) {
-        message(QStringLiteral("The operation was stopped by an error: %1").arg(QString::fromLocal8Bit(e.what())));
+        message(QStringLiteral("The operation was stopped by an error: %1")
+                    .arg(QString::fromLocal8Bit(e.what())));
     } catch (...) {
         message(QStringLiteral("The operation was stopped by an unexpected error."));
     }
@@ -209,13 +209,15 @@ void TfrmUpgrade::FormShow() {
             QStringList skipped;
             for (const QStringList& fields : rows) {
                 const QString serial = fields.value(1);
-                if (Serials::IsValid(serial)) FRegisterLines << serial;
-                else skipped << u'"' + BoundedList::Excerpt(serial, 40) + u'"';
+                if (Serials::IsValid(serial))
+                    FRegisterLines << serial;
+                else
+                    skipped << u'"' + BoundedList::Excerpt(serial, 40) + u'"';
             }
             if (!skipped.isEmpty())
-                message(BoundedList::Message(
-                    QStringLiteral("THESE SERIAL NUMBERS IN THE REGISTRATION LIST CANNOT ADDRESS A CROSS AND ARE LEFT OUT:"),
-                    skipped));
+                message(BoundedList::Message(QStringLiteral("THESE SERIAL NUMBERS IN THE REGISTRATION LIST "
+                                                            "CANNOT ADDRESS A CROSS AND ARE LEFT OUT:"),
+                                             skipped));
         } else {
             message(error);
         }
@@ -234,7 +236,9 @@ bool TfrmUpgrade::SendOwnCommand(TProgramSendCmd Cmd, const QString& SN) {
     return Writer.Write({Cmd, SN.toLatin1()});
 }
 
-void TfrmUpgrade::btn1Click() { runReported(&TfrmUpgrade::check); }
+void TfrmUpgrade::btn1Click() {
+    runReported(&TfrmUpgrade::check);
+}
 
 void TfrmUpgrade::check() {
     const RunGuard run(this);
@@ -245,14 +249,17 @@ void TfrmUpgrade::check() {
         const QString SN = NextGrid1->CellAsString(ColSerial, row);
         SendOwnCommand(TProgramSendCmd::TCmd_Over, SN);
         HardVersion = 0;
-        if (!SendOwnCommand(TProgramSendCmd::TCmd_ShowHardVersion, SN)) break; // later rows keep their versions
+        if (!SendOwnCommand(TProgramSendCmd::TCmd_ShowHardVersion, SN))
+            break;             // later rows keep their versions
         FUnpackOffered = true; // offered once the run ends
         NextGrid1->SetCellAsString(ColCrossVersion, row, UpgradePackage::CrossVersionText(HardVersion));
         SendOwnCommand(TProgramSendCmd::TCmd_Over, SN);
     }
 }
 
-void TfrmUpgrade::btn2Click() { runReported(&TfrmUpgrade::unpack); }
+void TfrmUpgrade::btn2Click() {
+    runReported(&TfrmUpgrade::unpack);
+}
 
 void TfrmUpgrade::unpack() {
     const RunGuard run(this);
@@ -293,7 +300,9 @@ void TfrmUpgrade::unpack() {
     QDir::setCurrent(AppPaths::programFolder());
 }
 
-void TfrmUpgrade::Edit1Change() { updateControls(); }
+void TfrmUpgrade::Edit1Change() {
+    updateControls();
+}
 
 void TfrmUpgrade::NextGrid1Change() {}
 
@@ -314,7 +323,8 @@ bool TfrmUpgrade::ReadFileFrames(const QString& FileName, int BlockSize, qint64 
 double TfrmUpgrade::FindFirmwareVersion(const QString& Model, const QString& PackageFolder) {
     const QString image = UpgradePackage::FindFirmwareImage(Model, PackageFolder);
     if (image.isEmpty()) return 0;
-    if (!ReadFileFrames(image, UpgradePackage::FirmwareBlockSize, UpgradePackage::UnpackLimits{}.maxFirmwareSize) ||
+    if (!ReadFileFrames(image, UpgradePackage::FirmwareBlockSize,
+                        UpgradePackage::UnpackLimits{}.maxFirmwareSize) ||
         FileFrames.empty())
         return 0;
     const double version = UpgradePackage::FirmwareVersion(FileFrames.front());
@@ -341,7 +351,8 @@ void TfrmUpgrade::runLoad() {
     const RunGuard run(this);
     pb1->setValue(0);
     bool anyChecked = false;
-    for (int row = 0; row < NextGrid1->RowCount(); ++row) anyChecked = anyChecked || NextGrid1->CellAsBoolean(ColChecked, row);
+    for (int row = 0; row < NextGrid1->RowCount(); ++row)
+        anyChecked = anyChecked || NextGrid1->CellAsBoolean(ColChecked, row);
     if (!anyChecked) return;
 
     QString error;
@@ -414,8 +425,7 @@ TfrmUpgrade::LoadOutcome TfrmUpgrade::load(QString* error) {
         const int blocks = static_cast<int>(FileFrames.size());
         for (int i = 0; i < blocks; ++i) {
             pb1->setValue(static_cast<int>(std::trunc(double(step) / blocks * (i + 1))) + 2 * step * r);
-            if (!tryBlock([&] { return Writer.SendTransferFileFrame(i, 0, sn); }) ||
-                signLostSince(losses))
+            if (!tryBlock([&] { return Writer.SendTransferFileFrame(i, 0, sn); }) || signLostSince(losses))
                 return LoadOutcome::FirmwareFailed;
         }
         if (!SendOwnCommand(TProgramSendCmd::TCmd_UpgradeFirmware, SN)) return LoadOutcome::FirmwareFailed;
@@ -439,24 +449,27 @@ bool TfrmUpgrade::installAnimation(const QString& folder, const QString& name, c
     const int number = UpgradePackage::AnimationNumber(name);
     if (number < 0) return true;
     const QString base = QStringLiteral("AnimData\\") + name + QLatin1Char('\\');
-    const QString data = AppPaths::resolveIn(folder, base + model + QLatin1Char('\\') + name + QStringLiteral(".txtbin"));
+    const QString data =
+        AppPaths::resolveIn(folder, base + model + QLatin1Char('\\') + name + QStringLiteral(".txtbin"));
     if (!QFileInfo(data).isFile()) return true;
 
     // Previews: the package's two ".swf" files go under their animation number into the
     // colour folders. The ".gif" pictures there are left as they are: a ".swf" file is no GIF.
     for (const char* colourName : {"Green", "White"}) {
         const QString colour = QLatin1String(colourName);
-        const QString source = AppPaths::resolveIn(
-            folder, base + QStringLiteral("flash\\") + name + QLatin1Char('_') + colour + QStringLiteral(".swf"));
+        const QString source =
+            AppPaths::resolveIn(folder, base + QStringLiteral("flash\\") + name + QLatin1Char('_') + colour +
+                                            QStringLiteral(".swf"));
         if (!QFileInfo(source).isFile()) continue;
-        const QString target =
-            AppPaths::resolveUser(QStringLiteral("videos\\Animation\\") + colour + QLatin1Char('\\') + name + QStringLiteral(".swf"));
+        const QString target = AppPaths::resolveUser(QStringLiteral("videos\\Animation\\") + colour +
+                                                     QLatin1Char('\\') + name + QStringLiteral(".swf"));
         // The old preview stays until the new one is whole on the disk; a preview that could not
         // be installed is told with the list lines that were not written.
         QString why;
         if (!UpgradePackage::InstallFile(source, target, &why))
-            addNote(QStringLiteral("The %1 preview of the animation %2 was not installed as \"%3\": %4. The preview "
-                                   "there before, if any, is unchanged.")
+            addNote(QStringLiteral(
+                        "The %1 preview of the animation %2 was not installed as \"%3\": %4. The preview "
+                        "there before, if any, is unchanged.")
                         .arg(colour.toLower(), name, QDir::toNativeSeparators(target), why));
     }
 
@@ -468,15 +481,18 @@ bool TfrmUpgrade::installAnimation(const QString& folder, const QString& name, c
     // The data is sent block by block from memory: a file beyond the limit is refused, not read.
     const qint64 dataLimit = UpgradePackage::UnpackLimits{}.maxEntrySize;
     if (QFileInfo(data).size() > dataLimit) {
-        *error = QStringLiteral("The animation data \"%1\" is larger than the %2 bytes an animation may have; it was not "
-                                "sent.")
-                     .arg(QDir::toNativeSeparators(data))
-                     .arg(dataLimit);
+        *error =
+            QStringLiteral(
+                "The animation data \"%1\" is larger than the %2 bytes an animation may have; it was not "
+                "sent.")
+                .arg(QDir::toNativeSeparators(data))
+                .arg(dataLimit);
         *failure = LoadOutcome::PackageError;
         return false;
     }
     ReadAnimationFile(data);
-    if (!AnmiIniOptions->LoadFromFile(AppPaths::resolveIn(folder, base + model + QStringLiteral("\\Config.ini")), error)) {
+    if (!AnmiIniOptions->LoadFromFile(
+            AppPaths::resolveIn(folder, base + model + QStringLiteral("\\Config.ini")), error)) {
         *failure = LoadOutcome::PackageError;
         return false;
     }
@@ -498,12 +514,15 @@ bool TfrmUpgrade::installAnimation(const QString& folder, const QString& name, c
 bool TfrmUpgrade::installListLines(const QString& folder, const QString& name, QString* error) {
     const QString relative = QStringLiteral("AnimData\\") + name + QStringLiteral("\\flash\\FlashInfo.ini");
     const QString flashInfo = AppPaths::resolveIn(folder, relative);
-    const QString notAdded = QStringLiteral("The animation %1 was not added to the animation lists, which are unchanged: ").arg(name);
+    const QString notAdded =
+        QStringLiteral("The animation %1 was not added to the animation lists, which are unchanged: ")
+            .arg(name);
     // Without the file the package asks for no line: a made-up one is not written in its name.
     if (!QFileInfo(flashInfo).isFile()) {
         IniOptionsUpAnmi->LoadFromFile(flashInfo); // the defaults, as for any file that is missing
         addNote(notAdded + QStringLiteral("the package has no FlashInfo.ini for it (%1).")
-                               .arg(QDir::toNativeSeparators(QString(relative).replace(QLatin1Char('\\'), QLatin1Char('/')))));
+                               .arg(QDir::toNativeSeparators(
+                                   QString(relative).replace(QLatin1Char('\\'), QLatin1Char('/')))));
         return true;
     }
     QString refused;
@@ -525,20 +544,24 @@ bool TfrmUpgrade::installListLines(const QString& folder, const QString& name, Q
         return true;
     }
     const int line = IniOptionsUpAnmi->FConfigLine;
-    const QString asked = lineGiven ? QStringLiteral("the package asks for its line %1").arg(line)
-                                    : QStringLiteral("the package gives no line, so line %1 was meant").arg(line);
+    const QString asked = lineGiven
+                              ? QStringLiteral("the package asks for its line %1").arg(line)
+                              : QStringLiteral("the package gives no line, so line %1 was meant").arg(line);
     QStringList notGiven;
     for (const char* lang : kLanguages) {
         const QString language = QLatin1String(lang);
-        const QString list = AppPaths::resolveUser(QStringLiteral("Language\\") + language + QStringLiteral("\\Animation.txt"));
+        const QString list = AppPaths::resolveUser(QStringLiteral("Language\\") + language +
+                                                   QStringLiteral("\\Animation.txt"));
         const QString shownList = QDir::toNativeSeparators(list);
         QStringList lines;
         if (!Language::LoadListFile(list, &lines, error)) return false;
         if (line < 1 || line > lines.size()) {
-            addNote(QStringLiteral("The animation %1 was not added to the list \"%2\", which is unchanged: %3, and the list "
-                                   "holds %4 lines.")
-                        .arg(name, shownList, asked)
-                        .arg(lines.size()));
+            addNote(
+                QStringLiteral(
+                    "The animation %1 was not added to the list \"%2\", which is unchanged: %3, and the list "
+                    "holds %4 lines.")
+                    .arg(name, shownList, asked)
+                    .arg(lines.size()));
             // Written back as it was read, as after any other upgrade.
             if (!UpgradePackage::ReplaceListLine(list, 0, QString(), error)) return false;
             continue;
@@ -552,7 +575,8 @@ bool TfrmUpgrade::installListLines(const QString& folder, const QString& name, Q
         const QString text = IniOptionsUpAnmi->CountryLine(language);
         QString why;
         if (!UpgradePackage::IsValidAnimationListLine(text, &why)) {
-            addNote(QStringLiteral("The animation %1 was not added to the list \"%2\", which is unchanged: %3 to read \"%4\", "
+            addNote(QStringLiteral("The animation %1 was not added to the list \"%2\", which is unchanged: "
+                                   "%3 to read \"%4\", "
                                    "which is no valid list line (%5).")
                         .arg(name, shownList, asked, BoundedList::Excerpt(text), why));
             continue;
@@ -560,10 +584,13 @@ bool TfrmUpgrade::installListLines(const QString& folder, const QString& name, Q
         if (!UpgradePackage::ReplaceListLine(list, line, text, error)) return false;
     }
     if (!notGiven.isEmpty())
-        addNote(QStringLiteral("The animation %1 was not added to the lists of %2, which are unchanged: its FlashInfo.ini "
-                               "gives no line for %3.")
-                    .arg(name, notGiven.join(QStringLiteral(", ")),
-                         notGiven.size() == 1 ? QStringLiteral("that language") : QStringLiteral("these languages")));
+        addNote(
+            QStringLiteral(
+                "The animation %1 was not added to the lists of %2, which are unchanged: its FlashInfo.ini "
+                "gives no line for %3.")
+                .arg(name, notGiven.join(QStringLiteral(", ")),
+                     notGiven.size() == 1 ? QStringLiteral("that language")
+                                          : QStringLiteral("these languages")));
     return true;
 }
 

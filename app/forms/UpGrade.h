@@ -26,7 +26,7 @@ class TNextGrid;
 
 class TfrmUpgrade : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TfrmUpgrade(QWidget* parent = nullptr);
 
     // Grid columns.
@@ -43,8 +43,10 @@ public:
 
     // The dialog's fixed messages.
     static inline const QString UpgradeFailedText = QStringLiteral("UPGRADE FAILED. PLEASE TRY AGAIN!");
-    static inline const QString AnimationFailedText = QStringLiteral("UPGRADE ANIMATION FAILED. PLEASE TRY AGAIN!");
-    static inline const QString LatestVersionText = QStringLiteral("THE CURRENT VERSION IS THE LATEST VERSION . ");
+    static inline const QString AnimationFailedText =
+        QStringLiteral("UPGRADE ANIMATION FAILED. PLEASE TRY AGAIN!");
+    static inline const QString LatestVersionText =
+        QStringLiteral("THE CURRENT VERSION IS THE LATEST VERSION . ");
     static inline const QString CompleteText = QStringLiteral("THE UPGRADE IS COMPLETE!");
     static inline const QString TurnOffText =
         QStringLiteral("TO TURN OFF THE SOFTWARE IN ORDER TO CONTINUE THE UPGRADE.");
@@ -121,11 +123,11 @@ public:
     // Loads an animation-data file into FileFrames (238-byte blocks) and sets TransferFileSize.
     static void ReadAnimationFile(const QString& FileName);
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     class RunGuard;
     enum class LoadOutcome { Latest, Complete, FirmwareFailed, AnimationFailed, ListFileError, PackageError };
     void check();

@@ -7,8 +7,8 @@
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 TPanel::TPanel(QWidget* parent, const QString& caption) : QFrame(parent), caption_(caption) {}
@@ -35,12 +35,17 @@ void TPanel::paintEvent(QPaintEvent* event) {
     painter.drawText(contentsRect(), Qt::AlignCenter | Qt::TextSingleLine, caption_);
 }
 
-TImage::TImage(QWidget* parent) : QLabel(parent) { setAlignment(Qt::AlignCenter); }
+TImage::TImage(QWidget* parent) : QLabel(parent) {
+    setAlignment(Qt::AlignCenter);
+}
 
-RadioGroupBase::RadioGroupBase(QWidget* parent) : QGroupBox(parent) { setLayout(new QVBoxLayout); }
+RadioGroupBase::RadioGroupBase(QWidget* parent) : QGroupBox(parent) {
+    setLayout(new QVBoxLayout);
+}
 
 void RadioGroupBase::setItems(const QStringList& items) {
-    for (QRadioButton* b : buttons_) delete b;
+    for (QRadioButton* b : buttons_)
+        delete b;
     buttons_.clear();
     for (const QString& text : items) {
         auto* b = new QRadioButton(text, this);
@@ -80,7 +85,8 @@ void RadioGroupBase::setItemIndex(int index) {
     }
 }
 
-TLabeledEdit::TLabeledEdit(QWidget* parent) : QWidget(parent), label_(new QLabel(this)), edit_(new QLineEdit(this)) {
+TLabeledEdit::TLabeledEdit(QWidget* parent)
+    : QWidget(parent), label_(new QLabel(this)), edit_(new QLineEdit(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -90,19 +96,22 @@ TLabeledEdit::TLabeledEdit(QWidget* parent) : QWidget(parent), label_(new QLabel
 
 TFrame::TFrame(QWidget* parent) : QFrame(parent) {}
 
-void TFrame::SetFrameLanguage(const QString& Lang) { Language::TranslateFrame(Lang, this); }
+void TFrame::SetFrameLanguage(const QString& Lang) {
+    Language::TranslateFrame(Lang, this);
+}
 
 namespace {
 
 class AccentRoomDelegate : public QStyledItemDelegate {
-public:
+  public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         const QFontMetrics& fm = option.fontMetrics;
         // The text line is centred in its row: the ink that passes the line's ascent or descent
         // needs as much room again on each side.
-        const QRect above = fm.boundingRect(QStringLiteral("\u00C9\u00C0\u00C8\u00CA\u00C2\u00CE\u00D4\u00DB\u00C5"));
+        const QRect above =
+            fm.boundingRect(QStringLiteral("\u00C9\u00C0\u00C8\u00CA\u00C2\u00CE\u00D4\u00DB\u00C5"));
         const QRect below = fm.boundingRect(QStringLiteral("\u00C7gjpqy"));
         const int overhang = qMax(0, qMax(-above.top() - fm.ascent(), below.bottom() + 1 - fm.descent()));
         size.setHeight(qMax(size.height(), fm.height() + 2 * overhang));
@@ -112,7 +121,9 @@ public:
 
 } // namespace
 
-void LeaveRoomForAccents(QAbstractItemView* list) { list->setItemDelegate(new AccentRoomDelegate(list)); }
+void LeaveRoomForAccents(QAbstractItemView* list) {
+    list->setItemDelegate(new AccentRoomDelegate(list));
+}
 
 void ApplyProgramCrossDesign(TCrossLed* cross) {
     cross->SetModeWidth(8);

@@ -23,7 +23,7 @@ class QRadioButton;
 // background panels show it. Children may be placed on it.
 class TPanel : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit TPanel(QWidget* parent = nullptr, const QString& caption = QString());
 
     QString caption() const { return caption_; }
@@ -32,31 +32,31 @@ public:
     // Fills the panel with a solid colour.
     void setColor(const QColor& color);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QString caption_;
 };
 
 // A picture (stretched or centred); never translated.
 class TImage : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit TImage(QWidget* parent = nullptr);
 };
 
 // A button with a picture; translated by its caption, then like any other button.
 class TBitBtn : public QPushButton {
     Q_OBJECT
-public:
+  public:
     explicit TBitBtn(QWidget* parent = nullptr) : QPushButton(parent) {}
 };
 
 // A group box whose entries are exclusive radio buttons, one per line of its item list.
 class RadioGroupBase : public QGroupBox {
     Q_OBJECT
-public:
+  public:
     explicit RadioGroupBase(QWidget* parent = nullptr);
 
     void setItems(const QStringList& items);
@@ -67,44 +67,44 @@ public:
     int itemIndex() const;
     void setItemIndex(int index);
 
-signals:
+  signals:
     void itemIndexChanged(int index);
 
-private:
+  private:
     std::vector<QRadioButton*> buttons_;
 };
 
 // The standard radio group: translated entry by entry ("Items.<n>") and then by its caption.
 class TRadioGroup : public RadioGroupBase {
     Q_OBJECT
-public:
+  public:
     explicit TRadioGroup(QWidget* parent = nullptr) : RadioGroupBase(parent) {}
 };
 
 // The two-entry radio group of the component pack, translated by its first two entries only.
 class TcxRadioGroup : public RadioGroupBase {
     Q_OBJECT
-public:
+  public:
     explicit TcxRadioGroup(QWidget* parent = nullptr) : RadioGroupBase(parent) {}
 };
 
 // The component pack's group box, which no language file translates.
 class TcxGroupBox : public QGroupBox {
     Q_OBJECT
-public:
+  public:
     explicit TcxGroupBox(QWidget* parent = nullptr) : QGroupBox(parent) {}
 };
 
 // An edit with its own label above it.
 class TLabeledEdit : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TLabeledEdit(QWidget* parent = nullptr);
 
     QLabel* EditLabel() const { return label_; }
     QLineEdit* edit() const { return edit_; }
 
-private:
+  private:
     QLabel* label_;
     QLineEdit* edit_;
 };
@@ -113,7 +113,7 @@ private:
 // translates); the actions behind them are these and keep their own captions.
 class TAction : public QAction {
     Q_OBJECT
-public:
+  public:
     explicit TAction(QObject* parent = nullptr) : QAction(parent) {}
 };
 
@@ -121,7 +121,7 @@ public:
 // with its own name as key prefix. A window's loader never reaches into a frame.
 class TFrame : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit TFrame(QWidget* parent = nullptr);
 
     // The frame loader: the frame's texts and the frames' share of the message texts.

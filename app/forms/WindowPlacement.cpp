@@ -13,17 +13,18 @@ namespace {
 
 // Sees every window's show before the window's own handler does.
 class CentreOnShow : public QObject {
-public:
+  public:
     using QObject::QObject;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
         auto* window = static_cast<QWidget*>(watched);
         if (!window->isWindow() || static_cast<QShowEvent*>(event)->spontaneous()) return false;
         // Menus, tool tips and the like open where they are asked to.
         const Qt::WindowType type = window->windowType();
-        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop) return false;
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop)
+            return false;
         const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
         WindowPlacement::Centre(window, owner);
         return false;
@@ -63,7 +64,8 @@ void Centre(QWidget* window, const QWidget* owner) {
 }
 
 void CentreEveryWindow(QObject* owner) {
-    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(new CentreOnShow(owner));
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(new CentreOnShow(owner));
 }
 
 } // namespace WindowPlacement

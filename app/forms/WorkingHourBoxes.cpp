@@ -9,11 +9,15 @@
 
 namespace {
 
-QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+QString twoDigits(int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
 
 } // namespace
 
-int TWorkingHourBoxes::DayOf(int box) { return box <= 28 ? (box - 1) / 4 + 1 : (box - 29) / 4 + 1; }
+int TWorkingHourBoxes::DayOf(int box) {
+    return box <= 28 ? (box - 1) / 4 + 1 : (box - 29) / 4 + 1;
+}
 
 int TWorkingHourBoxes::TimeOf(int box) {
     const int position = box <= 28 ? (box - 1) % 4 : (box - 29) % 4;
@@ -44,7 +48,8 @@ QString TWorkingHourBoxes::JoinTimeValue(int day) const {
     QStringList times;
     for (int k = 0; k < 4; ++k) {
         const int hourBox = HourBox(day, k);
-        times.append(Edit[static_cast<size_t>(hourBox)] + QLatin1Char(':') + Edit[static_cast<size_t>(hourBox + 1)]);
+        times.append(Edit[static_cast<size_t>(hourBox)] + QLatin1Char(':') +
+                     Edit[static_cast<size_t>(hourBox + 1)]);
     }
     return times.join(QLatin1Char(','));
 }
@@ -66,8 +71,8 @@ QString TWorkingHourBoxes::FirstInvalidTime() const {
     for (int day = 1; day <= 7; ++day) {
         for (int k = 0; k < 4; ++k) {
             const int hourBox = HourBox(day, k);
-            const QString time =
-                Edit[static_cast<size_t>(hourBox)] + QLatin1Char(':') + Edit[static_cast<size_t>(hourBox + 1)];
+            const QString time = Edit[static_cast<size_t>(hourBox)] + QLatin1Char(':') +
+                                 Edit[static_cast<size_t>(hourBox + 1)];
             if (const QString problem = SettingRules::TimeProblem(time); !problem.isEmpty())
                 return NoticeTexts::Text(NoticeTexts::DayTimeBad)
                     .arg(NoticeTexts::Text(kDayNames[day - 1]), NoticeTexts::Text(kTimeNames[k]), problem);
@@ -96,14 +101,18 @@ void TWorkingHourBoxes::ChooseDayTime(int box, const QString& caption) {
 
     const int day = DayOf(box);
     int t[4];
-    for (int k = 0; k < 4; ++k) t[k] = TimeNumber(day, k);
+    for (int k = 0; k < 4; ++k)
+        t[k] = TimeNumber(day, k);
     const int p = TimeOf(box);
     if (p == 0) {
-        for (int k = 0; k < 4; ++k) setTimeNumber(day, k, t[0]);
+        for (int k = 0; k < 4; ++k)
+            setTimeNumber(day, k, t[0]);
     } else if (t[p - 1] <= t[p]) {
-        for (int k = p + 1; k < 4; ++k) setTimeNumber(day, k, t[p]);
+        for (int k = p + 1; k < 4; ++k)
+            setTimeNumber(day, k, t[p]);
     } else if (t[p - 1] / 100 == t[p] / 100) {
-        for (int k = p; k < 4; ++k) setTimeNumber(day, k, t[p - 1]);
+        for (int k = p; k < 4; ++k)
+            setTimeNumber(day, k, t[p - 1]);
     } else {
         Edit[static_cast<size_t>(box)] = kept;
     }
@@ -112,7 +121,8 @@ void TWorkingHourBoxes::ChooseDayTime(int box, const QString& caption) {
 
 void TWorkingHourBoxes::ChooseOffHour(int hour) {
     int latest = 0;
-    for (int day = 1; day <= 7; ++day) latest = std::max(latest, number(Edit[static_cast<size_t>(HourBox(day, 3))]));
+    for (int day = 1; day <= 7; ++day)
+        latest = std::max(latest, number(Edit[static_cast<size_t>(HourBox(day, 3))]));
     edt[1] = twoDigits(std::max(hour, latest));
     ChooseOffMinutes(0);
 }
@@ -122,7 +132,8 @@ void TWorkingHourBoxes::ChooseOffMinutes(int minutes) {
     for (int day = 1; day <= 7; ++day) {
         const int closing = HourBox(day, 3);
         const int closingMinutes = number(Edit[static_cast<size_t>(closing + 1)]);
-        if (number(Edit[static_cast<size_t>(closing)]) == offHour && closingMinutes > minutes) minutes = closingMinutes;
+        if (number(Edit[static_cast<size_t>(closing)]) == offHour && closingMinutes > minutes)
+            minutes = closingMinutes;
     }
     edt[2] = twoDigits(minutes);
 }

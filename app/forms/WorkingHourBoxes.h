@@ -15,7 +15,7 @@
 #include <array>
 
 class TWorkingHourBoxes {
-public:
+  public:
     static constexpr int DayBoxCount = 56;
 
     // Box texts by number: Edit[1]..Edit[56] (Edit[0] is unused), edt[1]..edt[4].
@@ -59,7 +59,7 @@ public:
     // Switch-on minutes: not after the switch-off time when both lie in the same hour or later.
     void ChooseOnMinutes(int minutes);
 
-private:
+  private:
     void setTimeNumber(int day, int k, int value);
     static int number(const QString& text);
 };

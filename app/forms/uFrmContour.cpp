@@ -33,7 +33,8 @@ TfrmContour::TfrmContour(QWidget* parent)
     columns->setContentsMargins(6, 2, 6, 2);
     columns->setSpacing(4);
     rgContour->setLayout(columns);
-    rgContour->setItems({QStringLiteral("Static(G)"), QStringLiteral("Static(B)"), QStringLiteral("Animate")});
+    rgContour->setItems(
+        {QStringLiteral("Static(G)"), QStringLiteral("Static(B)"), QStringLiteral("Animate")});
 
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -58,7 +59,8 @@ void TfrmContour::FormShow() {
 }
 
 void TfrmContour::Button1Click() {
-    if (rgContour->itemIndex() != IniCrossConfigOptions.ContourValue() || IniCrossConfigOptions.ReadFailed()) {
+    if (rgContour->itemIndex() != IniCrossConfigOptions.ContourValue() ||
+        IniCrossConfigOptions.ReadFailed()) {
         IniCrossConfigOptions.setContourValue(rgContour->itemIndex());
         QString error;
         if (!IniCrossConfigOptions.SaveToFile(CrossConfigFileName(), &error)) {

@@ -14,7 +14,7 @@ class TRadioGroup;
 
 class TfrmContour : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TfrmContour(QWidget* parent = nullptr);
     ~TfrmContour() override;
 
@@ -30,7 +30,7 @@ public:
     std::function<bool()> ShowCrossSelection;
     std::function<void(const QString&)> ReportError;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 };
 

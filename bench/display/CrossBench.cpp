@@ -4,9 +4,9 @@
 // counts: malloc, calloc, realloc and the aligned forms, so operator new and Qt's as well.
 //
 // Run: build-rel/bench/display/display_bench   (a Release build without sanitizers)
-#include "HeapCount.h"
 #include "Cross.h"
 #include "CrossEngine.h"
+#include "HeapCount.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -126,8 +126,8 @@ void StartItem(benchmark::State& state) {
         engine.SetStop(true);
         engine.SetStart(true);
     }
-    state.counters["allocs_per_start"] = benchmark::Counter(static_cast<double>(HeapCount::Allocations() - before) /
-                                                            static_cast<double>(state.iterations()));
+    state.counters["allocs_per_start"] = benchmark::Counter(
+        static_cast<double>(HeapCount::Allocations() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(StartItem)->ArgName("chars")->Arg(5)->Arg(900);
 

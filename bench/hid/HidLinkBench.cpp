@@ -6,8 +6,8 @@
 #include "FrameProtocol.h"
 #include "FrmDATAMonitor.h"
 #include "FrmTips.h"
-#include "LinkWindows.h"
 #include "IniCrossConfigStaticClass.h"
+#include "LinkWindows.h"
 #include "Payloads.h"
 #include "SendRoad.h"
 #include "SimulatedCross.h"
@@ -51,8 +51,8 @@ struct Rig {
 
     bool send(TProgramSendCmd cmd, const Protocol::PayloadData& data, int id, const QByteArray& sn) {
         AckReceived = false;
-        const QByteArray frame =
-            Protocol::Decode(Protocol::DataDecode(data, cmd, id).Payload, cmd, TProgramSendDirection::TPC2Device, sn);
+        const QByteArray frame = Protocol::Decode(Protocol::DataDecode(data, cmd, id).Payload, cmd,
+                                                  TProgramSendDirection::TPC2Device, sn);
         SendInProgress = true;
         return link.WriteToLed(frame, static_cast<std::uint16_t>(frame.size()));
     }
@@ -77,7 +77,8 @@ struct Meter {
     double processCpu() const { return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0; }
     void report(benchmark::State& state) const {
         const double process = processCpu();
-        const double host = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread0 - double(sim.writeCpuNs() - simNs0) * 1e-9;
+        const double host =
+            cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread0 - double(sim.writeCpuNs() - simNs0) * 1e-9;
         const double seconds = double(wall.nsecsElapsed()) * 1e-9;
         state.counters["frames"] = double(frames);
         state.counters["frames_per_s"] = double(frames) / seconds;
@@ -102,10 +103,11 @@ void BM_ProgramToTenCrosses(benchmark::State& state) {
         for (int cross = 0; cross < 10; ++cross) {
             const QByteArray sn = QByteArray("AB123-45") + QByteArray::number(10 + cross);
             bool ok = rig.send(C::TCmd_MasterSN, QByteArray("AB123-4567"), 0, sn);
-            for (C cmd : {C::TCmd_SyncTime, C::TCmd_Nor_Bright, C::TCmd_Nor_WorkingHour, C::TCmd_Nor_PowerOffTime,
-                          C::TCmd_Nor_PowerOnTime})
+            for (C cmd : {C::TCmd_SyncTime, C::TCmd_Nor_Bright, C::TCmd_Nor_WorkingHour,
+                          C::TCmd_Nor_PowerOffTime, C::TCmd_Nor_PowerOnTime})
                 ok = ok && rig.send(cmd, {}, 0, sn);
-            for (int i = 1; i <= 44; ++i) ok = ok && rig.send(C::TCmd_Program, item, i, sn);
+            for (int i = 1; i <= 44; ++i)
+                ok = ok && rig.send(C::TCmd_Program, item, i, sn);
             rig.send(C::TCmd_Over, {}, 0, sn);
             if (!ok) state.SkipWithError("a frame was not acknowledged");
         }
@@ -121,7 +123,8 @@ void BM_FirmwareImage256KiB(benchmark::State& state) {
     const int blocks = (TransferFileSize + Protocol::FirmwareBlockSize - 1) / Protocol::FirmwareBlockSize;
     FileFrames.assign(blocks, FileFrameRecord{});
     for (int b = 0; b < blocks; ++b)
-        for (int i = 0; i < Protocol::FirmwareBlockSize; ++i) FileFrames[b].FFArray[i] = std::uint8_t(b * 7 + i);
+        for (int i = 0; i < Protocol::FirmwareBlockSize; ++i)
+            FileFrames[b].FFArray[i] = std::uint8_t(b * 7 + i);
     Meter meter(rig.sim);
     for (auto _ : state) {
         for (int b = 0; b < blocks; ++b)
@@ -184,10 +187,13 @@ void BM_LongLoadMemory(benchmark::State& state) {
             // Each animation's data replaces the last one's, as the upgrade dialog loads it.
             TransferFileSize = fileSize;
             FileFrames.assign(blocks, FileFrameRecord{});
-            for (int b = 0; b < blocks; ++b) FileFrames[b].FFArray[0] = std::uint8_t(a + b);
+            for (int b = 0; b < blocks; ++b)
+                FileFrames[b].FFArray[0] = std::uint8_t(a + b);
             for (int b = 0; b < blocks; ++b) {
-                if (!rig.writer.SendTransferaAnmiFrame("AB123-4567", b, 30 + a, 1, 0)) state.SkipWithError("a block failed");
-                // The simulated cross records every report written; that is the rig's memory, not the program's.
+                if (!rig.writer.SendTransferaAnmiFrame("AB123-4567", b, 30 + a, 1, 0))
+                    state.SkipWithError("a block failed");
+                // The simulated cross records every report written; that is the rig's memory, not the
+                // program's.
                 if (b % 1024 == 0) rig.sim.clearRecords();
             }
         }
@@ -209,7 +215,12 @@ void BM_LongLoadMemory(benchmark::State& state) {
 BENCHMARK(BM_LongLoadMemory)->Arg(2)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_ProgramToTenCrosses)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FirmwareImage256KiB)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WaitingForDelayedReplies)->Arg(20)->Arg(200)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WaitingForDelayedReplies)
+    ->Arg(20)
+    ->Arg(200)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -31,7 +31,8 @@ QByteArray fill(qint64 size, const std::function<QByteArray(int)>& line) {
 
 QByteArray languageShape(qint64 size) {
     QFile f(QStringLiteral(ORVELLE_SOURCE_DIR "/data/language/ENGLISH/ENGLISH.ini"));
-    const QByteArray sample = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("[VCL]\r\nA.Caption=Text\r\n");
+    const QByteArray sample =
+        f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("[VCL]\r\nA.Caption=Text\r\n");
     const QList<QByteArray> lines = sample.split('\n');
     return fill(size, [&](int i) { return lines[i % lines.size()] + '\n'; });
 }
@@ -41,18 +42,21 @@ QByteArray shortKeysShape(qint64 size) {
 }
 
 QByteArray utf8ShortKeysShape(qint64 size) {
-    return "\xEF\xBB\xBF[Keys]\r\n" + fill(size - 11, [](int i) { return "k" + QByteArray::number(i) + "=\xC3\xA9\r\n"; });
+    return "\xEF\xBB\xBF[Keys]\r\n" +
+           fill(size - 11, [](int i) { return "k" + QByteArray::number(i) + "=\xC3\xA9\r\n"; });
 }
 
 QByteArray settingsShape(qint64 size) {
-    const QByteArray section = "Value=3\r\nSunValue=09:00,12:00,14:00,18:00\r\nMonValue=09:00,12:00,14:00,18:00\r\n"
-                               "NonStopCheckedValue=1,1,1,1,1,1,1\r\nPowerCheckedValue=1\r\nPowerOnTimeValue=08:00\r\n";
+    const QByteArray section =
+        "Value=3\r\nSunValue=09:00,12:00,14:00,18:00\r\nMonValue=09:00,12:00,14:00,18:00\r\n"
+        "NonStopCheckedValue=1,1,1,1,1,1,1\r\nPowerCheckedValue=1\r\nPowerOnTimeValue=08:00\r\n";
     return fill(size, [&](int i) { return "[Section" + QByteArray::number(i) + "]\r\n" + section; });
 }
 
 void writeSettings(IniFile& ini) {
     for (int i = 0; i < 22; ++i)
-        ini.writeString(QStringLiteral("Nor_WorkingHour"), QStringLiteral("Key%1").arg(i), QStringLiteral("09:00,12:00"));
+        ini.writeString(QStringLiteral("Nor_WorkingHour"), QStringLiteral("Key%1").arg(i),
+                        QStringLiteral("09:00,12:00"));
 }
 
 void measure(benchmark::State& state, QByteArray (*shape)(qint64)) {
@@ -99,10 +103,18 @@ void measure(benchmark::State& state, QByteArray (*shape)(qint64)) {
     state.counters["file_bytes"] = n;
 }
 
-void BM_LanguageFile(benchmark::State& state) { measure(state, languageShape); }
-void BM_ShortKeys(benchmark::State& state) { measure(state, shortKeysShape); }
-void BM_Utf8ShortKeys(benchmark::State& state) { measure(state, utf8ShortKeysShape); }
-void BM_SettingsSections(benchmark::State& state) { measure(state, settingsShape); }
+void BM_LanguageFile(benchmark::State& state) {
+    measure(state, languageShape);
+}
+void BM_ShortKeys(benchmark::State& state) {
+    measure(state, shortKeysShape);
+}
+void BM_Utf8ShortKeys(benchmark::State& state) {
+    measure(state, utf8ShortKeysShape);
+}
+void BM_SettingsSections(benchmark::State& state) {
+    measure(state, settingsShape);
+}
 
 BENCHMARK(BM_LanguageFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ShortKeys)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,5 +1,5 @@
-// Counts the allocations and the bytes held on the heap. In a plain build the C allocation functions are defined
-// here, in the executable, so every library of the process calls these; they pass on to the C
+// Counts the allocations and the bytes held on the heap. In a plain build the C allocation functions are
+// defined here, in the executable, so every library of the process calls these; they pass on to the C
 // library's own and count each block by its usable size. Under AddressSanitizer, which owns the
 // allocator, its allocation hooks count the same blocks.
 #include "HeapCount.h"
@@ -20,14 +20,24 @@ void add(std::size_t n) {
     while (now > top && !peak.compare_exchange_weak(top, now, std::memory_order_relaxed)) {
     }
 }
-void remove(std::size_t n) { held.fetch_sub(n, std::memory_order_relaxed); }
+void remove(std::size_t n) {
+    held.fetch_sub(n, std::memory_order_relaxed);
+}
 } // namespace
 
 namespace HeapCount {
-std::size_t Allocations() { return allocations.load(std::memory_order_relaxed); }
-std::size_t Current() { return held.load(std::memory_order_relaxed); }
-std::size_t Peak() { return peak.load(std::memory_order_relaxed); }
-void ResetPeak() { peak.store(held.load(std::memory_order_relaxed), std::memory_order_relaxed); }
+std::size_t Allocations() {
+    return allocations.load(std::memory_order_relaxed);
+}
+std::size_t Current() {
+    return held.load(std::memory_order_relaxed);
+}
+std::size_t Peak() {
+    return peak.load(std::memory_order_relaxed);
+}
+void ResetPeak() {
+    peak.store(held.load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
 } // namespace HeapCount
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -47,7 +57,9 @@ std::size_t __sanitizer_get_allocated_size(const volatile void* p);
 }
 
 namespace {
-void onAllocation(const volatile void*, std::size_t size) { add(size); }
+void onAllocation(const volatile void*, std::size_t size) {
+    add(size);
+}
 void onFree(const volatile void* p) {
     if (p) remove(__sanitizer_get_allocated_size(p));
 }
@@ -72,9 +84,13 @@ void* counted(void* p) {
 }
 } // namespace
 
-void* malloc(std::size_t size) noexcept { return counted(__libc_malloc(size)); }
+void* malloc(std::size_t size) noexcept {
+    return counted(__libc_malloc(size));
+}
 
-void* calloc(std::size_t count, std::size_t size) noexcept { return counted(__libc_calloc(count, size)); }
+void* calloc(std::size_t count, std::size_t size) noexcept {
+    return counted(__libc_calloc(count, size));
+}
 
 void* realloc(void* p, std::size_t size) noexcept {
     const std::size_t before = p ? malloc_usable_size(p) : 0;
@@ -96,7 +112,9 @@ void free(void* p) noexcept {
     __libc_free(p);
 }
 
-void* memalign(std::size_t alignment, std::size_t size) noexcept { return counted(__libc_memalign(alignment, size)); }
+void* memalign(std::size_t alignment, std::size_t size) noexcept {
+    return counted(__libc_memalign(alignment, size));
+}
 
 void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
     return counted(__libc_memalign(alignment, size));

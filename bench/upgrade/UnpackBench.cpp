@@ -25,10 +25,12 @@ bool makePackage(const QString& path, int entries) {
     zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!za) return false;
     static const QByteArray data(64, 'a');
-    const char* const names[] = {"AnimData/%1/AB1/%1.txtbin", "AnimData/%1/AB1/Config.ini", "AnimData/%1/flash/FlashInfo.ini"};
+    const char* const names[] = {"AnimData/%1/AB1/%1.txtbin", "AnimData/%1/AB1/Config.ini",
+                                 "AnimData/%1/flash/FlashInfo.ini"};
     for (int i = 0; i < entries; ++i) {
         const QByteArray name = QString::fromLatin1(names[i % 3]).arg(i / 3).toUtf8();
-        zip_source_t* src = zip_source_buffer(za, data.constData(), static_cast<zip_uint64_t>(data.size()), 0);
+        zip_source_t* src =
+            zip_source_buffer(za, data.constData(), static_cast<zip_uint64_t>(data.size()), 0);
         if (!src || zip_file_add(za, name.constData(), src, ZIP_FL_ENC_UTF_8) < 0) {
             if (src) zip_source_free(src);
             zip_discard(za);
@@ -61,14 +63,20 @@ void BM_UnpackPackage(benchmark::State& state) {
     AppPaths::setProgramFolder(QString());
     // Time per entry (shown with its unit, e.g. "45us"): flat from 1,000 to 10,000 entries when
     // unpacking is linear.
-    state.counters["time_per_entry"] =
-        benchmark::Counter(double(entries), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["time_per_entry"] = benchmark::Counter(
+        double(entries), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(state.iterations() * entries);
 }
 
 } // namespace
 
-BENCHMARK(BM_UnpackPackage)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnpackPackage)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

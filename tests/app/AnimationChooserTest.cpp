@@ -1,8 +1,8 @@
 // The animation chooser: the offered list and its entries, the checks and their limit, the
 // settings of an entry and its preview, and the replacement of the program's animation items.
-#include "StandaloneProgramList.h"
 #include "FrmAnima.h"
 #include "IniCrossConfigStaticClass.h"
+#include "StandaloneProgramList.h"
 #include "TempFolder.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
@@ -34,13 +34,14 @@ QByteArray TenAnimations() {
 }
 
 class AnimationChooserTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = IniCrossConfigOptions;
         IniCrossConfigOptions.setLanguageValue(QStringLiteral("English"));
         folder.write(QStringLiteral("language/ENGLISH/Animation.txt"), TenAnimations());
         AnimNumbers.clear();
-        for (int i = 1; i <= 10; ++i) AnimNumbers.push_back(static_cast<std::uint8_t>(20 + i));
+        for (int i = 1; i <= 10; ++i)
+            AnimNumbers.push_back(static_cast<std::uint8_t>(20 + i));
         QFile gif(QStringLiteral(ORVELLE_SOURCE_DIR "/data/videos/Animation/White/1.gif"));
         ASSERT_TRUE(gif.open(QIODevice::ReadOnly));
         const QByteArray bytes = gif.readAll();
@@ -66,7 +67,9 @@ protected:
             if (window->lv1->item(i)->checkState() == Qt::Checked) out.append(window->lv1->item(i)->text());
         return out;
     }
-    void setChecked(int row, bool on) { window->lv1->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked); }
+    void setChecked(int row, bool on) {
+        window->lv1->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    }
     // A mouse click on a row: it is selected, then the click handler runs.
     void click(int row) {
         window->lv1->setCurrentRow(row);
@@ -76,7 +79,9 @@ protected:
         const QMovie* movie = window->imgGif->Movie();
         return movie ? movie->fileName().section(QLatin1Char('/'), -2) : QString();
     }
-    const TCrossProgramData& entry(int k) const { return *window->OfferedAnimations.at(static_cast<std::size_t>(k)); }
+    const TCrossProgramData& entry(int k) const {
+        return *window->OfferedAnimations.at(static_cast<std::size_t>(k));
+    }
 
     TempProgramFolder folder;
     StandaloneProgramList program;
@@ -85,7 +90,7 @@ protected:
     QStringList errors;
     int markedButton = 0; // the kind button OK marked
 
-private:
+  private:
     TIniCrossConfigOptions saved_;
 };
 
@@ -168,7 +173,8 @@ TEST_F(AnimationChooserTest, ProgramAnimationsStartCheckedWithTheirSettings) {
 
 TEST_F(AnimationChooserTest, AnEighthCheckIsRefused) {
     // On show: the program's eighth and ninth animations stay unchecked, each with the notice.
-    for (int n = 1; n <= 9; ++n) program.add(AnimationItem(n, QStringLiteral("Anim %1").arg(n)));
+    for (int n = 1; n <= 9; ++n)
+        program.add(AnimationItem(n, QStringLiteral("Anim %1").arg(n)));
     window->FormShow();
     EXPECT_EQ(checkedRows().size(), 7);
     EXPECT_EQ(window->lv1->item(7)->checkState(), Qt::Unchecked);
@@ -190,8 +196,8 @@ TEST_F(AnimationChooserTest, AnEighthCheckIsRefused) {
     EXPECT_EQ(playing(), "White/21.gif");
 
     window->btnOkClick();
-    EXPECT_EQ(program.texts(), QStringList({"1:Anim 1", "2:Anim 2", "3:Anim 3", "4:Anim 5", "5:Anim 6", "6:Anim 7",
-                                            "7:Anim 10"}));
+    EXPECT_EQ(program.texts(), QStringList({"1:Anim 1", "2:Anim 2", "3:Anim 3", "4:Anim 5", "5:Anim 6",
+                                            "6:Anim 7", "7:Anim 10"}));
     // The two refused on show left the program: named; the one the user unticked is not.
     ASSERT_EQ(messages.size(), 4);
     EXPECT_TRUE(messages[3].contains("\n8:Anim 8\n9:Anim 9")) << messages[3].toStdString();
@@ -236,9 +242,11 @@ TEST_F(AnimationChooserTest, OkReplacesAnimationItemsAtTheEnd) {
 }
 
 TEST_F(AnimationChooserTest, ProgramHoldsAtMost44Items) {
-    for (int i = 0; i < 40; ++i) program.add(CrossItem(TProgram::TTime, QStringLiteral("Time"), 1, 3, 3));
+    for (int i = 0; i < 40; ++i)
+        program.add(CrossItem(TProgram::TTime, QStringLiteral("Time"), 1, 3, 3));
     window->FormShow();
-    for (int row = 0; row < 7; ++row) setChecked(row, true);
+    for (int row = 0; row < 7; ++row)
+        setChecked(row, true);
     window->btnOkClick();
     ASSERT_EQ(program.Count(), 44);
     EXPECT_EQ(program.texts().mid(40), QStringList({"41:Anim 1", "42:Anim 2", "43:Anim 3", "44:Anim 4"}));

@@ -46,7 +46,7 @@ TCrossProgramData timeItem(int speed) {
 }
 
 class AnimationEditingTest : public ProgramListFixture {
-protected:
+  protected:
     void SetUp() override {
         ProgramListFixture::SetUp();
         // The settings every program file carries: the defaults.
@@ -67,13 +67,14 @@ protected:
         return w;
     }
     void fill(const std::vector<TCrossProgramData>& items) {
-        for (TCrossProgramData d : items) window->OpenData_AddToList(&d);
+        for (TCrossProgramData d : items)
+            window->OpenData_AddToList(&d);
     }
     static void clickLine(QListWidget* list, int row) {
         list->scrollToItem(list->item(row));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
     }
-
 
     TfrmAnimationWnd* chooser = nullptr;
     QStringList notices;
@@ -127,7 +128,8 @@ TEST_F(AnimationEditingTest, TheEditorChangesItsEntryOnlyThroughAdd) {
 TEST_F(AnimationEditingTest, ChooserOkWithoutAChangeKeepsTheProgram) {
     TMainFrm* w = open();
     std::vector<TCrossProgramData> program{animation(2, QStringLiteral("Star"), false)};
-    for (int i = 0; i < 42; ++i) program.push_back(timeItem(1 + i % 5));
+    for (int i = 0; i < 42; ++i)
+        program.push_back(timeItem(1 + i % 5));
     // Heart, shown first, has a speed level the chooser's bar cannot show.
     program.push_back(animation(1, QStringLiteral("Heart")));
     program.back().ProgramSpeed = 9;
@@ -149,7 +151,8 @@ TEST_F(AnimationEditingTest, ChooserOkWithoutAChangeKeepsTheProgram) {
 TEST_F(AnimationEditingTest, ChooserNamesTheAnimationsTheLimitLeftOut) {
     TMainFrm* w = open();
     std::vector<TCrossProgramData> program;
-    for (int i = 0; i < 43; ++i) program.push_back(timeItem(3));
+    for (int i = 0; i < 43; ++i)
+        program.push_back(timeItem(3));
     program.push_back(animation(1, QStringLiteral("Heart"), false));
     fill(program);
 
@@ -162,7 +165,8 @@ TEST_F(AnimationEditingTest, ChooserNamesTheAnimationsTheLimitLeftOut) {
 
     EXPECT_EQ(saveAndReadBack(), program);
     ASSERT_EQ(notices.size(), 1);
-    EXPECT_EQ(notices[0], "A program holds at most 44 items, so these animations were not added: Star, Rain.");
+    EXPECT_EQ(notices[0],
+              "A program holds at most 44 items, so these animations were not added: Star, Rain.");
 }
 
 // A change in the chooser takes the program's animation items out and puts the checked ones
@@ -180,7 +184,8 @@ TEST_F(AnimationEditingTest, ChooserNamesTheAnimationsItCouldNotBringBack) {
     ASSERT_EQ(chooser->lv1->item(2)->checkState(), Qt::Checked);
     QTest::mouseClick(chooser->btnOk, Qt::LeftButton);
 
-    EXPECT_EQ(saveAndReadBack(), (std::vector<TCrossProgramData>{timeItem(3), fast, animation(3, QStringLiteral("Rain"))}));
+    EXPECT_EQ(saveAndReadBack(),
+              (std::vector<TCrossProgramData>{timeItem(3), fast, animation(3, QStringLiteral("Rain"))}));
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices[0].contains("\n1:Gone")) << notices[0].toStdString();
     EXPECT_TRUE(notices[0].contains("\n2:Star")) << notices[0].toStdString();
@@ -193,7 +198,8 @@ TEST_F(AnimationEditingTest, ChooserNamesTheAnimationsItCouldNotBringBack) {
     clickCheckBox(chooser->lv1, 1); // Star
     ASSERT_EQ(chooser->lv1->item(1)->checkState(), Qt::Unchecked);
     QTest::mouseClick(chooser->btnOk, Qt::LeftButton);
-    EXPECT_EQ(saveAndReadBack(), (std::vector<TCrossProgramData>{timeItem(3), animation(3, QStringLiteral("Rain"))}));
+    EXPECT_EQ(saveAndReadBack(),
+              (std::vector<TCrossProgramData>{timeItem(3), animation(3, QStringLiteral("Rain"))}));
     EXPECT_EQ(notices.size(), 1) << notices.join('\n').toStdString();
 }
 

@@ -26,14 +26,15 @@
 namespace {
 
 class ChooserMainWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = IniCrossConfigOptions;
         IniCrossConfigOptions.setLanguageValue(QStringLiteral("English"));
         folder.write(QStringLiteral("language/ENGLISH/Animation.txt"),
                      "Heart,12,1,48,1\r\nHidden,13,1,48,0\r\nStar,14,1,48,1\r\nRain,15,1,48,1\r\n");
         QByteArray styles;
-        for (int i = 1; i <= 17; ++i) styles += "Style " + QByteArray::number(i) + "\r\n";
+        for (int i = 1; i <= 17; ++i)
+            styles += "Style " + QByteArray::number(i) + "\r\n";
         for (const char* name : {"Time.txt", "Temp.txt", "Text1.txt"})
             folder.write(QStringLiteral("language/ENGLISH/") + QLatin1String(name), styles);
         AnimNumbers = {12, 14, 15};
@@ -57,7 +58,8 @@ protected:
 
     QStringList entries() const {
         QStringList out;
-        for (int i = 0; i < main->chklst1->count(); ++i) out.append(main->chklst1->item(i)->text());
+        for (int i = 0; i < main->chklst1->count(); ++i)
+            out.append(main->chklst1->item(i)->text());
         return out;
     }
 
@@ -68,7 +70,7 @@ protected:
     TfrmPlayProgram* preview = nullptr;
     QStringList errors;
 
-private:
+  private:
     TIniCrossConfigOptions saved_;
 };
 
@@ -102,7 +104,8 @@ TEST_F(ChooserMainWindowTest, ChooseAnimationsThenPreviewTheProgram) {
     // The last item is open in the animation editor, and ANIMATION is the current kind.
     EXPECT_EQ(main->chklst1->currentRow(), 2);
     EXPECT_EQ(main->FCurrentfrmClassName, "TfrmAnimation");
-    EXPECT_EQ(main->btnfunc1->palette().color(QPalette::Active, QPalette::ButtonText), QColor(0x00, 0x80, 0x00));
+    EXPECT_EQ(main->btnfunc1->palette().color(QPalette::Active, QPalette::ButtonText),
+              QColor(0x00, 0x80, 0x00));
     EXPECT_TRUE(main->Area_C->isEnabled());
 
     // PREVIEW MY PROGRAM: the preview plays the list from the top.
@@ -117,8 +120,8 @@ TEST_F(ChooserMainWindowTest, ChooseAnimationsThenPreviewTheProgram) {
     EXPECT_EQ(preview->CurrentItem()->ProgramContent, "Heart");
 
     // A click on the cross now closes it; item 0 opens in its editor with the live preview.
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(preview->ShockwaveFlash1, &release);
     EXPECT_FALSE(preview->isVisible());
     EXPECT_FALSE(preview->AnimTimer->isActive());

@@ -2,14 +2,14 @@
 // how checks drive the synchronisation group and OK, and what OK publishes and writes; and how
 // the main window reaches the registration window.
 #include "CrossHidLink.h"
-#include "FrmCrossSnList.h"
-#include "Serials.h"
 #include "FileLayer.h"
+#include "FrmCrossSnList.h"
 #include "FrmRegister.h"
 #include "HidController.h"
 #include "IniCrossConfigStaticClass.h"
 #include "MainForm.h"
 #include "SaveFailures.h"
+#include "Serials.h"
 #include "SimulatedCross.h"
 #include "SimulatedCrossClock.h"
 #include "Startup.h"
@@ -280,8 +280,10 @@ TEST_F(CrossSelectionTest, ChoiceThatCannotBeSavedIsReportedAndTheWindowStays) {
             EXPECT_EQ(wnd.result(), QDialog::Accepted);
             EXPECT_FALSE(wnd.isVisible());
             EXPECT_EQ(SelectedSNList, "AA111-0001CC333-0003");
-            EXPECT_EQ(folder.read("Register/RegisterSelectSlave.txt"),
-                      utf16le("True,AA111-0001,0,1,0,1\r\nTrue,CC333-0003,0,1,0,1\r\nFalse,DD444-0004,0,1,0,1\r\n"));
+            EXPECT_EQ(
+                folder.read("Register/RegisterSelectSlave.txt"),
+                utf16le(
+                    "True,AA111-0001,0,1,0,1\r\nTrue,CC333-0003,0,1,0,1\r\nFalse,DD444-0004,0,1,0,1\r\n"));
         }
     }
 
@@ -438,7 +440,8 @@ TEST_F(RegisterFromMainWindowTest, ClosingTheProgramSavesRowsEnteredWhileTheList
     told.clear();
     EXPECT_TRUE(MainFrm->close());
     EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
-    EXPECT_EQ(folder.read("Register/RegisterSlave.txt"), utf16le("1,AA111-0001,0,1,0,1\r\n2,31415-2653,0,1,0,1\r\n"));
+    EXPECT_EQ(folder.read("Register/RegisterSlave.txt"),
+              utf16le("1,AA111-0001,0,1,0,1\r\n2,31415-2653,0,1,0,1\r\n"));
 }
 
 } // namespace

@@ -61,7 +61,8 @@ TEST_F(ItemFramesTest, TimeAndTemperatureFramesLoadTheirStylesAndEnableSpeedForM
         auto* f = qobject_cast<TCrossItemFrame*>(w->FCurrentfrm);
         ASSERT_NE(f, nullptr);
         QStringList shown;
-        for (int i = 0; i < f->lst1->count(); ++i) shown.append(f->lst1->item(i)->text());
+        for (int i = 0; i < f->lst1->count(); ++i)
+            shown.append(f->lst1->item(i)->text());
         EXPECT_EQ(shown, c.styles);
         EXPECT_EQ(f->lst1->currentRow(), 0);
         EXPECT_FALSE(f->trckbrSpeed->isEnabled());
@@ -232,8 +233,10 @@ TEST_F(ItemFramesTest, ImageButtonsSetTheColourAsTheirRadios) {
                 f->rbWMini->click();
                 f->rbWText->click();
             }
-            if (viaRadio) f->findChild<QRadioButton*>(p.radio)->click();
-            else f->findChild<QToolButton*>(p.button)->click();
+            if (viaRadio)
+                f->findChild<QRadioButton*>(p.radio)->click();
+            else
+                f->findChild<QToolButton*>(p.button)->click();
             EXPECT_TRUE(f->findChild<QRadioButton*>(p.radio)->isChecked());
             EXPECT_EQ(f->FCurrentData->MiniCrossColor(), p.mini);
             EXPECT_EQ(f->FCurrentData->TextColor(), p.text);
@@ -262,7 +265,7 @@ TEST_F(ItemFramesTest, ControlsChangedByInitChangeNothingElse) {
 }
 
 class AnimationFrameTest : public ItemFramesTest {
-protected:
+  protected:
     TfrmAnimation* openEntry(const QString& number, bool green) {
         TDataClass d = item(TProgram::TAnimation, number, "stale");
         d.setProgramReversed(green);
@@ -386,10 +389,11 @@ TEST_F(AnimationFrameTest, APositionBeyondTheOfferedAnimationsShowsNoPicture) {
 }
 
 TEST_F(ItemFramesTest, ShowingAFrameTranslatesItAndReadsTheFramesMessageTexts) {
-    folder.write(QStringLiteral("language/ENGLISH/ENGLISH.ini"),
-                 "[VCL]\r\nfrmTime.pnl1.Caption=EFFET\r\nfrmTime.rb1.Caption=OUI\r\n"
-                 "[Message]\r\nDeleteALL=Tout effacer?\r\nAskSavetext=Sauver?\r\nAskTimeClose=from Message\r\n"
-                 "[NewMessage]\r\nAskTimeClose=from NewMessage\r\n");
+    folder.write(
+        QStringLiteral("language/ENGLISH/ENGLISH.ini"),
+        "[VCL]\r\nfrmTime.pnl1.Caption=EFFET\r\nfrmTime.rb1.Caption=OUI\r\n"
+        "[Message]\r\nDeleteALL=Tout effacer?\r\nAskSavetext=Sauver?\r\nAskTimeClose=from Message\r\n"
+        "[NewMessage]\r\nAskTimeClose=from NewMessage\r\n");
     TMainFrm* w = create();
     AskSavetext = QStringLiteral("kept");
     w->btnfunc2Click();

@@ -28,8 +28,7 @@
 
 namespace {
 
-template <typename T>
-T* named(QWidget* parent, const char* name) {
+template <typename T> T* named(QWidget* parent, const char* name) {
     auto* w = new T(parent);
     w->setObjectName(QLatin1String(name));
     return w;
@@ -130,57 +129,58 @@ struct Tree {
 };
 
 class LanguageLoaderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        for (const TMessageText& m : MessageTexts) *m.Text = QStringLiteral("old ") + QLatin1String(m.Key);
+        for (const TMessageText& m : MessageTexts)
+            *m.Text = QStringLiteral("old ") + QLatin1String(m.Key);
     }
     void TearDown() override {
-        for (const TMessageText& m : MessageTexts) m.Text->clear();
+        for (const TMessageText& m : MessageTexts)
+            m.Text->clear();
     }
     TempProgramFolder folder;
 };
 
 // Keys for every kind, with the blanks, empty values and odd letter case a hand-made file has.
-const QByteArray kEnglishFile =
-    "[vcl]\r\n"
-    "FRMTEST.caption=  Window title  \r\n"
-    "frmTest.pnl1.Caption=Panel text\r\n"
-    "frmTest.lbl1.Caption=\r\n"                           // present but empty: empties the label
-    "frmTest.imglogo.Caption=not for pictures\r\n"
-    "frmTest.btn1.Caption=Button\r\n"
-    "frmTest.btn1.Hint=Button hint\r\n"
-    "frmTest.btnFAQ.Caption=Help\r\n"
-    "frmTest.btnFAQ.Hint=Help hint\r\n"
-    "frmTest.RzToolButton1.Hint=Tool hint\r\n"
-    "frmTest.CheckBox1.Caption=Check\r\n"
-    "frmTest.GroupBox1.Caption=Group\r\n"
-    "frmTest.Area_A.Caption=never\r\n"
-    "frmTest.cxrdgrp1.Properties.Items[0].Caption=Green\r\n"
-    "frmTest.cxrdgrp1.Properties.Items[1].Caption=White\r\n"
-    "frmTest.rg1Items.0=One\r\n"
-    "frmTest.rg1.Caption=Radio group\r\n"
-    "frmTest.LabeledEdit1.EditLabel.Caption=Edit label\r\n"
-    "frmTest.chklst1Items.1=Second\r\n"
-    "frmTest.ComboBox1Items.0=Alpha\r\n"
-    "frmTest.ComboBox1Items.2=\r\n"
-    "frmTest.Tools.Caption=Extras\r\n"
-    "frmTest.actExit1.Caption=Quit\r\n"
-    "frmTest.actExit.Caption=never\r\n"
-    "frmTest.lbl1inner.Caption=never\r\n"
-    "frmInner.lbl1inner.Caption=Frame label\r\n"
-    "frmInner.Caption=Frame title\r\n"
-    "frmTest.lblOther.Caption=never\r\n"
-    "[Message]\r\n"
-    "Sending=Sending...\r\n"
-    "AnswerError=No answer\r\n"
-    "DeleteALL=\r\n"
-    "StartPreview=PREVIEW\r\n"
-    "AskTimeClose=from Message\r\n"
-    "MasterBusy=Busy\r\n"
-    "PortOpenError=No cross\r\n"
-    "AskSavetext=Save first?\r\n"
-    "[NewMessage]\r\n"
-    "AskTimeClose=from NewMessage\r\n";
+const QByteArray kEnglishFile = "[vcl]\r\n"
+                                "FRMTEST.caption=  Window title  \r\n"
+                                "frmTest.pnl1.Caption=Panel text\r\n"
+                                "frmTest.lbl1.Caption=\r\n" // present but empty: empties the label
+                                "frmTest.imglogo.Caption=not for pictures\r\n"
+                                "frmTest.btn1.Caption=Button\r\n"
+                                "frmTest.btn1.Hint=Button hint\r\n"
+                                "frmTest.btnFAQ.Caption=Help\r\n"
+                                "frmTest.btnFAQ.Hint=Help hint\r\n"
+                                "frmTest.RzToolButton1.Hint=Tool hint\r\n"
+                                "frmTest.CheckBox1.Caption=Check\r\n"
+                                "frmTest.GroupBox1.Caption=Group\r\n"
+                                "frmTest.Area_A.Caption=never\r\n"
+                                "frmTest.cxrdgrp1.Properties.Items[0].Caption=Green\r\n"
+                                "frmTest.cxrdgrp1.Properties.Items[1].Caption=White\r\n"
+                                "frmTest.rg1Items.0=One\r\n"
+                                "frmTest.rg1.Caption=Radio group\r\n"
+                                "frmTest.LabeledEdit1.EditLabel.Caption=Edit label\r\n"
+                                "frmTest.chklst1Items.1=Second\r\n"
+                                "frmTest.ComboBox1Items.0=Alpha\r\n"
+                                "frmTest.ComboBox1Items.2=\r\n"
+                                "frmTest.Tools.Caption=Extras\r\n"
+                                "frmTest.actExit1.Caption=Quit\r\n"
+                                "frmTest.actExit.Caption=never\r\n"
+                                "frmTest.lbl1inner.Caption=never\r\n"
+                                "frmInner.lbl1inner.Caption=Frame label\r\n"
+                                "frmInner.Caption=Frame title\r\n"
+                                "frmTest.lblOther.Caption=never\r\n"
+                                "[Message]\r\n"
+                                "Sending=Sending...\r\n"
+                                "AnswerError=No answer\r\n"
+                                "DeleteALL=\r\n"
+                                "StartPreview=PREVIEW\r\n"
+                                "AskTimeClose=from Message\r\n"
+                                "MasterBusy=Busy\r\n"
+                                "PortOpenError=No cross\r\n"
+                                "AskSavetext=Save first?\r\n"
+                                "[NewMessage]\r\n"
+                                "AskTimeClose=from NewMessage\r\n";
 
 TEST_F(LanguageLoaderTest, WindowLoaderTranslatesEveryKindAndLeavesTheRestAlone) {
     folder.write(QStringLiteral("language/ENGLISH/ENGLISH.ini"), kEnglishFile);
@@ -296,7 +296,8 @@ TEST_F(LanguageLoaderTest, UnicodeFilesAreRead) {
 TEST_F(LanguageLoaderTest, LanguageFileIsParsedOnceUntilItChanges) {
     const QString english = QStringLiteral("language/ENGLISH/ENGLISH.ini");
     folder.write(english, "[VCL]\r\nfrmTest.btn1.Caption=First\r\n");
-    folder.write(QStringLiteral("language/FRANCAIS/FRANCAIS.ini"), "[VCL]\r\nfrmTest.btn1.Caption=Premier\r\n");
+    folder.write(QStringLiteral("language/FRANCAIS/FRANCAIS.ini"),
+                 "[VCL]\r\nfrmTest.btn1.Caption=Premier\r\n");
     Tree a;
     Tree b;
     const int before = Language::LanguageFileParses();
@@ -321,11 +322,14 @@ TEST_F(LanguageLoaderTest, LanguageFileIsParsedOnceUntilItChanges) {
     } cases[] = {
         {"another language", [] {}, "FRANCAIS", "Premier"},
         {"back to the first", [] {}, "English", "First"},
-        {"the file rewritten", [&] { later("[VCL]\r\nfrmTest.btn1.Caption=Second one\r\n"); }, "English", "Second one"},
-        {"rewritten at the same size", [&] { later("[VCL]\r\nfrmTest.btn1.Caption=Second two\r\n"); }, "English",
+        {"the file rewritten", [&] { later("[VCL]\r\nfrmTest.btn1.Caption=Second one\r\n"); }, "English",
+         "Second one"},
+        {"rewritten at the same size", [&] { later("[VCL]\r\nfrmTest.btn1.Caption=Second two\r\n"); },
+         "English", "Second two"},
+        {"the file removed: the texts stay", [&] { QFile::remove(folder.file(english)); }, "English",
          "Second two"},
-        {"the file removed: the texts stay", [&] { QFile::remove(folder.file(english)); }, "English", "Second two"},
-        {"the file back", [&] { folder.write(english, "[VCL]\r\nfrmTest.btn1.Caption=Third\r\n"); }, "English", "Third"},
+        {"the file back", [&] { folder.write(english, "[VCL]\r\nfrmTest.btn1.Caption=Third\r\n"); },
+         "English", "Third"},
     };
     for (const auto& c : cases) {
         c.change();

@@ -22,7 +22,7 @@
 namespace {
 
 class LanguageWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = IniCrossConfigOptions;
         IniCrossConfigOptions.setLanguageValue(QStringLiteral("English"));
@@ -32,11 +32,13 @@ protected:
     void TearDown() override { IniCrossConfigOptions = saved_; }
 
     void makeFolders(std::initializer_list<const char*> names) {
-        for (const char* name : names) QDir().mkpath(folder.file(QStringLiteral("language/") + QLatin1String(name)));
+        for (const char* name : names)
+            QDir().mkpath(folder.file(QStringLiteral("language/") + QLatin1String(name)));
     }
     QStringList entries() const {
         QStringList list;
-        for (int i = 0; i < window.languagecombobox->count(); ++i) list.append(window.languagecombobox->itemText(i));
+        for (int i = 0; i < window.languagecombobox->count(); ++i)
+            list.append(window.languagecombobox->itemText(i));
         return list;
     }
 
@@ -45,7 +47,7 @@ protected:
     QStringList errors;
     QStringList applied;
 
-private:
+  private:
     TIniCrossConfigOptions saved_;
 };
 
@@ -174,7 +176,8 @@ TEST_F(LanguageWindowTest, LanguageFileThatCannotBeReadIsToldOnce) {
     const auto toldOnce = [&] {
         ASSERT_EQ(mainErrors.size(), 1) << mainErrors.join('\n').toStdString();
         EXPECT_TRUE(mainErrors[0].contains(QStringLiteral("FRANCAIS.ini"))) << mainErrors[0].toStdString();
-        EXPECT_TRUE(mainErrors[0].contains(QString::number(IniFile::MaxFileSize + 1))) << mainErrors[0].toStdString();
+        EXPECT_TRUE(mainErrors[0].contains(QString::number(IniFile::MaxFileSize + 1)))
+            << mainErrors[0].toStdString();
         EXPECT_EQ(main->windowTitle(), caption);
         mainErrors.clear();
     };

@@ -1,14 +1,14 @@
 // The main window: its layout and names, the first showing, the start-up check and the help action.
-#include "Cross.h"
-#include "FrmLanguage.h"
-#include "IniCrossConfigStaticClass.h"
-#include "LinkWindows.h"
 #include "MainForm.h"
+#include "Cross.h"
 #include "CrossHidLink.h"
 #include "FrameProtocol.h"
-#include "Payloads.h"
 #include "FrmDATAMonitor.h"
+#include "FrmLanguage.h"
 #include "FrmTips.h"
+#include "IniCrossConfigStaticClass.h"
+#include "LinkWindows.h"
+#include "Payloads.h"
 #include "SimulatedCross.h"
 #include "SimulatedCrossClock.h"
 #include "TempFolder.h"
@@ -34,7 +34,7 @@
 namespace {
 
 class MainFormTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = IniCrossConfigOptions;
         IniCrossConfigOptions.setLanguageValue(QStringLiteral("English"));
@@ -45,7 +45,8 @@ protected:
     void TearDown() override {
         window.reset();
         IniCrossConfigOptions = saved_;
-        for (const TMessageText& m : MessageTexts) m.Text->clear();
+        for (const TMessageText& m : MessageTexts)
+            m.Text->clear();
         AnimNumbers.clear();
         AnimParams.clear();
     }
@@ -65,7 +66,7 @@ protected:
     QStringList documents;
     int registrationShown = 0;
 
-private:
+  private:
     TIniCrossConfigOptions saved_;
 };
 
@@ -80,13 +81,55 @@ TEST_F(MainFormTest, LayoutNamesAndDesignTimeState) {
     EXPECT_EQ(w->font().pixelSize(), 11);
 
     // Every component the language files address, by its name.
-    for (const char* name : {"pnlBackGround", "Panel1", "Panel2", "Panel3", "Panel4", "pnl1", "pnl2", "pnl3", "pnl13",
-                             "btn1", "btn2", "btn3", "btnfunc1", "btnfunc2", "btnfunc3", "btnfunc4", "btnfunc5",
-                             "btnfunc6", "btnlist1", "btnlist2", "btnlist3", "btnlist4", "btnlist5", "btnlist6",
-                             "Tools", "actRegisteration1", "actBrightness1", "actContour1", "actworkingHour1",
-                             "actSetTime1", "actPort1", "actFAQ1", "actUpgrade1", "actContact1", "actExit1",
-                             "Language1", "ComboBox1", "chklst1", "Area_A", "Area_B", "Area_C", "crsld1",
-                             "ShockwaveFlash1", "imglogo", "Timer1", "actmgr1", "mm1", "SaveDialog1", "OpenDialog1"})
+    for (const char* name : {"pnlBackGround",
+                             "Panel1",
+                             "Panel2",
+                             "Panel3",
+                             "Panel4",
+                             "pnl1",
+                             "pnl2",
+                             "pnl3",
+                             "pnl13",
+                             "btn1",
+                             "btn2",
+                             "btn3",
+                             "btnfunc1",
+                             "btnfunc2",
+                             "btnfunc3",
+                             "btnfunc4",
+                             "btnfunc5",
+                             "btnfunc6",
+                             "btnlist1",
+                             "btnlist2",
+                             "btnlist3",
+                             "btnlist4",
+                             "btnlist5",
+                             "btnlist6",
+                             "Tools",
+                             "actRegisteration1",
+                             "actBrightness1",
+                             "actContour1",
+                             "actworkingHour1",
+                             "actSetTime1",
+                             "actPort1",
+                             "actFAQ1",
+                             "actUpgrade1",
+                             "actContact1",
+                             "actExit1",
+                             "Language1",
+                             "ComboBox1",
+                             "chklst1",
+                             "Area_A",
+                             "Area_B",
+                             "Area_C",
+                             "crsld1",
+                             "ShockwaveFlash1",
+                             "imglogo",
+                             "Timer1",
+                             "actmgr1",
+                             "mm1",
+                             "SaveDialog1",
+                             "OpenDialog1"})
         EXPECT_NE(w->findChild<QObject*>(QLatin1String(name)), nullptr) << name;
 
     EXPECT_EQ(w->Area_A->geometry(), QRect(0, 0, 218, 515));
@@ -117,8 +160,8 @@ TEST_F(MainFormTest, LayoutNamesAndDesignTimeState) {
 
     EXPECT_FALSE(w->Area_B->isEnabled());
     EXPECT_FALSE(w->Area_C->isEnabled());
-    for (QPushButton* b : {w->btnfunc1, w->btnfunc2, w->btnfunc3, w->btnfunc4, w->btnfunc5, w->btnfunc6, w->btnlist1,
-                           w->btnlist2, w->btnlist3, w->btnlist4, w->btnlist5, w->btnlist6})
+    for (QPushButton* b : {w->btnfunc1, w->btnfunc2, w->btnfunc3, w->btnfunc4, w->btnfunc5, w->btnfunc6,
+                           w->btnlist1, w->btnlist2, w->btnlist3, w->btnlist4, w->btnlist5, w->btnlist6})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(w->btn3->isHidden());
     EXPECT_TRUE(w->ComboBox1->isHidden());
@@ -135,15 +178,18 @@ TEST_F(MainFormTest, MenuShowsOnlyTheReachableEntries) {
     QStringList shown;
     for (QAction* a : w->Tools->actions())
         if (a->isVisible()) shown.append(a->objectName());
-    EXPECT_EQ(shown, (QStringList{"actRegisteration1", "actBrightness1", "actUpgrade1", "actContact1", "actExit1"}));
+    EXPECT_EQ(shown,
+              (QStringList{"actRegisteration1", "actBrightness1", "actUpgrade1", "actContact1", "actExit1"}));
     QStringList all;
-    for (QAction* a : w->Tools->actions()) all.append(a->objectName());
+    for (QAction* a : w->Tools->actions())
+        all.append(a->objectName());
     EXPECT_EQ(all.size(), 10);
     const QList<QAction*> bar = w->mm1->actions();
     ASSERT_EQ(bar.size(), 2);
     EXPECT_EQ(bar[0]->menu(), w->Tools);
     EXPECT_EQ(bar[1], w->Language1);
-    for (QAction* a : w->Tools->actions()) EXPECT_TRUE(a->shortcut().isEmpty());
+    for (QAction* a : w->Tools->actions())
+        EXPECT_TRUE(a->shortcut().isEmpty());
 }
 
 TEST_F(MainFormTest, FirstShowingAppliesLanguageCreatesRegisterAndFillsTables) {
@@ -266,7 +312,8 @@ TEST_F(MainFormTest, LanguageMenuShowsTheLanguageWindowAndExitCloses) {
     EXPECT_EQ(AckMutex, nullptr);
 }
 
-// A sender's frames written through the main window's link: payload, frame, then the link. The simulated cross receives the bytes on the wire and decodes them.
+// A sender's frames written through the main window's link: payload, frame, then the link. The simulated
+// cross receives the bytes on the wire and decodes them.
 TEST_F(MainFormTest, FrameFunctionsPutTheirFramesOnTheCross) {
     SimulatedCross sim;
     TfrmTipsWnd tips;
@@ -278,10 +325,10 @@ TEST_F(MainFormTest, FrameFunctionsPutTheirFramesOnTheCross) {
         ~CloseFirst() { window.reset(); }
     } closeFirst{window};
     {
-            auto* link = new CrossHidLink(sim);
-            ConnectLinkWindows(*link, &tips, &monitor);
-            w->AttachHidLink(link);
-        }
+        auto* link = new CrossHidLink(sim);
+        ConnectLinkWindows(*link, &tips, &monitor);
+        w->AttachHidLink(link);
+    }
     SimulatedCrossClock clock(sim, [w] { return w->HidLink->ReportsReceived(); });
     w->HidCtl->poll();
     ASSERT_NE(w->CrossHidDevice(), nullptr);
@@ -290,14 +337,16 @@ TEST_F(MainFormTest, FrameFunctionsPutTheirFramesOnTheCross) {
     struct Case {
         TProgramSendCmd cmd;
         const char* serial;
-        int level;  // the normal brightness the payload carries
+        int level; // the normal brightness the payload carries
         const char* wire;
     };
     const Case cases[] = {
         // Nothing to stuff.
-        {TProgramSendCmd::TCmd_Over, "AB123-4567", 0, "7E 01 41 42 31 32 33 2D 34 35 36 37 D7 00 00 B7 40 7E"},
+        {TProgramSendCmd::TCmd_Over, "AB123-4567", 0,
+         "7E 01 41 42 31 32 33 2D 34 35 36 37 D7 00 00 B7 40 7E"},
         // The "U" of the address is 55: stuffed, while the CRC covers the plain byte.
-        {TProgramSendCmd::TCmd_Over, "AU123-4567", 0, "7E 01 41 7D E3 31 32 33 2D 34 35 36 37 D7 00 00 88 5B 7E"},
+        {TProgramSendCmd::TCmd_Over, "AU123-4567", 0,
+         "7E 01 41 7D E3 31 32 33 2D 34 35 36 37 D7 00 00 88 5B 7E"},
         // A payload built from the settings.
         {TProgramSendCmd::TCmd_Nor_Bright, "AB123-4567", 3,
          "7E 01 41 42 31 32 33 2D 34 35 36 37 C2 00 01 03 33 8C 7E"},
@@ -309,7 +358,8 @@ TEST_F(MainFormTest, FrameFunctionsPutTheirFramesOnTheCross) {
         const QByteArray serial(c.serial);
         const Protocol::PayloadResult payload = Protocol::DataDecode(std::monostate{}, c.cmd, 0);
         ASSERT_TRUE(payload.Error.isEmpty()) << payload.Error.toStdString();
-        const QByteArray frame = Protocol::Decode(payload.Payload, c.cmd, TProgramSendDirection::TPC2Device, serial);
+        const QByteArray frame =
+            Protocol::Decode(payload.Payload, c.cmd, TProgramSendDirection::TPC2Device, serial);
         EXPECT_TRUE(w->WriteToLed(frame, static_cast<std::uint16_t>(frame.size())));
         const auto received = sim.commands();
         ASSERT_EQ(received.size(), 1u);

@@ -47,7 +47,8 @@ ProgramFile::ProgramSettings settings(int brightness, const QString& times, bool
     s.Nor_WorkingHourThuValue = day(4);
     s.Nor_WorkingHourFriValue = day(5);
     s.Nor_WorkingHourSatValue = day(6);
-    s.Nor_WorkingHourNonStopCheckedValue = power ? QStringLiteral("0,0,0,0,0,0,0") : QStringLiteral("1,1,1,1,1,1,1");
+    s.Nor_WorkingHourNonStopCheckedValue =
+        power ? QStringLiteral("0,0,0,0,0,0,0") : QStringLiteral("1,1,1,1,1,1,1");
     s.Nor_WorkingHourPowerCheckedValue = power;
     s.Nor_WorkingHourPowerOnTimeValue = QStringLiteral("06:") + times.left(2);
     s.Nor_WorkingHourPowerOFFTimeValue = QStringLiteral("23:") + times.left(2);
@@ -55,7 +56,7 @@ ProgramFile::ProgramSettings settings(int brightness, const QString& times, bool
 }
 
 class ProgramFilesWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = IniCrossConfigOptions;
         startFolder_ = QDir::currentPath();
@@ -86,19 +87,24 @@ protected:
             item(TProgram::TAnimation, QStringLiteral("3"), QStringLiteral("Heart"), false),
             item(TProgram::TTime, QStringLiteral("Time"), QStringLiteral("Time"), true),
         };
-        for (TCrossProgramData d : items) window->OpenData_AddToList(&d);
+        for (TCrossProgramData d : items)
+            window->OpenData_AddToList(&d);
     }
     QStringList labels() const {
         QStringList out;
-        for (int i = 0; i < window->chklst1->count(); ++i) out.append(window->chklst1->item(i)->text());
+        for (int i = 0; i < window->chklst1->count(); ++i)
+            out.append(window->chklst1->item(i)->text());
         return out;
     }
     std::vector<TCrossProgramData> records() const {
         std::vector<TCrossProgramData> out;
-        for (const TCrossProgramData& r : window->Program->Records()) out.push_back(r);
+        for (const TCrossProgramData& r : window->Program->Records())
+            out.push_back(r);
         return out;
     }
-    bool backInProgramFolder() const { return QDir::current().canonicalPath() == QDir(folder.path()).canonicalPath(); }
+    bool backInProgramFolder() const {
+        return QDir::current().canonicalPath() == QDir(folder.path()).canonicalPath();
+    }
 
     TempProgramFolder folder;
     std::unique_ptr<TMainFrm> window;
@@ -107,7 +113,7 @@ protected:
     QList<QFileDialog*> shownDialogs;
     QStringList shownFolders;
 
-private:
+  private:
     TIniCrossConfigOptions saved_;
     QString startFolder_;
 };
@@ -145,15 +151,16 @@ TEST_F(ProgramFilesWindowTest, SaveThenOpenRestoresTheProgramAndTheSettings) {
     EXPECT_TRUE(backInProgramFolder());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 
-    EXPECT_EQ(labels(), (QStringList{QStringLiteral("1:Text.0"), QStringLiteral("2:Heart"), QStringLiteral("3:Time")}));
+    EXPECT_EQ(labels(),
+              (QStringList{QStringLiteral("1:Text.0"), QStringLiteral("2:Heart"), QStringLiteral("3:Time")}));
     EXPECT_EQ(records(), before);
     EXPECT_EQ(window->chklst1->item(0)->checkState(), Qt::Checked);
     EXPECT_EQ(window->chklst1->item(1)->checkState(), Qt::Unchecked);
     EXPECT_EQ(window->chklst1->item(2)->checkState(), Qt::Checked);
     EXPECT_EQ(window->chklst1->currentRow(), 2);
     EXPECT_TRUE(window->Area_C->isEnabled());
-    for (QPushButton* b : {window->btnlist1, window->btnlist2, window->btnlist3, window->btnlist4, window->btnlist5,
-                           window->btnlist6})
+    for (QPushButton* b : {window->btnlist1, window->btnlist2, window->btnlist3, window->btnlist4,
+                           window->btnlist5, window->btnlist6})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
 
     // The file's settings are in memory; the settings file keeps its own until a dialog saves.
@@ -177,12 +184,15 @@ TEST_F(ProgramFilesWindowTest, CancelWritesNothingAndKeepsTheList) {
 
 TEST_F(ProgramFilesWindowTest, FilesThatCannotBeReadChangeNothing) {
     // A good file to damage, and a Paradox table that is no program.
-    std::vector<TCrossProgramData> three = {item(TProgram::TText1, QStringLiteral("Text.0"), QStringLiteral("a"), true),
-                                            item(TProgram::TText1, QStringLiteral("Text.1"), QStringLiteral("b"), true),
-                                            item(TProgram::TText1, QStringLiteral("Text.2"), QStringLiteral("c"), true)};
-    const QByteArray good = *ProgramFile::Encode(three, settings(4, QStringLiteral("08:00"), true), QStringLiteral("g.db"));
+    std::vector<TCrossProgramData> three = {
+        item(TProgram::TText1, QStringLiteral("Text.0"), QStringLiteral("a"), true),
+        item(TProgram::TText1, QStringLiteral("Text.1"), QStringLiteral("b"), true),
+        item(TProgram::TText1, QStringLiteral("Text.2"), QStringLiteral("c"), true)};
+    const QByteArray good =
+        *ProgramFile::Encode(three, settings(4, QStringLiteral("08:00"), true), QStringLiteral("g.db"));
     Paradox::Table other;
-    other.Fields = {{QStringLiteral("index"), Paradox::FieldType::Alpha, 2}, {QStringLiteral("Name"), Paradox::FieldType::Alpha, 20}};
+    other.Fields = {{QStringLiteral("index"), Paradox::FieldType::Alpha, 2},
+                    {QStringLiteral("Name"), Paradox::FieldType::Alpha, 20}};
     other.Rows = {{QStringLiteral("0"), QStringLiteral("x")}};
     QByteArray badColour = good;
     badColour.replace(badColour.indexOf("clWhite"), 7, "bright!");
@@ -241,7 +251,8 @@ TEST_F(ProgramFilesWindowTest, SavingPlacesAndReplacesFilesWhole) {
     const std::optional<ProgramFile::ProgramFileContent> back = ProgramFile::Load(chosen);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->Items, records());
-    EXPECT_EQ(QDir(folder.file(QStringLiteral("elsewhere"))).entryList(QDir::Files), QStringList{QStringLiteral("old.db")});
+    EXPECT_EQ(QDir(folder.file(QStringLiteral("elsewhere"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("old.db")});
 
     // A place that cannot be written is reported; the caller learns that saving failed.
     chosen = folder.file(QStringLiteral("missing-folder/p.db"));
@@ -285,8 +296,10 @@ TEST_F(ProgramFilesWindowTest, EveryFailedSaveIsReportedAndLeavesTheOldFile) {
 TEST_F(ProgramFilesWindowTest, OpensMoreThanTheEditorsLimitAndEmptyTables) {
     std::vector<TCrossProgramData> many;
     for (int i = 0; i < 60; ++i)
-        many.push_back(item(TProgram::TText1, QStringLiteral("Text.%1").arg(i), QStringLiteral("line %1").arg(i), i % 2 == 0));
-    ASSERT_TRUE(ProgramFile::Save(folder.file(QStringLiteral("many.db")), many, settings(3, QStringLiteral("12:00"), true)));
+        many.push_back(item(TProgram::TText1, QStringLiteral("Text.%1").arg(i),
+                            QStringLiteral("line %1").arg(i), i % 2 == 0));
+    ASSERT_TRUE(ProgramFile::Save(folder.file(QStringLiteral("many.db")), many,
+                                  settings(3, QStringLiteral("12:00"), true)));
     chosen = folder.file(QStringLiteral("many.db"));
     EXPECT_TRUE(window->OpenData(QStringLiteral("Data\\")));
     ASSERT_EQ(window->chklst1->count(), 60);
@@ -295,7 +308,8 @@ TEST_F(ProgramFilesWindowTest, OpensMoreThanTheEditorsLimitAndEmptyTables) {
     EXPECT_EQ(records(), many);
 
     // A table without rows empties the list and leaves the settings.
-    ASSERT_TRUE(ProgramFile::Save(folder.file(QStringLiteral("none.db")), {}, settings(1, QStringLiteral("01:00"), false)));
+    ASSERT_TRUE(ProgramFile::Save(folder.file(QStringLiteral("none.db")), {},
+                                  settings(1, QStringLiteral("01:00"), false)));
     chosen = folder.file(QStringLiteral("none.db"));
     EXPECT_TRUE(window->OpenData(QStringLiteral("Data\\")));
     EXPECT_EQ(window->chklst1->count(), 0);

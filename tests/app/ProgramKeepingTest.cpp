@@ -12,17 +12,17 @@
 #include "ProgramFile.h"
 #include "uFLCrossImage.h"
 
+#include <QCloseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpontaneKeyEvent>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
-#include <QSpontaneKeyEvent>
-#include <QWindow>
-#include <QCloseEvent>
 #include <QTextCursor>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -57,7 +57,7 @@ ProgramFile::ProgramSettings weekSettings(const QString& sunday) {
 }
 
 class ProgramKeepingTest : public ProgramListFixture {
-protected:
+  protected:
     void SetUp() override {
         ProgramListFixture::SetUp();
         weekSettings(QStringLiteral("10:00,12:00,13:00,16:00")).ApplyTo(IniCrossConfigOptions);
@@ -86,16 +86,19 @@ protected:
     }
     // A click on the check box of an entry.
     void clickCheckBox(int row) { ProgramListFixture::clickCheckBox(window->chklst1, row); }
-
 };
 
 // A frame opened for one entry must not write into another: after its entry was deleted, after
 // another program was opened, after the list was emptied and filled again.
 TEST_F(ProgramKeepingTest, AnEditorFrameNeverWritesIntoAnotherEntry) {
-    const TCrossProgramData temperature = entryData(TProgram::TTem, QStringLiteral("Temperature"), QStringLiteral("Temperature"));
-    const TCrossProgramData text = entryData(TProgram::TText1, QStringLiteral("Text.1"), QStringLiteral("keep me"));
-    const QString first = writeProgram(QStringLiteral("first.db"), {temperature, text}, weekSettings(QStringLiteral("09:00,12:00,13:00,18:00")));
-    const QString second = writeProgram(QStringLiteral("second.db"), {text}, weekSettings(QStringLiteral("09:00,12:00,13:00,18:00")));
+    const TCrossProgramData temperature =
+        entryData(TProgram::TTem, QStringLiteral("Temperature"), QStringLiteral("Temperature"));
+    const TCrossProgramData text =
+        entryData(TProgram::TText1, QStringLiteral("Text.1"), QStringLiteral("keep me"));
+    const QString first = writeProgram(QStringLiteral("first.db"), {temperature, text},
+                                       weekSettings(QStringLiteral("09:00,12:00,13:00,18:00")));
+    const QString second = writeProgram(QStringLiteral("second.db"), {text},
+                                        weekSettings(QStringLiteral("09:00,12:00,13:00,18:00")));
 
     enum class Leave { Delete, OpenAnother, DeleteAllAndAdd };
     for (const Leave leave : {Leave::Delete, Leave::OpenAnother, Leave::DeleteAllAndAdd}) {
@@ -109,7 +112,9 @@ TEST_F(ProgramKeepingTest, AnEditorFrameNeverWritesIntoAnotherEntry) {
         ASSERT_TRUE(frame);
 
         switch (leave) {
-        case Leave::Delete: QTest::mouseClick(w->btnlist1, Qt::LeftButton); break;
+        case Leave::Delete:
+            QTest::mouseClick(w->btnlist1, Qt::LeftButton);
+            break;
         case Leave::OpenAnother:
             chosen = second;
             QTest::mouseClick(w->btn2, Qt::LeftButton);
@@ -140,7 +145,8 @@ TEST_F(ProgramKeepingTest, AnEditorFrameNeverWritesIntoAnotherEntry) {
 TEST_F(ProgramKeepingTest, AFrameKeepsItsEntryWhenTheEntryMovesOrAnotherIsSelected) {
     TMainFrm* w = open();
     TCrossProgramData a = entryData(TProgram::TText1, QStringLiteral("A"), QStringLiteral("a"));
-    TCrossProgramData b = entryData(TProgram::TTem, QStringLiteral("Temperature"), QStringLiteral("Temperature"));
+    TCrossProgramData b =
+        entryData(TProgram::TTem, QStringLiteral("Temperature"), QStringLiteral("Temperature"));
     w->OpenData_AddToList(&a);
     w->OpenData_AddToList(&b);
     clickEntry(1);
@@ -161,10 +167,13 @@ TEST_F(ProgramKeepingTest, AFrameKeepsItsEntryWhenTheEntryMovesOrAnotherIsSelect
 
 TEST_F(ProgramKeepingTest, ACheckMarkClickedOnAnyRowIsSavedAsShown) {
     TMainFrm* w = open();
-    TCrossProgramData date = entryData(TProgram::TDate, QStringLiteral("DATE"), QStringLiteral("DATE"), false);
-    TCrossProgramData star = entryData(TProgram::TAnimation, QStringLiteral("2"), QStringLiteral("Star"), true);
+    TCrossProgramData date =
+        entryData(TProgram::TDate, QStringLiteral("DATE"), QStringLiteral("DATE"), false);
+    TCrossProgramData star =
+        entryData(TProgram::TAnimation, QStringLiteral("2"), QStringLiteral("Star"), true);
     TCrossProgramData time = entryData(TProgram::TTime, QStringLiteral("Time"), QStringLiteral("Time"), true);
-    for (TCrossProgramData* d : {&date, &star, &time}) w->OpenData_AddToList(d);
+    for (TCrossProgramData* d : {&date, &star, &time})
+        w->OpenData_AddToList(d);
     ASSERT_EQ(w->chklst1->currentRow(), 2);
 
     clickCheckBox(0); // tick DATE
@@ -195,10 +204,8 @@ TEST_F(ProgramKeepingTest, TypingInTheMemoChangesOnlyWhatIsTyped) {
         const char* what;
         QString text;
     } cases[] = {
-        {"no-break space", QStringLiteral("a\u00A0b")},
-        {"line separator", QStringLiteral("a\u2028b")},
-        {"paragraph separator", QStringLiteral("a\u2029b")},
-        {"CR LF", QStringLiteral("one\r\ntwo")},
+        {"no-break space", QStringLiteral("a\u00A0b")},        {"line separator", QStringLiteral("a\u2028b")},
+        {"paragraph separator", QStringLiteral("a\u2029b")},   {"CR LF", QStringLiteral("one\r\ntwo")},
         {"lone CR and LF", QStringLiteral("one\rtwo\nthree")},
     };
     for (const auto& c : cases) {
@@ -233,17 +240,24 @@ TEST_F(ProgramKeepingTest, SavingNamesWhatAFileCannotHoldAndWritesOnlyOnYes) {
         QString said;     // in the question
         QString readBack; // the content that comes back after Yes
     } cases[] = {
-        {"Dutch ij", QStringLiteral("Text.1"), QStringLiteral("\u0133s"), QStringLiteral("\"\u0133\" (U+0133)"), QStringLiteral("?s")},
-        {"narrow no-break space", QStringLiteral("Text.1"), QStringLiteral("10\u202F%"), QStringLiteral("(U+202F)"), QStringLiteral("10?%")},
-        {"pasted emoji", QStringLiteral("Text.1"), QStringLiteral("hi \U0001F600"), QStringLiteral("(U+1F600)"), QStringLiteral("hi ??")},
-        {"character in the name", QStringLiteral("Na\u0107"), QStringLiteral("x"), QStringLiteral("(U+0107)"), QStringLiteral("x")},
-        {"long name", QString(51, QLatin1Char('n')), QStringLiteral("x"), QStringLiteral("name would be cut to 50"), QStringLiteral("x")},
-        {"long text", QStringLiteral("Text.1"), QString(1401, QLatin1Char('t')), QStringLiteral("text would be cut to 1400"), QString(1400, QLatin1Char('t'))},
+        {"Dutch ij", QStringLiteral("Text.1"), QStringLiteral("\u0133s"),
+         QStringLiteral("\"\u0133\" (U+0133)"), QStringLiteral("?s")},
+        {"narrow no-break space", QStringLiteral("Text.1"), QStringLiteral("10\u202F%"),
+         QStringLiteral("(U+202F)"), QStringLiteral("10?%")},
+        {"pasted emoji", QStringLiteral("Text.1"), QStringLiteral("hi \U0001F600"),
+         QStringLiteral("(U+1F600)"), QStringLiteral("hi ??")},
+        {"character in the name", QStringLiteral("Na\u0107"), QStringLiteral("x"), QStringLiteral("(U+0107)"),
+         QStringLiteral("x")},
+        {"long name", QString(51, QLatin1Char('n')), QStringLiteral("x"),
+         QStringLiteral("name would be cut to 50"), QStringLiteral("x")},
+        {"long text", QStringLiteral("Text.1"), QString(1401, QLatin1Char('t')),
+         QStringLiteral("text would be cut to 1400"), QString(1400, QLatin1Char('t'))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TMainFrm* w = open();
-        TCrossProgramData fine = entryData(TProgram::TText1, QStringLiteral("Text.0"), QStringLiteral("\u00C4\u20AC fine"));
+        TCrossProgramData fine =
+            entryData(TProgram::TText1, QStringLiteral("Text.0"), QStringLiteral("\u00C4\u20AC fine"));
         TCrossProgramData bad = entryData(TProgram::TText1, c.name, c.content);
         w->OpenData_AddToList(&fine);
         w->OpenData_AddToList(&bad);
@@ -278,7 +292,8 @@ TEST_F(ProgramKeepingTest, SavingNamesWhatAFileCannotHoldAndWritesOnlyOnYes) {
 
     // Text the file holds as it is asks nothing.
     TMainFrm* w = open();
-    TCrossProgramData fine = entryData(TProgram::TText1, QString(50, QLatin1Char('n')), QString(1400, QChar(0x00E9)));
+    TCrossProgramData fine =
+        entryData(TProgram::TText1, QString(50, QLatin1Char('n')), QString(1400, QChar(0x00E9)));
     w->OpenData_AddToList(&fine);
     asked.clear();
     EXPECT_EQ(saveAndReadBack(), std::vector<TCrossProgramData>{fine});
@@ -290,11 +305,13 @@ TEST_F(ProgramKeepingTest, SavingNamesWhatAFileCannotHoldAndWritesOnlyOnYes) {
 TEST_F(ProgramKeepingTest, TheSaveQuestionNamesAFewAndCountsTheRest) {
     TMainFrm* w = open();
     QString many; // 30 characters the file's code page lacks
-    for (char16_t c = 0x0400; c < 0x0400 + 30; ++c) many += QChar(c);
+    for (char16_t c = 0x0400; c < 0x0400 + 30; ++c)
+        many += QChar(c);
     TCrossProgramData first = entryData(TProgram::TText1, QStringLiteral("Text.0"), many);
     w->OpenData_AddToList(&first);
     for (int i = 1; i < 60; ++i) {
-        TCrossProgramData d = entryData(TProgram::TText1, QStringLiteral("Text.%1").arg(i), QStringLiteral("\u0133"));
+        TCrossProgramData d =
+            entryData(TProgram::TText1, QStringLiteral("Text.%1").arg(i), QStringLiteral("\u0133"));
         w->OpenData_AddToList(&d);
     }
     answers = {false};
@@ -303,11 +320,13 @@ TEST_F(ProgramKeepingTest, TheSaveQuestionNamesAFewAndCountsTheRest) {
     const QString question = asked[0].text;
     EXPECT_LE(question.count(QLatin1Char('\n')), 14) << question.toStdString();
     EXPECT_TRUE(question.contains(QStringLiteral("1:Text.0"))) << question.toStdString();
-    EXPECT_TRUE(question.contains(QStringLiteral("(U+0409), and 20 more would become"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("(U+0409), and 20 more would become")))
+        << question.toStdString();
     EXPECT_FALSE(question.contains(QStringLiteral("(U+040A)"))) << question.toStdString();
     EXPECT_TRUE(question.contains(QStringLiteral("\nand 50 more\n"))) << question.toStdString();
     EXPECT_FALSE(question.contains(QStringLiteral("11:Text.10"))) << question.toStdString();
-    EXPECT_TRUE(question.endsWith(QStringLiteral("Save the program all the same?"))) << question.toStdString();
+    EXPECT_TRUE(question.endsWith(QStringLiteral("Save the program all the same?")))
+        << question.toStdString();
 }
 
 // OPEN AN EXISTING PROGRAM keeps the program and the settings until a file has been read: a
@@ -426,7 +445,8 @@ TEST_F(ProgramKeepingTest, EscapeAndTheWindowSystemCloseThePreviewAsAClickDoes) 
     const Gesture gestures[] = {
         {"Escape", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }},
         // Alt+F4 or the window menu: the window system asks the window to close.
-        {"the window system", [](QWidget* w) {
+        {"the window system",
+         [](QWidget* w) {
              QCloseEvent close;
              QSpontaneKeyEvent::setSpontaneous(&close);
              QCoreApplication::sendEvent(w->windowHandle(), &close);
@@ -440,7 +460,8 @@ TEST_F(ProgramKeepingTest, EscapeAndTheWindowSystemCloseThePreviewAsAClickDoes) 
         preview.Program = w->Program;
         w->PlayProgramWnd = [&preview]() -> QWidget* { return &preview; };
         TCrossProgramData time = entryData(TProgram::TTime, QStringLiteral("Time"), QStringLiteral("Time"));
-        TCrossProgramData temperature = entryData(TProgram::TTem, QStringLiteral("Temperature"), QStringLiteral("Temperature"));
+        TCrossProgramData temperature =
+            entryData(TProgram::TTem, QStringLiteral("Temperature"), QStringLiteral("Temperature"));
         w->OpenData_AddToList(&time);
         w->OpenData_AddToList(&temperature);
 

@@ -11,12 +11,12 @@
 #include "TempFolder.h"
 #include "dataTypelib.h"
 
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QListWidget>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOptionViewItem>
-#include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ struct AskedQuestion {
 };
 
 class ProgramListFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = IniCrossConfigOptions;
         // The settings as the start-up gives them without a settings file: the defaults.
@@ -50,7 +50,8 @@ protected:
     void TearDown() override {
         window.reset();
         IniCrossConfigOptions = saved_;
-        for (const TMessageText& m : MessageTexts) m.Text->clear();
+        for (const TMessageText& m : MessageTexts)
+            m.Text->clear();
         AnimNumbers.clear();
         AnimParams.clear();
         SelectedSNList.clear();
@@ -97,21 +98,20 @@ protected:
 
     // Text items label their entries by name: "1:A", "2:B", ...
     void addTexts(const QStringList& names) {
-        for (const QString& name : names) window->AddToList(item(TProgram::TText1, name));
+        for (const QString& name : names)
+            window->AddToList(item(TProgram::TText1, name));
     }
 
     QStringList labels() const {
         QStringList out;
-        for (int i = 0; i < window->chklst1->count(); ++i) out.append(window->chklst1->item(i)->text());
+        for (int i = 0; i < window->chklst1->count(); ++i)
+            out.append(window->chklst1->item(i)->text());
         return out;
     }
     PCrossProgramData record(int index) const { return window->Program->RecordAt(index); }
     Qt::CheckState check(int index) const { return window->chklst1->item(index)->checkState(); }
 
-    template <class Frame>
-    Frame* frame() const {
-        return qobject_cast<Frame*>(window->FCurrentfrm);
-    }
+    template <class Frame> Frame* frame() const { return qobject_cast<Frame*>(window->FCurrentfrm); }
 
     // Saves the list through the window (its file dialog choosing `chosen`, as the tests' open()
     // sets it) and reads the file back: what would be sent.
@@ -149,6 +149,6 @@ protected:
     std::deque<bool> answers;
     std::vector<AskedQuestion> asked;
 
-private:
+  private:
     TIniCrossConfigOptions saved_;
 };

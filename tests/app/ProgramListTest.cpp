@@ -20,7 +20,9 @@ namespace {
 using ProgramListTest = ProgramListFixture;
 
 // The colour the button shows while enabled.
-QColor textColour(const QPushButton* b) { return b->palette().color(QPalette::Active, QPalette::ButtonText); }
+QColor textColour(const QPushButton* b) {
+    return b->palette().color(QPalette::Active, QPalette::ButtonText);
+}
 
 TEST_F(ProgramListTest, NewItemsFromTheKindButtonsAreLabelledByNameOrContent) {
     TMainFrm* w = create();
@@ -42,15 +44,17 @@ TEST_F(ProgramListTest, NewItemsFromTheKindButtonsAreLabelledByNameOrContent) {
     for (QPushButton* b : {w->btnlist1, w->btnlist2, w->btnlist3, w->btnlist4, w->btnlist5, w->btnlist6})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     // The record holds every value of the frame's item.
-    const TCrossProgramData expected{clLime, true, clLime, TProgram::TTime, "Time", TProgramFontSizeAAA::mbmid, false,
-                                     1,      3,    3,      "Time",          true};
+    const TCrossProgramData expected{
+        clLime, true, clLime, TProgram::TTime, "Time", TProgramFontSizeAAA::mbmid, false,
+        1,      3,    3,      "Time",          true};
     EXPECT_EQ(*record(1), expected);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 TEST_F(ProgramListTest, TheFortyFifthItemIsRefusedSilently) {
     TMainFrm* w = create();
-    for (int i = 0; i < 45; ++i) w->AddToList(item(TProgram::TTime, "Time", QString::number(i)));
+    for (int i = 0; i < 45; ++i)
+        w->AddToList(item(TProgram::TTime, "Time", QString::number(i)));
     EXPECT_EQ(w->chklst1->count(), 44);
     EXPECT_EQ(labels().last(), "44:43");
     EXPECT_EQ(w->chklst1->currentRow(), 43);
@@ -197,9 +201,11 @@ TEST_F(ProgramListTest, KindButtonsMarkTheirButtonAndOpenAFreshFrameEachTime) {
     const Kind kinds[] = {
         {&TMainFrm::btnfunc2Click, "TfrmTime", 2, TProgram::TTime, "Time", TProgramFontSizeAAA::mbmid, 1},
         {&TMainFrm::btnfunc3Click, "TfrmData", 3, TProgram::TDate, "DATE", TProgramFontSizeAAA::mbbig, 3},
-        {&TMainFrm::btnfunc4Click, "TfrmTemp", 4, TProgram::TTem, "Temperature", TProgramFontSizeAAA::mbmid, 1},
+        {&TMainFrm::btnfunc4Click, "TfrmTemp", 4, TProgram::TTem, "Temperature", TProgramFontSizeAAA::mbmid,
+         1},
         // Each kind above added one entry: the text item is named after the four entries.
-        {&TMainFrm::btnfunc5Click, "TfrmText1", 5, TProgram::TText1, "Text.4", TProgramFontSizeAAA::mbsmall, 3},
+        {&TMainFrm::btnfunc5Click, "TfrmText1", 5, TProgram::TText1, "Text.4", TProgramFontSizeAAA::mbsmall,
+         3},
     };
     TMainFrm* w = create();
     QPushButton* buttons[] = {w->btnfunc1, w->btnfunc2, w->btnfunc3, w->btnfunc4, w->btnfunc5, w->btnfunc6};
@@ -229,9 +235,12 @@ TEST_F(ProgramListTest, KindButtonsMarkTheirButtonAndOpenAFreshFrameEachTime) {
         EXPECT_EQ(d.ProgramSpeed(), 3);
         EXPECT_EQ(d.ProgramDelay(), 3);
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(textColour(buttons[i]), i + 1 == k.button ? QColor(0, 0x80, 0) : QColor(Qt::black)) << i;
-        if (k.kind == TProgram::TText1) EXPECT_EQ(d.ProgramContent(), "");
-        else EXPECT_EQ(d.ProgramContent(), k.name);
+            EXPECT_EQ(textColour(buttons[i]), i + 1 == k.button ? QColor(0, 0x80, 0) : QColor(Qt::black))
+                << i;
+        if (k.kind == TProgram::TText1)
+            EXPECT_EQ(d.ProgramContent(), "");
+        else
+            EXPECT_EQ(d.ProgramContent(), k.name);
     }
 }
 
@@ -456,7 +465,8 @@ TEST_F(ProgramListTest, ChgBtnColrMarksOneButton) {
     for (int n : {1, 6, 0}) {
         w->ChgBtnColr(n);
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(textColour(buttons[i]), i + 1 == n ? QColor(0, 0x80, 0) : QColor(Qt::black)) << n << " " << i;
+            EXPECT_EQ(textColour(buttons[i]), i + 1 == n ? QColor(0, 0x80, 0) : QColor(Qt::black))
+                << n << " " << i;
     }
     // A disabled kind button keeps the greyed text, whatever colour marks it.
     w->ChgBtnColr(2);

@@ -4,8 +4,8 @@
 #include "AppPaths.h"
 #include "Cross.h"
 #include "FakeCrossClock.h"
-#include "StandaloneProgramList.h"
 #include "FrmPreView.h"
+#include "StandaloneProgramList.h"
 #include "TempFolder.h"
 #include "VclControls.h"
 #include "dataTypelib.h"
@@ -35,7 +35,7 @@ void Release(QWidget* target) {
 }
 
 class ProgramPreviewTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         AnimNumbers = {12, 14, 15};
         const QByteArray gif = SampleGif();
@@ -77,7 +77,7 @@ protected:
 
 TEST_F(ProgramPreviewTest, PlaysEveryItemInOrderAndLoops) {
     program.add(CrossItem(TProgram::TTime, QStringLiteral("Time"), 1, 3, 1));       // stays 2000 ms
-    program.add(AnimationItem(1, QStringLiteral("Heart"), 3, 1));                  // 60 ms ticks, 2000 ms
+    program.add(AnimationItem(1, QStringLiteral("Heart"), 3, 1));                   // 60 ms ticks, 2000 ms
     program.add(CrossItem(TProgram::TText1, QStringLiteral("HI"), 1, 3, 2), false); // unchecked, 6000 ms
     open();
 
@@ -101,7 +101,8 @@ TEST_F(ProgramPreviewTest, PlaysEveryItemInOrderAndLoops) {
     EXPECT_TRUE(window->AnimTimer->isActive());
     EXPECT_EQ(window->AnimTimer->interval(), 60);
 
-    for (int i = 0; i < 33; ++i) window->AnimTimerTimer(); // 1980 ms
+    for (int i = 0; i < 33; ++i)
+        window->AnimTimerTimer(); // 1980 ms
     EXPECT_EQ(window->ProgramIndex, 1);
     window->AnimTimerTimer(); // 2040 ms
     ASSERT_EQ(window->ProgramIndex, 2);
@@ -132,7 +133,8 @@ TEST_F(ProgramPreviewTest, AnimationTimerFollowsSpeedAndStayLevels) {
         window->ProgramIndex = 0;
         window->StartPlay(0);
         EXPECT_EQ(window->AnimTimer->interval(), c.interval);
-        for (int i = 0; i < c.ticks - 1; ++i) window->AnimTimerTimer();
+        for (int i = 0; i < c.ticks - 1; ++i)
+            window->AnimTimerTimer();
         EXPECT_EQ(window->AnimElapsed(), (c.ticks - 1) * c.interval);
         // A program of one item starts it again: the elapsed time begins anew.
         window->AnimTimerTimer();
@@ -156,7 +158,8 @@ TEST_F(ProgramPreviewTest, ColourVariantAndUnplayableAnimations) {
         window->StartPlay(window->ProgramIndex = index);
         EXPECT_EQ(window->ShockwaveFlash1->Movie(), nullptr);
         EXPECT_TRUE(window->AnimTimer->isActive());
-        for (int i = 0; i < 34; ++i) window->AnimTimerTimer();
+        for (int i = 0; i < 34; ++i)
+            window->AnimTimerTimer();
         EXPECT_EQ(window->ProgramIndex, (index + 1) % 4);
     }
 }
@@ -166,13 +169,15 @@ TEST_F(ProgramPreviewTest, ItemsWithoutPlayerEndByTheRunningAnimationTimer) {
     TCrossProgramData none = CrossItem(TProgram::TNone, QStringLiteral("?"), 1, 3, 2);
     program.add(none);
     open();
-    for (int i = 0; i < 34; ++i) window->AnimTimerTimer(); // 2040 ms
+    for (int i = 0; i < 34; ++i)
+        window->AnimTimerTimer(); // 2040 ms
     ASSERT_EQ(window->ProgramIndex, 1);
     // Nothing was reset: the picture stays and the elapsed time keeps growing against this
     // item's stay time (6000 ms).
     EXPECT_EQ(playing(), "White/12.gif");
     EXPECT_EQ(window->AnimElapsed(), 2040);
-    for (int i = 0; i < 65; ++i) window->AnimTimerTimer(); // 5940 ms
+    for (int i = 0; i < 65; ++i)
+        window->AnimTimerTimer(); // 5940 ms
     EXPECT_EQ(window->ProgramIndex, 1);
     window->AnimTimerTimer();
     EXPECT_EQ(window->ProgramIndex, 0);
@@ -229,7 +234,8 @@ TEST_F(ProgramPreviewTest, EmptiedListStopsTheLoopSafely) {
     window->StartPlay(window->ProgramIndex = 1);
     // The list loses its entries while the item plays; its stay time is still known.
     program.list.clear();
-    for (int i = 0; i < 34; ++i) window->AnimTimerTimer();
+    for (int i = 0; i < 34; ++i)
+        window->AnimTimerTimer();
     EXPECT_EQ(window->ProgramIndex, 0);
     EXPECT_EQ(window->CurrentItem()->ProgramName, "2");
     Release(window.get());

@@ -19,12 +19,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
-#include <QTimer>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,9 @@ using Reply = SimulatedCross::Reply;
 
 namespace {
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
 
 // Items whose payloads are known answers.
 TCrossProgramData timeItem() {
@@ -109,12 +111,17 @@ struct Expected {
     TProgramSendCmd cmd;
     QByteArray payload;
 
-    std::string text() const { return serial.toStdString() + " " + code + " " + payload.toHex().toUpper().toStdString(); }
-    QByteArray wire() const { return Protocol::Decode(payload, cmd, TProgramSendDirection::TPC2Device, serial); }
+    std::string text() const {
+        return serial.toStdString() + " " + code + " " + payload.toHex().toUpper().toStdString();
+    }
+    QByteArray wire() const {
+        return Protocol::Decode(payload, cmd, TProgramSendDirection::TPC2Device, serial);
+    }
 };
 std::vector<std::string> texts(const std::vector<Expected>& frames) {
     std::vector<std::string> s;
-    for (const Expected& f : frames) s.push_back(f.text());
+    for (const Expected& f : frames)
+        s.push_back(f.text());
     return s;
 }
 
@@ -130,7 +137,8 @@ std::vector<Expected> wholeSequence(const QByteArray& serial, const QByteArray& 
         {serial, "C7", Cmd::TCmd_Nor_PowerOffTime, hex("21 00")},
         {serial, "C6", Cmd::TCmd_Nor_PowerOnTime, hex("08 00")},
     };
-    for (int i = 0; i < items; ++i) s.push_back({serial, "C8", Cmd::TCmd_Program, hex(kItemPayloads[i])});
+    for (int i = 0; i < items; ++i)
+        s.push_back({serial, "C8", Cmd::TCmd_Program, hex(kItemPayloads[i])});
     s.push_back({serial, "D7", Cmd::TCmd_Over, {}});
     return s;
 }
@@ -140,10 +148,12 @@ std::vector<Expected> operator+(std::vector<Expected> a, const std::vector<Expec
 }
 
 // The commands of frames as "address command", each repeated for its tries.
-std::vector<std::string> tries(const char* serial, std::initializer_list<std::pair<const char*, int>> commands) {
+std::vector<std::string> tries(const char* serial,
+                               std::initializer_list<std::pair<const char*, int>> commands) {
     std::vector<std::string> s;
     for (const auto& [command, count] : commands)
-        for (int i = 0; i < count; ++i) s.push_back(std::string(serial) + " " + command);
+        for (int i = 0; i < count; ++i)
+            s.push_back(std::string(serial) + " " + command);
     return s;
 }
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -152,7 +162,7 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 }
 
 class ProgramSendingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = IniCrossConfigOptions;
         LoadCrossConfigOptions(); // no settings file in the folder: the defaults
@@ -195,7 +205,8 @@ protected:
             return !saveFails;
         };
         frmTipsWnd = &tips;
-        clock = std::make_unique<SimulatedCrossClock>(sim, [this] { return window->HidLink->ReportsReceived(); });
+        clock =
+            std::make_unique<SimulatedCrossClock>(sim, [this] { return window->HidLink->ReportsReceived(); });
         AnimNumbers = {12, 14};
         AnimParams = {3, 5};
     }
@@ -207,7 +218,8 @@ protected:
         SelectedSNList.clear();
         SendInProgress = false;
         SendingProgram = false;
-        for (const TMessageText& m : MessageTexts) m.Text->clear();
+        for (const TMessageText& m : MessageTexts)
+            m.Text->clear();
         AnimNumbers.clear();
         AnimParams.clear();
     }
@@ -224,11 +236,13 @@ protected:
     TProgramSender sender() { return TProgramSender(writer()); }
     std::vector<std::string> sent(bool withPayload) const {
         std::vector<std::string> s;
-        for (const auto& c : sim.commands()) s.push_back(describe(c, withPayload));
+        for (const auto& c : sim.commands())
+            s.push_back(describe(c, withPayload));
         return s;
     }
     void fillList() {
-        for (const TCrossProgramData& r : kItems) window->Program->OpenData_AddToList(r);
+        for (const TCrossProgramData& r : kItems)
+            window->Program->OpenData_AddToList(r);
     }
     // The sequence has ended: message 2671 has reached the progress window.
     void expectFinished() {
@@ -251,7 +265,7 @@ protected:
     bool brightnessOk = true;
     bool saveFails = false;
 
-private:
+  private:
     TIniCrossConfigOptions saved_;
 };
 
@@ -264,7 +278,8 @@ TEST_F(ProgramSendingTest, TwoCrossesGetTheWholeSequenceByteForByte) {
     EXPECT_TRUE(result.Ok);
     EXPECT_TRUE(result.Error.isEmpty());
     EXPECT_EQ(sent(true), texts(wholeSequence("AB123-4567") + wholeSequence("CD890-1234")));
-    for (const auto& c : sim.commands()) EXPECT_TRUE(c.crcOk);
+    for (const auto& c : sim.commands())
+        EXPECT_TRUE(c.crcOk);
     EXPECT_EQ(clock->elapsed(), 20u * 40u); // one try each
     expectFinished();
     // Every frame acknowledged: done is said in words, not as "Sending" at 100.
@@ -277,8 +292,8 @@ TEST_F(ProgramSendingTest, CrossesAreTheWholeTenCharacterPiecesOfTheSelection) {
     IniCrossConfigOptions.setMasterCrossEnable(false);
     // 25 characters: two crosses, the rest ignored; every cross is told "00000-0000".
     sender().SendProgram("AB123-4567CD890-1234EF567", {});
-    EXPECT_EQ(sent(true),
-              texts(wholeSequence("AB123-4567", "00000-0000", 0) + wholeSequence("CD890-1234", "00000-0000", 0)));
+    EXPECT_EQ(sent(true), texts(wholeSequence("AB123-4567", "00000-0000", 0) +
+                                wholeSequence("CD890-1234", "00000-0000", 0)));
 
     // Fewer than 10 characters: nothing goes out, and the progress window is still told the end.
     sim.clearRecords();
@@ -292,7 +307,8 @@ TEST_F(ProgramSendingTest, CrossesAreTheWholeTenCharacterPiecesOfTheSelection) {
 TEST_F(ProgramSendingTest, StopRules) {
     holdTheCross();
     const auto all = [](const char* serial) {
-        return tries(serial, {{"C9", 1}, {"C1", 1}, {"C2", 1}, {"C4", 1}, {"C7", 1}, {"C6", 1}, {"C8", 3}, {"D7", 1}});
+        return tries(
+            serial, {{"C9", 1}, {"C1", 1}, {"C2", 1}, {"C4", 1}, {"C7", 1}, {"C6", 1}, {"C8", 3}, {"D7", 1}});
     };
     // Three crosses, three items; the crosses answer a number of frames and then fall silent for five tries.
     struct Case {
@@ -305,9 +321,11 @@ TEST_F(ProgramSendingTest, StopRules) {
         {"the second frame of the first cross fails: nothing more to anyone", 1,
          tries("AB123-4567", {{"C9", 1}, {"C1", 5}}), false},
         {"an item fails: the items stop, no closing frame, no later cross", 7,
-         tries("AB123-4567", {{"C9", 1}, {"C1", 1}, {"C2", 1}, {"C4", 1}, {"C7", 1}, {"C6", 1}, {"C8", 6}}), false},
+         tries("AB123-4567", {{"C9", 1}, {"C1", 1}, {"C2", 1}, {"C4", 1}, {"C7", 1}, {"C6", 1}, {"C8", 6}}),
+         false},
         {"a failed closing frame lets the next crosses go on", 9,
-         tries("AB123-4567", {{"C9", 1}, {"C1", 1}, {"C2", 1}, {"C4", 1}, {"C7", 1}, {"C6", 1}, {"C8", 3}, {"D7", 5}}) +
+         tries("AB123-4567",
+               {{"C9", 1}, {"C1", 1}, {"C2", 1}, {"C4", 1}, {"C7", 1}, {"C6", 1}, {"C8", 3}, {"D7", 5}}) +
              all("CD890-1234") + all("EF567-8901"),
          true},
         {"a cross that never answers: the crosses after it get nothing", 10,
@@ -316,7 +334,8 @@ TEST_F(ProgramSendingTest, StopRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sim.clearRecords();
-        for (int i = 0; i < c.answered; ++i) sim.queueReplies({Reply::Ack});
+        for (int i = 0; i < c.answered; ++i)
+            sim.queueReplies({Reply::Ack});
         sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
         const SendResult result = sender().SendProgram("AB123-4567CD890-1234EF567-8901", kItems);
         EXPECT_EQ(result.Ok, c.ok);
@@ -333,12 +352,16 @@ TEST_F(ProgramSendingTest, StopRules) {
 TEST_F(ProgramSendingTest, LateReplyToAnItemDoesNotAcknowledgeTheNextItem) {
     holdTheCross();
     sim.setLateDelay(5500);
-    for (int i = 0; i < 6; ++i) sim.queueReplies({Reply::Ack});
-    sim.queueReplies({Reply::Late, Reply::Ack, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
+    for (int i = 0; i < 6; ++i)
+        sim.queueReplies({Reply::Ack});
+    sim.queueReplies(
+        {Reply::Late, Reply::Ack, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
     const SendResult result = sender().SendProgram("AB123-4567", kItems);
     EXPECT_FALSE(result.Ok);
-    EXPECT_EQ(sent(false), tries("AB123-4567", {{"C9", 1}, {"C1", 1}, {"C2", 1}, {"C4", 1}, {"C7", 1}, {"C6", 1},
-                                                {"C8", 2}, {"C8", 5}}));
+    EXPECT_EQ(
+        sent(false),
+        tries("AB123-4567",
+              {{"C9", 1}, {"C1", 1}, {"C2", 1}, {"C4", 1}, {"C7", 1}, {"C6", 1}, {"C8", 2}, {"C8", 5}}));
     expectFinished();
     EXPECT_EQ(tips.Label1->text(), AnswerError);
     EXPECT_EQ(TfrmTipsWnd::TextColor(tips.Label1), TfrmTipsWnd::ErrorColor);
@@ -393,8 +416,8 @@ TEST_F(ProgramSendingTest, OfflineSerialWritesNothingAndLogsEveryFrame) {
 
     // The log holds each frame once, in order; the master serial goes to every cross.
     QStringList expected;
-    for (const Expected& f : wholeSequence("AB123-4567", OfflineMasterSerial) +
-                                 wholeSequence("CD890-1234", OfflineMasterSerial))
+    for (const Expected& f :
+         wholeSequence("AB123-4567", OfflineMasterSerial) + wholeSequence("CD890-1234", OfflineMasterSerial))
         expected.append(CrossHidLink::SendLogLine(f.wire(), int(f.wire().size())));
     EXPECT_EQ(monitor.Lines(), expected);
     expectFinished();
@@ -463,7 +486,16 @@ TEST_F(ProgramSendingTest, CompleteMyProgramRoads) {
     };
     const Case cases[] = {
         {"empty list: nothing at all", false, true, true, {true, true}, 0, {}, 0, false, {}},
-        {"brightness not confirmed: nothing saved or sent", true, true, false, {true, true}, 1, {}, 0, false, {}},
+        {"brightness not confirmed: nothing saved or sent",
+         true,
+         true,
+         false,
+         {true, true},
+         1,
+         {},
+         0,
+         false,
+         {}},
         {"no save, no send", true, true, true, {false, false}, 1, {"save?", "send?"}, 0, false, {}},
         {"saved, not sent", true, true, true, {true, false}, 1, {"save?", "send?"}, 1, false, {}},
         {"not saved, sent", true, true, true, {false, true}, 1, {"save?", "send?"}, 0, true, {}},
@@ -521,8 +553,8 @@ TEST_F(ProgramSendingTest, RefusedPayloadReachesTheUserAndTheProgressWindowClose
         const char* named;
     };
     const Case cases[] = {
-        {"switch-on time", [] { IniCrossConfigOptions.setNor_WorkingHourPowerOnTimeValue(QStringLiteral("8:00")); },
-         "8:00"},
+        {"switch-on time",
+         [] { IniCrossConfigOptions.setNor_WorkingHourPowerOnTimeValue(QStringLiteral("8:00")); }, "8:00"},
         {"empty master serial", [] { IniCrossConfigOptions.setMasterCrossValue(QString()); }, "\"\""},
         {"short master serial", [] { IniCrossConfigOptions.setMasterCrossValue(QStringLiteral("AB123")); },
          "\"AB123\""},
@@ -616,25 +648,30 @@ TEST_F(ProgramSendingTest, OtherSendersAreRefusedWhileTheProgramIsSent) {
     QStringList brightnessErrors;
     brightness.ReportError = [&](const QString& m) { brightnessErrors.append(m); };
     // The menu entries that are shown, and the actions of the hidden ones.
-    QAction* const entries[] = {window->actRegisteration1, window->actBrightness1, window->actUpgrade1,
-                                window->actContour,        window->actworkingHour,  window->actSetTime,
-                                window->actPort};
+    QAction* const entries[] = {
+        window->actRegisteration1, window->actBrightness1, window->actUpgrade1, window->actContour,
+        window->actworkingHour,    window->actSetTime,     window->actPort};
     QPushButton* const buttons[] = {window->btn1, window->btn2, window->btnlist6};
     std::vector<bool> enabledDuring;
     bool okLockedAfterwards = false;
     int entriesRun = 0;
-    for (QAction* a : {static_cast<QAction*>(window->actRegisteration), static_cast<QAction*>(window->actBrightness),
-                       static_cast<QAction*>(window->actUpgrade)})
+    for (QAction* a :
+         {static_cast<QAction*>(window->actRegisteration), static_cast<QAction*>(window->actBrightness),
+          static_cast<QAction*>(window->actUpgrade)})
         QObject::connect(a, &QAction::triggered, [&] { ++entriesRun; });
     // While the program's first frame waits for its reply:
     clock->at(50, [&] {
-        for (QAction* a : entries) enabledDuring.push_back(a->isEnabled());
-        for (QPushButton* b : buttons) enabledDuring.push_back(b->isEnabled());
-        for (QPushButton* b : buttons) QTest::mouseClick(b, Qt::LeftButton);
+        for (QAction* a : entries)
+            enabledDuring.push_back(a->isEnabled());
+        for (QPushButton* b : buttons)
+            enabledDuring.push_back(b->isEnabled());
+        for (QPushButton* b : buttons)
+            QTest::mouseClick(b, Qt::LeftButton);
         // The Tools menu's Registration, Brightness and Upgrade entries, chosen with the mouse.
         for (QAction* entry : {window->actRegisteration1, window->actBrightness1, window->actUpgrade1}) {
             window->Tools->popup(window->mapToGlobal(QPoint(10, 10)));
-            QTest::mouseClick(window->Tools, Qt::LeftButton, {}, window->Tools->actionGeometry(entry).center());
+            QTest::mouseClick(window->Tools, Qt::LeftButton, {},
+                              window->Tools->actionGeometry(entry).center());
             window->Tools->hide();
         }
         window->actSetTimeExecute(); // a sender called directly, not through its entry
@@ -661,8 +698,10 @@ TEST_F(ProgramSendingTest, OtherSendersAreRefusedWhileTheProgramIsSent) {
     EXPECT_TRUE(okLockedAfterwards);
     expectFinished();
     // Afterwards every entry and button is as it was.
-    for (QAction* a : entries) EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
-    for (QPushButton* b : buttons) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    for (QAction* a : entries)
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    for (QPushButton* b : buttons)
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
 
     // And once it has ended, the clock can be sent again.
     sim.clearRecords();
@@ -690,9 +729,11 @@ TEST_F(ProgramSendingTest, RetriedClockFrameCarriesTheTimeOfEachTry) {
     sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::Ack});
     EXPECT_TRUE(timed.SendClock("QX207-0001").Ok);
     std::vector<std::string> payloads;
-    for (const auto& c : sim.commands()) payloads.push_back(c.payload.toHex(' ').toUpper().toStdString());
-    EXPECT_EQ(payloads, (std::vector<std::string>{"09 05 14 03 13 10 21", "14 05 14 03 13 10 21", "19 05 14 03 13 10 21",
-                                                  "24 05 14 03 13 10 21", "29 05 14 03 13 10 21"}));
+    for (const auto& c : sim.commands())
+        payloads.push_back(c.payload.toHex(' ').toUpper().toStdString());
+    EXPECT_EQ(payloads, (std::vector<std::string>{"09 05 14 03 13 10 21", "14 05 14 03 13 10 21",
+                                                  "19 05 14 03 13 10 21", "24 05 14 03 13 10 21",
+                                                  "29 05 14 03 13 10 21"}));
 
     // The same inside the program's sending: the clock frame's second try is 5 s later than its first.
     sim.clearRecords();
@@ -701,10 +742,12 @@ TEST_F(ProgramSendingTest, RetriedClockFrameCarriesTheTimeOfEachTry) {
     EXPECT_TRUE(timed.SendProgram("AB123-4567", {}).Ok);
     const auto commands = sim.commands();
     ASSERT_GE(commands.size(), 3u);
-    EXPECT_EQ(commands[1].payload, Protocol::DataDecode({}, TProgramSendCmd::TCmd_SyncTime, 0,
-                                                        kNow.addMSecs(qint64(start))).Payload);
-    EXPECT_EQ(commands[2].payload, Protocol::DataDecode({}, TProgramSendCmd::TCmd_SyncTime, 0,
-                                                        kNow.addMSecs(qint64(start) + 5000)).Payload);
+    EXPECT_EQ(
+        commands[1].payload,
+        Protocol::DataDecode({}, TProgramSendCmd::TCmd_SyncTime, 0, kNow.addMSecs(qint64(start))).Payload);
+    EXPECT_EQ(commands[2].payload,
+              Protocol::DataDecode({}, TProgramSendCmd::TCmd_SyncTime, 0, kNow.addMSecs(qint64(start) + 5000))
+                  .Payload);
 }
 
 // --- closing the program during a send ---
@@ -716,14 +759,14 @@ TEST_F(ProgramSendingTest, ClosingTheWindowDuringASendAsks) {
     QObject::connect(window.get(), &TMainFrm::closed, [&] { ++closedSignals; });
     struct Case {
         const char* name;
-        bool stop;                 // the user's answer
-        bool silent;               // the frame in flight is never answered
+        bool stop;   // the user's answer
+        bool silent; // the frame in flight is never answered
         std::vector<std::string> sent;
         std::uint64_t elapsed;
     };
     const Case cases[] = {
-        {"go on: everything is sent and the window stays", false, false,
-         std::vector<std::string>(), 20u * 100u},
+        {"go on: everything is sent and the window stays", false, false, std::vector<std::string>(),
+         20u * 100u},
         {"stop: the answered frame in flight is the last", true, false, {"AB123-4567 C9"}, 100u},
         {"stop: an unanswered frame ends with its try", true, true, {"AB123-4567 C9"}, 5000u},
     };

@@ -15,7 +15,7 @@
 namespace {
 
 class ReaderLimitsTest : public ProgramListFixture {
-protected:
+  protected:
     void SetUp() override {
         ProgramListFixture::SetUp();
         IniCrossConfigOptions.LoadFromFile(folder.file(QStringLiteral("CrossConfig.ini")));
@@ -40,7 +40,8 @@ TEST_F(ReaderLimitsTest, OpeningAProgramReadsInABufferOfTheFilesSize) {
     TMainFrm* w = open();
     std::vector<TCrossProgramData> items;
     for (int i = 0; i < 3; ++i) {
-        TCrossProgramData d = item(TProgram::TText1, QStringLiteral("Text.%1").arg(i), QStringLiteral("hi")).toRecord();
+        TCrossProgramData d =
+            item(TProgram::TText1, QStringLiteral("Text.%1").arg(i), QStringLiteral("hi")).toRecord();
         d.MiniCrossColor = d.TextColor = clLime;
         d.ProgramChecked = true;
         items.push_back(d);
@@ -86,7 +87,8 @@ TEST_F(ReaderLimitsTest, AnAnimationListFarTooLargeIsRefusedWithItsSize) {
 
     QTest::mouseClick(w->btnfunc1, Qt::LeftButton);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("2097152 bytes")) && errors[0].contains(QStringLiteral("1048576")))
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("2097152 bytes")) &&
+                errors[0].contains(QStringLiteral("1048576")))
         << errors[0].toStdString();
     EXPECT_EQ(chooser->lv1->count(), 0);
 }

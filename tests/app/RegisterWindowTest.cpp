@@ -6,8 +6,8 @@
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
 #include "LinkWindows.h"
-#include "SimulatedCross.h"
 #include "SaveFailures.h"
+#include "SimulatedCross.h"
 #include "SimulatedCrossClock.h"
 #include "TempFolder.h"
 #include "TextGrid.h"
@@ -16,13 +16,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -248,7 +248,9 @@ TEST_F(RegisterWindowTest, RefusesToRegisterWhileAnotherSendRuns) {
 
 TEST_F(RegisterWindowTest, RetriedClockFrameCarriesTheTimeOfItsOwnTry) {
     // The window's clock follows the fake clock the waits run on: each unanswered try costs 5 s.
-    useClock([this] { return QDateTime(QDate(2026, 12, 17), QTime(21, 30, 45)).addMSecs(qint64(clock.elapsed())); });
+    useClock([this] {
+        return QDateTime(QDate(2026, 12, 17), QTime(21, 30, 45)).addMSecs(qint64(clock.elapsed()));
+    });
     sim.queueReplies({Reply::None, Reply::None, Reply::Ack});
     enterSlave("QX", "207", "0001");
     QStringList seconds;
@@ -571,8 +573,7 @@ TEST_F(RegisterWindowTest, RegistrationFileThatIsNotReadIsReportedAndKept) {
     };
     const Case cases[] = {
         {"beyond any real list", QByteArray(100 * 1024, '\n'), false, "not read"},
-        {"no read permission", utf16le("1,QX207-0001,0,1,0,1\r\n"), true,
-         std::strerror(EACCES)},
+        {"no read permission", utf16le("1,QX207-0001,0,1,0,1\r\n"), true, std::strerror(EACCES)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.about);
@@ -619,7 +620,8 @@ namespace {
 // it still cannot be read says so truly and replaces nothing, and once it can be read, the rows
 // entered meanwhile join the file's rows (a row deleted meanwhile stays deleted).
 TEST_F(RegisterWindowTest, ListThatCouldNotBeReadIsReadAgainAndKeepsTheNewRows) {
-    const QByteArray file = utf16le("1,AA111-0001,0,1,0,1\r\n2,CC333-0003,0,1,0,1\r\n3,DD444-0004,0,1,0,1\r\n");
+    const QByteArray file =
+        utf16le("1,AA111-0001,0,1,0,1\r\n2,CC333-0003,0,1,0,1\r\n3,DD444-0004,0,1,0,1\r\n");
     folder.write("Register/RegisterSlave.txt", file);
     IniCrossConfigOptions.setMasterCrossValue("AA111-0001");
     ASSERT_TRUE(IniCrossConfigOptions.SaveToFile(CrossConfigFileName()));
@@ -693,7 +695,8 @@ TEST_F(RegisterWindowTest, RowsEnteredWhileTheListWasUnreadAreSavedAtTheEnd) {
     errors.clear();
     wnd.SaveBeforeExit();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    EXPECT_EQ(folder.read("Register/RegisterSlave.txt"), utf16le("1,AA111-0001,0,1,0,1\r\n2,BB222-0002,0,1,0,1\r\n"));
+    EXPECT_EQ(folder.read("Register/RegisterSlave.txt"),
+              utf16le("1,AA111-0001,0,1,0,1\r\n2,BB222-0002,0,1,0,1\r\n"));
     EXPECT_FALSE(wnd.HasUnsavedRows());
 }
 

@@ -30,9 +30,9 @@
 #include "uFrmContour.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 
@@ -55,7 +55,8 @@ TEST(ShippedLanguages, EveryListParses) {
         EXPECT_FALSE(list.numbers.empty());
         for (const char* name : {"Time.txt", "Temp.txt", "Text1.txt"}) {
             QStringList lines;
-            ASSERT_TRUE(Language::LoadListFile(Language::LanguageListPath(lang, QLatin1String(name)), &lines, &error))
+            ASSERT_TRUE(
+                Language::LoadListFile(Language::LanguageListPath(lang, QLatin1String(name)), &lines, &error))
                 << error.toStdString();
             EXPECT_FALSE(lines.isEmpty()) << lang.toStdString() << " " << name;
         }
@@ -67,7 +68,8 @@ TEST(ShippedLanguages, EveryListParses) {
 TEST(ShippedLanguages, FileErrorsAreToldInTheChosenLanguage) {
     const auto marks = [](const QString& text) {
         QStringList found;
-        for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("%[1-9]")).globalMatch(text))
+        for (const QRegularExpressionMatch& m :
+             QRegularExpression(QStringLiteral("%[1-9]")).globalMatch(text))
             found << m.captured();
         found.sort();
         return found;
@@ -99,8 +101,10 @@ TEST(ShippedLanguages, FileErrorsAreToldInTheChosenLanguage) {
     const struct {
         const char* language;
         const char* start;
-    } cases[] = {{"FRANCAIS", "Impossible d'écrire "}, {"ITALIANO", "Impossibile scrivere "},
-                 {"NEDERLANDS", "Kan "}, {"English", "Cannot write "}};
+    } cases[] = {{"FRANCAIS", "Impossible d'écrire "},
+                 {"ITALIANO", "Impossibile scrivere "},
+                 {"NEDERLANDS", "Kan "},
+                 {"English", "Cannot write "}};
     for (const auto& c : cases) {
         QWidget window;
         window.setObjectName(QStringLiteral("MainFrm"));
@@ -157,11 +161,13 @@ TEST(ShippedLanguages, ADialogRefusesInTheChosenLanguage) {
         const char* told;
     } asked[] = {
         {"FRANCAIS", 99,
-         "Aucune correction de température n'est choisie (les réglages indiquent 99). Choisissez une correction "
+         "Aucune correction de température n'est choisie (les réglages indiquent 99). Choisissez une "
+         "correction "
          "de -10 à 10, puis appuyez sur ℃."},
         {"NEDERLANDS", 3,
          "Er is geen temperatuurcorrectie gekozen. Kies een correctie van -10 tot 10 en druk dan op ℃."},
-        {"ENGLISH", 3, "No temperature correction is chosen. Choose a correction from -10 to 10, then press ℃."},
+        {"ENGLISH", 3,
+         "No temperature correction is chosen. Choose a correction from -10 to 10, then press ℃."},
     };
     for (const auto& c : asked) {
         main->SetLanguage(QLatin1String(c.language));
@@ -195,7 +201,8 @@ TEST(ShippedLanguages, ADialogRefusesInTheChosenLanguage) {
     main.reset();
     IniCrossConfigOptions = saved;
     TextTables::ResetAll();
-    for (const TMessageText& m : MessageTexts) m.Text->clear();
+    for (const TMessageText& m : MessageTexts)
+        m.Text->clear();
     AppPaths::setProgramFolder(QString());
 }
 
@@ -221,9 +228,10 @@ TEST(ShippedLanguages, KeysOfTheBuiltWindowsNameTheirComponents) {
     auto* frmTime = new TfrmTime(main.get());
     auto* preview = new TfrmPlayProgram(main.get());
     auto* animations = new TfrmAnimationWnd(main.get());
-    const QList<QWidget*> windows = {main.get(),   monitor,      tips,       languages, registration, selection,
-                                     brightness,   workingHours, correction, about,     contour,      frmAnimation,
-                                     frmData,      frmTemp,      frmText1,   frmTime,   preview,      animations};
+    const QList<QWidget*> windows = {main.get(), monitor,      tips,         languages,  registration,
+                                     selection,  brightness,   workingHours, correction, about,
+                                     contour,    frmAnimation, frmData,      frmTemp,    frmText1,
+                                     frmTime,    preview,      animations};
 
     for (const QString& lang : kLanguages) {
         const IniFile ini(Language::LanguageFilePath(lang));
@@ -237,7 +245,8 @@ TEST(ShippedLanguages, KeysOfTheBuiltWindowsNameTheirComponents) {
             if (component.compare(QLatin1String("Caption"), Qt::CaseInsensitive) == 0) continue;
             QString name = component;
             if (name.endsWith(QLatin1String("Items"))) name.chop(5);
-            EXPECT_NE(window->findChild<QObject*>(name), nullptr) << lang.toStdString() << ": " << key.toStdString();
+            EXPECT_NE(window->findChild<QObject*>(name), nullptr)
+                << lang.toStdString() << ": " << key.toStdString();
         }
         // And the texts arrive: the message texts and the translated captions.
         main->SetLanguage(lang);
@@ -260,7 +269,8 @@ TEST(ShippedLanguages, KeysOfTheBuiltWindowsNameTheirComponents) {
     ApplyLanguageFile(QStringLiteral("FRANCAIS"), preview);
     EXPECT_EQ(preview->windowTitle(), QString::fromUtf8("Aperçu"));
     main.reset();
-    for (const TMessageText& m : MessageTexts) m.Text->clear();
+    for (const TMessageText& m : MessageTexts)
+        m.Text->clear();
     AppPaths::setProgramFolder(QString());
 }
 

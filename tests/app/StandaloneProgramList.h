@@ -16,14 +16,15 @@ struct ProgramListWidgets {
 };
 
 class StandaloneProgramList : private ProgramListWidgets, public TProgramList {
-public:
+  public:
     using ProgramListWidgets::area;
     using ProgramListWidgets::list;
     QList<int> clickedRows; // Open, in call order
 
     StandaloneProgramList() : TProgramList(&list, &area, {}) {
         area.setEnabled(false);
-        QObject::connect(this, &TProgramList::openRequested, [this](int index) { clickedRows.append(index); });
+        QObject::connect(this, &TProgramList::openRequested,
+                         [this](int index) { clickedRows.append(index); });
     }
 
     void add(const TCrossProgramData& record, bool checked = true) {
@@ -33,13 +34,15 @@ public:
     }
     QStringList texts() const {
         QStringList out;
-        for (int i = 0; i < list.count(); ++i) out.append(list.item(i)->text());
+        for (int i = 0; i < list.count(); ++i)
+            out.append(list.item(i)->text());
         return out;
     }
 };
 
-inline TCrossProgramData AnimationItem(int n, const QString& name, std::uint8_t speed = 3, std::uint8_t delay = 3,
-                                       bool reversed = false, std::int32_t showStyle = 0) {
+inline TCrossProgramData AnimationItem(int n, const QString& name, std::uint8_t speed = 3,
+                                       std::uint8_t delay = 3, bool reversed = false,
+                                       std::int32_t showStyle = 0) {
     TCrossProgramData r;
     r.ProgramStyle = TProgram::TAnimation;
     r.ProgramName = QString::number(n);
@@ -54,8 +57,8 @@ inline TCrossProgramData AnimationItem(int n, const QString& name, std::uint8_t 
     return r;
 }
 
-inline TCrossProgramData CrossItem(TProgram kind, const QString& content, std::int32_t showStyle, std::uint8_t speed,
-                                   std::uint8_t delay) {
+inline TCrossProgramData CrossItem(TProgram kind, const QString& content, std::int32_t showStyle,
+                                   std::uint8_t speed, std::uint8_t delay) {
     TCrossProgramData r;
     r.ProgramStyle = kind;
     r.ProgramName = content;

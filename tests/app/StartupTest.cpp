@@ -1,4 +1,5 @@
 // The start-up sequence: units, start window, windows in order, the loop, restart and shut-down.
+#include "Startup.h"
 #include "AnimaIni.h"
 #include "CRC8_16_32.h"
 #include "FrmAbout.h"
@@ -6,24 +7,23 @@
 #include "FrmBrightness.h"
 #include "FrmCorrectionTemp.h"
 #include "FrmCrossSnList.h"
+#include "FrmDATAMonitor.h"
 #include "FrmLanguage.h"
 #include "FrmPreView.h"
 #include "FrmRegister.h"
+#include "FrmTips.h"
 #include "FrmWorkingHour.h"
-#include "uFrmContour.h"
+#include "HidController.h"
 #include "IniCrossConfigStaticClass.h"
 #include "IniUpdataAnimation.h"
-#include "FrmDATAMonitor.h"
-#include "FrmTips.h"
-#include "HidController.h"
 #include "MainForm.h"
 #include "SimulatedCross.h"
-#include "TextGrid.h"
 #include "Start.h"
-#include "Startup.h"
-#include "UpGrade.h"
 #include "TempFolder.h"
+#include "TextGrid.h"
+#include "UpGrade.h"
 #include "dataTypelib.h"
+#include "uFrmContour.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -45,7 +45,7 @@ struct Launch {
 };
 
 class StartupTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = IniCrossConfigOptions;
         folder.write(QStringLiteral("language/ENGLISH/Animation.txt"), "Heart,12,x,3,1\r\n");
@@ -75,7 +75,7 @@ protected:
     bool startWindowShown = false;
     TMainFrm* mainWindowDuringDelay = reinterpret_cast<TMainFrm*>(1);
 
-private:
+  private:
     TIniCrossConfigOptions saved_;
 };
 
@@ -83,9 +83,9 @@ TEST_F(StartupTest, WindowsAreCreatedInOrderMainWindowFirst) {
     SimulatedCross cross;
     const QList<QWidget*> created = Startup::CreateForms(&cross);
     ASSERT_NE(MainFrm, nullptr);
-    const QList<QWidget*> others{frmPlayProgram,    frmRegisterWnd,       frmBrightnessWnd, frmWorkingHourWnd,
-                                 FrmCrossSnListWnd, frmDataMonitorWnd,    frmTipsWnd,       frmCorrectionTempWnd,
-                                 frmAboutWnd,       frmAnimationWnd,      frmLanguageWnd,   frmUpgrade,
+    const QList<QWidget*> others{frmPlayProgram,    frmRegisterWnd,    frmBrightnessWnd, frmWorkingHourWnd,
+                                 FrmCrossSnListWnd, frmDataMonitorWnd, frmTipsWnd,       frmCorrectionTempWnd,
+                                 frmAboutWnd,       frmAnimationWnd,   frmLanguageWnd,   frmUpgrade,
                                  frmContour};
     // The order observed, not the order of a list: every other window is made with the main window
     // as its parent, so the main window came first, and each joins the main window's children as
@@ -100,14 +100,16 @@ TEST_F(StartupTest, WindowsAreCreatedInOrderMainWindowFirst) {
         if (w && others.contains(w)) observed.append(w);
     }
     QStringList classes;
-    for (QWidget* w : observed) classes.append(QLatin1String(w->metaObject()->className()));
+    for (QWidget* w : observed)
+        classes.append(QLatin1String(w->metaObject()->className()));
     EXPECT_EQ(classes, (QStringList{"TMainFrm", "TfrmPlayProgram", "TfrmRegisterWnd", "TfrmBrightnessWnd",
-                                    "TfrmWorkingHourWnd", "TFrmCrossSnListWnd", "TfrmDataMonitorWnd", "TfrmTipsWnd",
-                                    "TfrmCorrectionTempWnd", "TfrmAboutWnd", "TfrmAnimationWnd", "TfrmLanguageWnd",
-                                    "TfrmUpgrade", "TfrmContour"}));
+                                    "TfrmWorkingHourWnd", "TFrmCrossSnListWnd", "TfrmDataMonitorWnd",
+                                    "TfrmTipsWnd", "TfrmCorrectionTempWnd", "TfrmAboutWnd",
+                                    "TfrmAnimationWnd", "TfrmLanguageWnd", "TfrmUpgrade", "TfrmContour"}));
     // And the list returned tells that same order.
     EXPECT_EQ(created, observed);
-    for (QWidget* w : created) EXPECT_FALSE(w->isVisible());
+    for (QWidget* w : created)
+        EXPECT_FALSE(w->isVisible());
     EXPECT_NE(AckMutex, nullptr); // made by the main window's creation
     // The upgrade dialog keeps its fixed English texts.
     QList<QWidget*> translated(created.begin(), created.end());
@@ -173,8 +175,9 @@ TEST_F(StartupTest, WholeRunWithRestartAndNothingSaved) {
     bool animationObjectsEmpty = false;
     seams.exec = [&] {
         // Created by the unit initialisations, with nothing loaded.
-        animationObjectsEmpty = AnmiIniOptions && IniOptionsUpAnmi && AnmiIniOptions->FsettingStaticFrame == 0 &&
-                                AnmiIniOptions->FCountryENGLISH.isEmpty() && IniOptionsUpAnmi->FConfigLine == 0;
+        animationObjectsEmpty =
+            AnmiIniOptions && IniOptionsUpAnmi && AnmiIniOptions->FsettingStaticFrame == 0 &&
+            AnmiIniOptions->FCountryENGLISH.isEmpty() && IniOptionsUpAnmi->FConfigLine == 0;
         visibleInLoop = MainFrm && MainFrm->isVisible();
         previewText = MainFrm->btnlist5->text();
         MainFrm->RestartProgram = true; // as a completed upgrade leaves it
@@ -231,10 +234,12 @@ TEST_F(StartupTest, StartUpProblemsAreToldInFrontOfTheShownMainWindow) {
     };
     const Case cases[] = {
         {"no animation list",
-         [](TempProgramFolder& f) { QFile::remove(f.file(QStringLiteral("language/ENGLISH/Animation.txt"))); },
+         [](TempProgramFolder& f) {
+             QFile::remove(f.file(QStringLiteral("language/ENGLISH/Animation.txt")));
+         },
          "Animation.txt"},
-        {"Register cannot be made", [](TempProgramFolder& f) { f.write(QStringLiteral("Register"), "a file"); },
-         "Cannot Create "},
+        {"Register cannot be made",
+         [](TempProgramFolder& f) { f.write(QStringLiteral("Register"), "a file"); }, "Cannot Create "},
     };
     for (const Case& c : cases) {
         TempProgramFolder caseFolder;
@@ -258,7 +263,8 @@ TEST_F(StartupTest, StartUpProblemsAreToldInFrontOfTheShownMainWindow) {
         Startup::Seams seams = fakes();
         seams.transport = &cross;
         seams.exec = [&] {
-            for (int i = 0; i < 20 && boxes.empty(); ++i) QCoreApplication::processEvents();
+            for (int i = 0; i < 20 && boxes.empty(); ++i)
+                QCoreApplication::processEvents();
             MainFrm->close();
             return 0;
         };
@@ -268,7 +274,8 @@ TEST_F(StartupTest, StartUpProblemsAreToldInFrontOfTheShownMainWindow) {
         EXPECT_TRUE(boxes[0].mainWindowOnScreen) << c.name;
         EXPECT_EQ(boxes[0].owner, boxes[0].mainWindow) << c.name;
         EXPECT_EQ(boxes[0].caption, "ORVELLE") << c.name;
-        EXPECT_TRUE(boxes[0].text.contains(QLatin1String(c.expected))) << c.name << ": " << boxes[0].text.toStdString();
+        EXPECT_TRUE(boxes[0].text.contains(QLatin1String(c.expected)))
+            << c.name << ": " << boxes[0].text.toStdString();
     }
 }
 
@@ -294,9 +301,10 @@ TEST_F(StartupTest, RegistrationFromTheMenuMakesTheWindowOpenedAtStartModal) {
     QStringList warnings;
     static QStringList* captured = nullptr;
     captured = &warnings;
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-        if (captured) captured->append(m);
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+            if (captured) captured->append(m);
+        });
 
     int looks = 0;
     int ticks = 0;
@@ -332,7 +340,8 @@ TEST_F(StartupTest, RegistrationFromTheMenuMakesTheWindowOpenedAtStartModal) {
     EXPECT_EQ(rowsWhileModal, 1);
     EXPECT_FALSE(frmRegisterWnd->isVisible());
     EXPECT_FALSE(frmRegisterWnd->isModal()) << "the next start-up check opens it without modality again";
-    EXPECT_FALSE(warnings.join('\n').contains(QLatin1String("Recursive"))) << warnings.join('\n').toStdString();
+    EXPECT_FALSE(warnings.join('\n').contains(QLatin1String("Recursive")))
+        << warnings.join('\n').toStdString();
     EXPECT_TRUE(folder.read(QStringLiteral("Register/RegisterSlave.txt")).size() > 4);
     Startup::DestroyForms(); // before the simulated cross goes
 }

@@ -2,13 +2,13 @@
 // language, is measured with the program's own fonts (the design fonts' stand-ins that the
 // program loads itself), so the answer is the same on every machine.
 #include "AppPaths.h"
+#include "DataClass.h"
 #include "DesignFonts.h"
 #include "FrameAnimation.h"
 #include "FrameData.h"
 #include "FrameTemp.h"
 #include "FrameText1.h"
 #include "FrameTime.h"
-#include "DataClass.h"
 #include "FrmAbout.h"
 #include "FrmAnima.h"
 #include "FrmBrightness.h"
@@ -79,7 +79,8 @@ QString plain(const QString& caption) {
 QString describe(const QWidget* w) {
     QStringList path;
     for (const QWidget* p = w; p; p = p->parentWidget()) {
-        path.prepend(p->objectName().isEmpty() ? QLatin1String(p->metaObject()->className()) : p->objectName());
+        path.prepend(p->objectName().isEmpty() ? QLatin1String(p->metaObject()->className())
+                                               : p->objectName());
         if (p->isWindow() || qobject_cast<const TFrame*>(p)) break;
     }
     return path.join(QLatin1Char('.'));
@@ -118,7 +119,7 @@ const QWidget* owner(const QWidget* w) {
 }
 
 class FitChecker {
-public:
+  public:
     explicit FitChecker(QWidget* window) : window_(window) {
         for (QWidget* w : window->findChildren<QWidget*>())
             if (owner(w) == window && w->isVisibleTo(window)) shown_.append(w);
@@ -126,11 +127,12 @@ public:
 
     QStringList misfits() {
         check(window_);
-        for (QWidget* w : shown_) check(w);
+        for (QWidget* w : shown_)
+            check(w);
         return found_;
     }
 
-private:
+  private:
     void report(const QWidget* w, const QString& text, const QString& what) {
         found_.append(QStringLiteral("%1 \"%2\": %3").arg(describe(w), text, what));
     }
@@ -169,7 +171,8 @@ private:
 
     void check(QWidget* w) {
         const QFontMetrics fm = w->fontMetrics();
-        if (auto* label = qobject_cast<QLabel*>(w); label && !qobject_cast<TImage*>(w) && !label->text().isEmpty()) {
+        if (auto* label = qobject_cast<QLabel*>(w);
+            label && !qobject_cast<TImage*>(w) && !label->text().isEmpty()) {
             const QRect room = label->contentsRect().marginsRemoved(
                 QMargins(label->margin(), label->margin(), label->margin(), label->margin()));
             const QString text = label->text();
@@ -188,17 +191,20 @@ private:
                              qCeil(document.size().height()));
             } else {
                 need = label->wordWrap()
-                           ? fm.boundingRect(QRect(0, 0, room.width(), INT_MAX / 4), Qt::TextWordWrap, text).size()
+                           ? fm.boundingRect(QRect(0, 0, room.width(), INT_MAX / 4), Qt::TextWordWrap, text)
+                                 .size()
                            : textSize(fm, text);
             }
             compare(w, text, need, room);
-            covered(w, text, QStyle::alignedRect(Qt::LeftToRight, label->alignment(), need.boundedTo(room.size()), room));
+            covered(
+                w, text,
+                QStyle::alignedRect(Qt::LeftToRight, label->alignment(), need.boundedTo(room.size()), room));
         } else if (auto* panel = qobject_cast<TPanel*>(w); panel && !panel->caption().isEmpty()) {
             const QSize need(fm.horizontalAdvance(panel->caption()), fm.height());
             compare(w, panel->caption(), need, panel->contentsRect());
             covered(w, panel->caption(),
-                    QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, need.boundedTo(panel->contentsRect().size()),
-                                        panel->contentsRect()));
+                    QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                        need.boundedTo(panel->contentsRect().size()), panel->contentsRect()));
         } else if (auto* button = qobject_cast<QPushButton*>(w); button && !button->text().isEmpty()) {
             QStyleOptionButton option;
             option.initFrom(button);
@@ -209,14 +215,18 @@ private:
             if (!button->icon().isNull()) room.setWidth(room.width() - button->iconSize().width() - 4);
             compare(w, plain(button->text()), textSize(fm, plain(button->text())), room);
         } else if (auto* box = qobject_cast<QAbstractButton*>(w);
-                   box && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) && !box->text().isEmpty()) {
+                   box && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) &&
+                   !box->text().isEmpty()) {
             // The indicator, its spacing and the text, as the style lays them out; a box lower than
             // its indicator lets it overlap the next one.
             const QSize hint = box->sizeHint();
-            const int indicator = box->style()->pixelMetric(
-                qobject_cast<QCheckBox*>(w) ? QStyle::PM_IndicatorHeight : QStyle::PM_ExclusiveIndicatorHeight, nullptr, box);
+            const int indicator =
+                box->style()->pixelMetric(qobject_cast<QCheckBox*>(w) ? QStyle::PM_IndicatorHeight
+                                                                      : QStyle::PM_ExclusiveIndicatorHeight,
+                                          nullptr, box);
             compare(w, plain(box->text()),
-                    QSize(hint.width(), qMax(indicator, textSize(fm, plain(box->text())).height())), box->rect());
+                    QSize(hint.width(), qMax(indicator, textSize(fm, plain(box->text())).height())),
+                    box->rect());
         } else if (auto* group = qobject_cast<QGroupBox*>(w);
                    group && !qobject_cast<TcxGroupBox*>(w) && !group->title().isEmpty()) {
             QStyleOptionGroupBox option;
@@ -225,9 +235,11 @@ private:
             option.lineWidth = 1;
             option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
             option.textAlignment = group->alignment();
-            const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+            const QRect label =
+                group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
             // The title stands within the frame, with the same margin on the right as on the left.
-            compare(w, group->title(), QSize(label.right() + 1 + label.left(), label.height()), group->rect());
+            compare(w, group->title(), QSize(label.right() + 1 + label.left(), label.height()),
+                    group->rect());
         } else if (auto* memo = qobject_cast<QTextEdit*>(w)) {
             // A memo's lines must not disappear under controls laid over it.
             memo->document()->setTextWidth(memo->viewport()->width());
@@ -238,8 +250,10 @@ private:
                 QTextLayout* layout = block.layout();
                 for (int i = 0; i < layout->lineCount(); ++i) {
                     const QTextLine line = layout->lineAt(i);
-                    const QRect lineRect = line.naturalTextRect().translated(blockRect.topLeft()).toAlignedRect();
-                    covered(w, block.text().mid(line.textStart(), line.textLength()), lineRect.translated(offset));
+                    const QRect lineRect =
+                        line.naturalTextRect().translated(blockRect.topLeft()).toAlignedRect();
+                    covered(w, block.text().mid(line.textStart(), line.textLength()),
+                            lineRect.translated(offset));
                 }
             }
         }
@@ -273,7 +287,8 @@ private:
                 const QTableWidgetItem* header = grid->horizontalHeaderItem(col);
                 if (grid->isColumnHidden(col) || !header || header->text().isEmpty()) continue;
                 const QFontMetrics hfm(grid->horizontalHeader()->font());
-                compare(grid, header->text(), QSize(hfm.horizontalAdvance(header->text()) + 2 * margin, hfm.height()),
+                compare(grid, header->text(),
+                        QSize(hfm.horizontalAdvance(header->text()) + 2 * margin, hfm.height()),
                         QSize(grid->columnWidth(col), grid->horizontalHeader()->height()));
             }
         }
@@ -296,20 +311,22 @@ void layOut(QWidget* window) {
 void copyFolder(const QString& from, const QString& to) {
     QDir().mkpath(to);
     const QDir source(from);
-    for (const QString& name : source.entryList(QDir::Files)) QFile::copy(source.filePath(name), to + "/" + name);
+    for (const QString& name : source.entryList(QDir::Files))
+        QFile::copy(source.filePath(name), to + "/" + name);
     for (const QString& name : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         copyFolder(source.filePath(name), to + "/" + name);
 }
 
 class TextFitTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { missingFonts_ = DesignFonts::Install(); }
     void SetUp() override {
         saved_ = IniCrossConfigOptions;
         copyFolder(kData + "/language", folder.file(QStringLiteral("language")));
     }
     void TearDown() override {
-        for (const TMessageText& m : MessageTexts) m.Text->clear();
+        for (const TMessageText& m : MessageTexts)
+            m.Text->clear();
         IniCrossConfigOptions = saved_;
     }
 
@@ -318,14 +335,15 @@ protected:
         widget->show();
         if (afterShow) afterShow();
         layOut(widget);
-        for (const QString& m : FitChecker(widget).misfits()) misfits.append(lang + QLatin1String(": ") + m);
+        for (const QString& m : FitChecker(widget).misfits())
+            misfits.append(lang + QLatin1String(": ") + m);
     }
 
     static QStringList missingFonts_;
     TempProgramFolder folder;
     QStringList misfits;
 
-private:
+  private:
     TIniCrossConfigOptions saved_;
 };
 QStringList TextFitTest::missingFonts_;
@@ -381,7 +399,8 @@ TEST_F(TextFitTest, EveryTextFitsItsControlInEveryLanguage) {
         // The language reaches every window as the main window's loader gives it to the program's
         // own windows.
         main->SetLanguage(lang);
-        for (QWidget* window : windows + QList<QWidget*>{tips, animations}) ApplyLanguageFile(lang, window);
+        for (QWidget* window : windows + QList<QWidget*>{tips, animations})
+            ApplyLanguageFile(lang, window);
         measure(lang, main.get());
         for (QWidget* window : windows) {
             measure(lang, window);
@@ -399,7 +418,8 @@ TEST_F(TextFitTest, EveryTextFitsItsControlInEveryLanguage) {
                 qobject_cast<TItemEditorFrame*>(f.frameClass->newInstance(Q_ARG(QWidget*, nullptr))));
             ASSERT_NE(frame, nullptr);
             frame->setParent(main->pnl2);
-            frame->move((main->pnl2->width() - frame->width()) / 2, (main->pnl2->height() - frame->height()) / 2);
+            frame->move((main->pnl2->width() - frame->width()) / 2,
+                        (main->pnl2->height() - frame->height()) / 2);
             TDataClass item;
             item.setProgramStyle(f.kind);
             item.setProramShowStyle(f.showStyle);

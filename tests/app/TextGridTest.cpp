@@ -160,7 +160,8 @@ TEST_F(TextGridTest, DeletingRenumbersAndSearchFindsByColumn) {
 // The numbers the user sees in the increment column follow every deletion, not only the numbers
 // the cells give as text.
 TEST_F(TextGridTest, ShownRowNumbersFollowDeletion) {
-    for (int i = 0; i < 4; ++i) addRow(QStringLiteral("QX207-000%1").arg(i), 0, false);
+    for (int i = 0; i < 4; ++i)
+        addRow(QStringLiteral("QX207-000%1").arg(i), 0, false);
     grid.DeleteRow(1);
     grid.DeleteRow(0);
     ASSERT_EQ(grid.RowCount(), 2);
@@ -190,7 +191,8 @@ TEST(TextGridFormat, ReadingRefusesFilesBeyondAnyRealListWithAMessage) {
         int rows; // -1: refused
     };
     QByteArray fullList = hex("FFFE");
-    for (int i = 1; i <= TextGridFormat::MaxRows; ++i) fullList += utf16le(QByteArray::number(i) + ",QX207-0001,0,1,0,1\r\n");
+    for (int i = 1; i <= TextGridFormat::MaxRows; ++i)
+        fullList += utf16le(QByteArray::number(i) + ",QX207-0001,0,1,0,1\r\n");
     const Case cases[] = {
         {"100 KB of line feeds", QByteArray(100 * 1024, '\n'), -1},
         {"one row more than the bound", QByteArray(TextGridFormat::MaxRows + 1, '\n'), -1},

@@ -1,12 +1,12 @@
 // Window placement: centred on the owner or the screen, and never outside the available area.
 // The test runs on a 1366 x 768 screen at a scale factor of 2 (see CMakeLists.txt), which leaves
 // 683 x 384 for the windows: less than the main window needs.
+#include "WindowPlacement.h"
 #include "IniCrossConfigStaticClass.h"
 #include "MainForm.h"
 #include "SimulatedCross.h"
 #include "Startup.h"
 #include "TempFolder.h"
-#include "WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -24,17 +24,17 @@ namespace {
 const QString dataDir = QStringLiteral(ORVELLE_DATA_DIR);
 const QStringList languages = {"ENGLISH", "FRANCAIS", "ITALIANO", "NEDERLANDS"};
 
-const QStringList messageKeys = {"Sending",      "AnswerError",  "SendingOk",        "DeleteALL",     "SystemMSG",
-                                 "selectAfun",   "Savehint",     "Sendhint",         "RegisterEndRstar",
-                                 "Registerfirst", "Registerinfo", "StartPreview",    "StopPreview",   "AskTimeClose",
-                                 "MasterBusy",   "PortOpenError", "AskSavetext"};
+const QStringList messageKeys = {
+    "Sending",     "AnswerError",  "SendingOk",        "DeleteALL",     "SystemMSG",    "selectAfun",
+    "Savehint",    "Sendhint",     "RegisterEndRstar", "Registerfirst", "Registerinfo", "StartPreview",
+    "StopPreview", "AskTimeClose", "MasterBusy",       "PortOpenError", "AskSavetext"};
 
 // The windows and frames whose texts the language files hold (the key prefixes).
-const QStringList owners = {"MainFrm",           "frmPlayProgram",       "frmRegisterWnd",    "frmBrightnessWnd",
-                            "frmWorkingHourWnd", "FrmCrossSnListWnd",    "frmDataMonitorWnd", "frmTipsWnd",
-                            "frmCorrectionTempWnd", "frmAboutWnd",       "frmAnimationWnd",   "frmLanguageWnd",
-                            "frmContour",        "frmAnimation",         "frmData",           "frmTemp",
-                            "frmText1",          "frmTime"};
+const QStringList owners = {
+    "MainFrm",           "frmPlayProgram",    "frmRegisterWnd", "frmBrightnessWnd",     "frmWorkingHourWnd",
+    "FrmCrossSnListWnd", "frmDataMonitorWnd", "frmTipsWnd",     "frmCorrectionTempWnd", "frmAboutWnd",
+    "frmAnimationWnd",   "frmLanguageWnd",    "frmContour",     "frmAnimation",         "frmData",
+    "frmTemp",           "frmText1",          "frmTime"};
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -45,8 +45,7 @@ QByteArray readAll(const QString& path) {
 // Text as the platform readers take it: a byte-order mark selects UTF-16LE or UTF-8, anything
 // else is Windows-1252.
 QString decode(const QByteArray& bytes) {
-    if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2));
+    if (bytes.startsWith("\xFF\xFE")) return QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2));
     if (bytes.startsWith("\xEF\xBB\xBF")) return QStringDecoder(QStringDecoder::Utf8)(bytes.mid(3));
     return QStringDecoder("windows-1252")(bytes);
 }
@@ -116,7 +115,8 @@ std::vector<Animation> parseAnimations(const QStringList& lines, QString* error)
             return {};
         }
         a.offered = flag == 1;
-        if (a.offered && (!isDecimal(GetField(line, 1), &a.number) || !isDecimal(GetField(line, 3), &a.param))) {
+        if (a.offered &&
+            (!isDecimal(GetField(line, 1), &a.number) || !isDecimal(GetField(line, 3), &a.param))) {
             *error = where + "field 1 or 3 is not an integer";
             return {};
         }
@@ -173,9 +173,11 @@ TEST(ShippedLanguages, TranslateEveryKeyOfTheEnglishFile) {
     const Section& base = english.sections.at("vcl");
     ASSERT_GT(base.size(), 300u);
     QSet<QString> ownerNames;
-    for (const QString& o : owners) ownerNames.insert(o.toLower());
+    for (const QString& o : owners)
+        ownerNames.insert(o.toLower());
     for (const auto& [key, value] : base)
-        EXPECT_TRUE(ownerNames.contains(key.section(QLatin1Char('.'), 0, 0))) << "unknown owner in " << key.toStdString();
+        EXPECT_TRUE(ownerNames.contains(key.section(QLatin1Char('.'), 0, 0)))
+            << "unknown owner in " << key.toStdString();
 
     for (const QString& lang : languages) {
         SCOPED_TRACE(lang.toStdString());
@@ -253,7 +255,8 @@ TEST(ShippedLists, ShowStyleListsNameEveryStyle) {
             SCOPED_TRACE((lang + "/" + file).toStdString());
             const QStringList lines = loadList(lang, file);
             EXPECT_EQ(lines.size(), count);
-            for (const QString& line : lines) EXPECT_FALSE(line.trimmed().isEmpty());
+            for (const QString& line : lines)
+                EXPECT_FALSE(line.trimmed().isEmpty());
         }
 }
 
@@ -264,7 +267,8 @@ TEST(ShippedPictures, EveryOfferedAnimationHasAnAnimatedPreviewInBothColours) {
     for (const Animation& a : list) {
         if (!a.offered) continue;
         for (const char* colour : {"Green", "White"}) {
-            const QString path = QStringLiteral("%1/videos/Animation/%2/%3.gif").arg(dataDir, colour).arg(a.number);
+            const QString path =
+                QStringLiteral("%1/videos/Animation/%2/%3.gif").arg(dataDir, colour).arg(a.number);
             SCOPED_TRACE(path.toStdString());
             QSize size;
             EXPECT_GT(countFrames(path, &size), 1);
@@ -293,7 +297,8 @@ TEST(ShippedData, ManifestNamesExactlyTheShippedFiles) {
         EXPECT_TRUE(QFile::exists(dataDir + "/" + entry)) << entry.toStdString();
         if (entry.endsWith(".png") || entry.endsWith(".gif")) {
             QImageReader reader(dataDir + "/" + entry);
-            EXPECT_FALSE(reader.read().isNull()) << entry.toStdString() << ": " << reader.errorString().toStdString();
+            EXPECT_FALSE(reader.read().isNull())
+                << entry.toStdString() << ": " << reader.errorString().toStdString();
         }
     }
     QDirIterator it(dataDir, QDir::Files, QDirIterator::Subdirectories);

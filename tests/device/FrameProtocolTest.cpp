@@ -1,6 +1,6 @@
 // Frames byte for byte: command bytes, CRC, stuffing and unstuffing.
-#include "CRC8_16_32.h"
 #include "FrameProtocol.h"
+#include "CRC8_16_32.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,12 @@ using namespace Protocol;
 using Cmd = TProgramSendCmd;
 
 namespace {
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
-QByteArray toHex(const QByteArray& b) { return b.toHex(' ').toUpper(); }
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+QByteArray toHex(const QByteArray& b) {
+    return b.toHex(' ').toUpper();
+}
 } // namespace
 
 TEST(Crc16, CheckValueOfXmodem) {
@@ -27,14 +31,27 @@ TEST(Crc16, UsesTheConfiguredPolynomial) {
 
 TEST(CommandBytes, EveryCommandHasItsByte) {
     const std::pair<Cmd, int> table[] = {
-        {Cmd::TCmd_SyncTime, 0xC1}, {Cmd::TCmd_Nor_Bright, 0xC2}, {Cmd::TCmd_Spe_Bright, 0xC3},
-        {Cmd::TCmd_Nor_WorkingHour, 0xC4}, {Cmd::TCmd_Spe_WorkingHour, 0xC5}, {Cmd::TCmd_Nor_PowerOnTime, 0xC6},
-        {Cmd::TCmd_Nor_PowerOffTime, 0xC7}, {Cmd::TCmd_Program, 0xC8}, {Cmd::TCmd_MasterSN, 0xC9},
-        {Cmd::TCmd_TempCorrect, 0xCA}, {Cmd::TCmd_ShowSNAndSoftVersion, 0xCB}, {Cmd::TCmd_ShowHardVersion, 0xD3},
-        {Cmd::TCmd_TransportFirmware, 0xD4}, {Cmd::TCmd_UpgradeFirmware, 0xD5}, {Cmd::TCmd_none, 0x00},
-        {Cmd::TCmd_Over, 0xD7}, {Cmd::TCom_Contour, 0xD8}, {Cmd::TCmd_TransportAnmiFrame, 0xE7},
+        {Cmd::TCmd_SyncTime, 0xC1},
+        {Cmd::TCmd_Nor_Bright, 0xC2},
+        {Cmd::TCmd_Spe_Bright, 0xC3},
+        {Cmd::TCmd_Nor_WorkingHour, 0xC4},
+        {Cmd::TCmd_Spe_WorkingHour, 0xC5},
+        {Cmd::TCmd_Nor_PowerOnTime, 0xC6},
+        {Cmd::TCmd_Nor_PowerOffTime, 0xC7},
+        {Cmd::TCmd_Program, 0xC8},
+        {Cmd::TCmd_MasterSN, 0xC9},
+        {Cmd::TCmd_TempCorrect, 0xCA},
+        {Cmd::TCmd_ShowSNAndSoftVersion, 0xCB},
+        {Cmd::TCmd_ShowHardVersion, 0xD3},
+        {Cmd::TCmd_TransportFirmware, 0xD4},
+        {Cmd::TCmd_UpgradeFirmware, 0xD5},
+        {Cmd::TCmd_none, 0x00},
+        {Cmd::TCmd_Over, 0xD7},
+        {Cmd::TCom_Contour, 0xD8},
+        {Cmd::TCmd_TransportAnmiFrame, 0xE7},
     };
-    for (const auto& [cmd, byte] : table) EXPECT_EQ(GetCmd2Byte(cmd), byte) << int(cmd);
+    for (const auto& [cmd, byte] : table)
+        EXPECT_EQ(GetCmd2Byte(cmd), byte) << int(cmd);
     EXPECT_EQ(GetCmd2Byte(static_cast<Cmd>(200)), 0x00);
 }
 
@@ -50,7 +67,8 @@ class KnownFrames : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(KnownFrames, DecodeGivesTheExactWireBytes) {
     const FrameCase& c = GetParam();
-    const QByteArray frame = Decode(hex(c.payload), c.cmd, TProgramSendDirection::TPC2Device, QByteArray(c.serial));
+    const QByteArray frame =
+        Decode(hex(c.payload), c.cmd, TProgramSendDirection::TPC2Device, QByteArray(c.serial));
     EXPECT_EQ(toHex(frame), toHex(hex(c.wire)));
 }
 
@@ -67,14 +85,14 @@ TEST_P(KnownFrames, UnstuffingGivesBackTheFrameWithAValidCrc) {
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, KnownFrames,
-    ::testing::Values(
-        FrameCase{"over", Cmd::TCmd_Over, "AB123-4567", "", "7E 01 41 42 31 32 33 2D 34 35 36 37 D7 00 00 B7 40 7E"},
-        FrameCase{"serialWithU", Cmd::TCmd_Over, "AU123-4567", "",
-                  "7E 01 41 7D E3 31 32 33 2D 34 35 36 37 D7 00 00 88 5B 7E"},
-        FrameCase{"brightness", Cmd::TCmd_Nor_Bright, "AB123-4567", "03",
-                  "7E 01 41 42 31 32 33 2D 34 35 36 37 C2 00 01 03 33 8C 7E"},
-        FrameCase{"broadcastAddress", Cmd::TCmd_ShowHardVersion, "FFFFFFFFFF", "00",
-                  "7E 01 46 46 46 46 46 46 46 46 46 46 D3 00 01 00 0D 14 7E"}),
+    ::testing::Values(FrameCase{"over", Cmd::TCmd_Over, "AB123-4567", "",
+                                "7E 01 41 42 31 32 33 2D 34 35 36 37 D7 00 00 B7 40 7E"},
+                      FrameCase{"serialWithU", Cmd::TCmd_Over, "AU123-4567", "",
+                                "7E 01 41 7D E3 31 32 33 2D 34 35 36 37 D7 00 00 88 5B 7E"},
+                      FrameCase{"brightness", Cmd::TCmd_Nor_Bright, "AB123-4567", "03",
+                                "7E 01 41 42 31 32 33 2D 34 35 36 37 C2 00 01 03 33 8C 7E"},
+                      FrameCase{"broadcastAddress", Cmd::TCmd_ShowHardVersion, "FFFFFFFFFF", "00",
+                                "7E 01 46 46 46 46 46 46 46 46 46 46 D3 00 01 00 0D 14 7E"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Stuffing, EachSpecialByteBecomesTwoBytes) {
@@ -102,7 +120,8 @@ TEST(Stuffing, DelimitersAtTheEndsAreKept) {
 TEST(Stuffing, FrameWithSpecialBytesInPayloadAndCrcRoundTrips) {
     // A payload made of every byte value: the frame on the wire has no inner delimiter.
     QByteArray payload;
-    for (int i = 0; i < 256; ++i) payload.append(char(i));
+    for (int i = 0; i < 256; ++i)
+        payload.append(char(i));
     const QByteArray wire = Decode(payload, Cmd::TCmd_TransportFirmware, TProgramSendDirection::TPC2Device,
                                    QByteArray("QX207-0001"));
     EXPECT_GT(wire.size(), FrameOverhead + payload.size());
@@ -115,7 +134,8 @@ TEST(Stuffing, FrameWithSpecialBytesInPayloadAndCrcRoundTrips) {
 }
 
 TEST(Direction, DeviceToPcCarriesTwo) {
-    const QByteArray f = Decode({}, Cmd::TCmd_Over, TProgramSendDirection::TDevice2PC, QByteArray("AB123-4567"));
+    const QByteArray f =
+        Decode({}, Cmd::TCmd_Over, TProgramSendDirection::TDevice2PC, QByteArray("AB123-4567"));
     EXPECT_EQ(f[1], char(2));
 }
 
@@ -134,7 +154,8 @@ TEST(Stuffing, LengthFieldIsStuffedLikeAnyOtherByte) {
 TEST(ReplyCheck, EachReportGetsItsOutcome) {
     using Outcome = ReplyCheck::Outcome;
     const QByteArray serial = "AU123-4567"; // the "U" is stuffed in every frame to it
-    const FrameIdentity sent = IdentityOf(Decode(hex("03"), Cmd::TCmd_Nor_Bright, TProgramSendDirection::TPC2Device, serial));
+    const FrameIdentity sent =
+        IdentityOf(Decode(hex("03"), Cmd::TCmd_Nor_Bright, TProgramSendDirection::TPC2Device, serial));
     ASSERT_EQ(sent.Command, 0xC2);
     ASSERT_EQ(sent.Address, serial);
     const auto reply = [](const QByteArray& status, Cmd cmd, const QByteArray& address) {
@@ -158,10 +179,12 @@ TEST(ReplyCheck, EachReportGetsItsOutcome) {
         {"a frame cut short", ok.left(12), sent, Outcome::Unsound, -1},
         {"no status byte", reply({}, Cmd::TCmd_Nor_Bright, serial), sent, Outcome::Unsound, -1},
         {"a broken check sum", brokenSum, sent, Outcome::Unsound, -1},
-        {"the host's own frame echoed", Decode(hex("00"), Cmd::TCmd_Nor_Bright, TProgramSendDirection::TPC2Device, serial),
-         sent, Outcome::Unsound, -1},
+        {"the host's own frame echoed",
+         Decode(hex("00"), Cmd::TCmd_Nor_Bright, TProgramSendDirection::TPC2Device, serial), sent,
+         Outcome::Unsound, -1},
         {"another command", reply(hex("00"), Cmd::TCmd_Over, serial), sent, Outcome::OtherFrame, 0x00},
-        {"another cross", reply(hex("00"), Cmd::TCmd_Nor_Bright, "AB123-4567"), sent, Outcome::OtherFrame, 0x00},
+        {"another cross", reply(hex("00"), Cmd::TCmd_Nor_Bright, "AB123-4567"), sent, Outcome::OtherFrame,
+         0x00},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

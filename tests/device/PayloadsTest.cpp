@@ -1,9 +1,9 @@
 // Payloads byte for byte: the clock, the settings commands, program items, file blocks, and the
 // refusals of settings or program values that would give wrong bytes.
+#include "Payloads.h"
 #include "FrameProtocol.h"
 #include "IniCrossConfigStaticClass.h"
 #include "IniFile.h"
-#include "Payloads.h"
 #include "dataTypelib.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +13,19 @@ using Cmd = TProgramSendCmd;
 
 namespace {
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
-std::string toHex(const QByteArray& b) { return b.toHex(' ').toUpper().toStdString(); }
-QByteArray repeat(const char* text, int times) { return hex(text).repeated(times); }
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+std::string toHex(const QByteArray& b) {
+    return b.toHex(' ').toUpper().toStdString();
+}
+QByteArray repeat(const char* text, int times) {
+    return hex(text).repeated(times);
+}
 
 // Every test starts from the default settings and three offered animations.
 class Payloads : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = IniCrossConfigOptions;
         savedNumbers_ = AnimNumbers;
@@ -46,7 +52,7 @@ protected:
 
     TIniCrossConfigOptions& s = IniCrossConfigOptions;
 
-private:
+  private:
     IniFile none_{QStringLiteral("/nonexistent/CrossConfig.ini")};
     TIniCrossConfigOptions saved_;
     std::vector<std::uint8_t> savedNumbers_, savedParams_;
@@ -140,8 +146,8 @@ TEST_F(Payloads, SettingsOutsideTheirByteAreRefused) {
 }
 
 TEST_F(Payloads, CommandsWithoutPayloadAreEmpty) {
-    for (Cmd c : {Cmd::TCmd_Over, Cmd::TCmd_ShowSNAndSoftVersion, Cmd::TCmd_none, Cmd::TCmd_TransportAnmiFrame,
-                  static_cast<Cmd>(99)})
+    for (Cmd c : {Cmd::TCmd_Over, Cmd::TCmd_ShowSNAndSoftVersion, Cmd::TCmd_none,
+                  Cmd::TCmd_TransportAnmiFrame, static_cast<Cmd>(99)})
         EXPECT_TRUE(bytes(c, 7, QByteArray("ignored")).isEmpty()) << int(c);
 }
 
@@ -161,8 +167,9 @@ TEST_F(Payloads, DaysWithOpeningHoursSendTheirFourTimes) {
     s.setNor_WorkingHourNonStopCheckedValue("0,1,1,1,1,1,0");
     s.setNor_WorkingHourSunValue("07:30,11:45,13:00,23:59");
     s.setNor_WorkingHourTueValue("garbage that is never read");
-    EXPECT_EQ(bytes(Cmd::TCmd_Nor_WorkingHour),
-              hex("09 00 12 00 14 00 18 00") + repeat("00 00 23 59 23 59 00 00", 5) + hex("07 30 11 45 13 00 23 59"));
+    EXPECT_EQ(bytes(Cmd::TCmd_Nor_WorkingHour), hex("09 00 12 00 14 00 18 00") +
+                                                    repeat("00 00 23 59 23 59 00 00", 5) +
+                                                    hex("07 30 11 45 13 00 23 59"));
     // Blanks separate flags as commas do, and a blank before the first flag is no flag.
     s.setNor_WorkingHourNonStopCheckedValue("0 1 1 1 1 1 1");
     EXPECT_EQ(bytes(Cmd::TCmd_Nor_WorkingHour).left(8), hex("09 00 12 00 14 00 18 00"));
@@ -183,8 +190,9 @@ TEST_F(Payloads, EachDaySendsItsOwnOpeningHoursInWeekOrder) {
     s.setNor_WorkingHourFriValue("05:00,05:10,05:20,05:30");
     s.setNor_WorkingHourSatValue("06:00,06:10,06:20,06:30");
     s.setNor_WorkingHourSunValue("07:00,07:10,07:20,07:30");
-    const char* const days[7] = {"01 00 01 10 01 20 01 30", "02 00 02 10 02 20 02 30", "03 00 03 10 03 20 03 30",
-                                 "04 00 04 10 04 20 04 30", "05 00 05 10 05 20 05 30", "06 00 06 10 06 20 06 30",
+    const char* const days[7] = {"01 00 01 10 01 20 01 30", "02 00 02 10 02 20 02 30",
+                                 "03 00 03 10 03 20 03 30", "04 00 04 10 04 20 04 30",
+                                 "05 00 05 10 05 20 05 30", "06 00 06 10 06 20 06 30",
                                  "07 00 07 10 07 20 07 30"};
     const char* const nonStop = "00 00 23 59 23 59 00 00";
     const struct {
@@ -199,26 +207,30 @@ TEST_F(Payloads, EachDaySendsItsOwnOpeningHoursInWeekOrder) {
         SCOPED_TRACE(r.flags);
         s.setNor_WorkingHourNonStopCheckedValue(r.flags);
         QByteArray expected;
-        for (int d = 0; d < 7; ++d) expected += hex(r.open[d] == 'h' ? days[d] : nonStop);
+        for (int d = 0; d < 7; ++d)
+            expected += hex(r.open[d] == 'h' ? days[d] : nonStop);
         EXPECT_EQ(toHex(bytes(Cmd::TCmd_Nor_WorkingHour)), toHex(expected));
     }
 }
 
 TEST_F(Payloads, WorkingHoursThatWouldGiveWrongBytesAreRefused) {
-    const struct { const char* flags; const char* monday; } rows[] = {
-        {"1,1,1", "09:00,12:00,14:00,18:00"},             // too few flags
-        {"1,1,1,1,1,1,1,1", "09:00,12:00,14:00,18:00"},   // too many
-        {"1,1,1,1,1,1,1,", "09:00,12:00,14:00,18:00"},    // a trailing comma leaves an eighth, empty flag
+    const struct {
+        const char* flags;
+        const char* monday;
+    } rows[] = {
+        {"1,1,1", "09:00,12:00,14:00,18:00"},           // too few flags
+        {"1,1,1,1,1,1,1,1", "09:00,12:00,14:00,18:00"}, // too many
+        {"1,1,1,1,1,1,1,", "09:00,12:00,14:00,18:00"},  // a trailing comma leaves an eighth, empty flag
         {"", "09:00,12:00,14:00,18:00"},
-        {"0,1,1,1,1,1,1", "09:00,12:00"},                 // two times instead of four
+        {"0,1,1,1,1,1,1", "09:00,12:00"}, // two times instead of four
         {"0,1,1,1,1,1,1", "09:00,12:00,14:00,18:00,19:00"},
-        {"0,1,1,1,1,1,1", "9:00,12:00,14:00,18:00"},      // not two digits
-        {"0,1,1,1,1,1,1", "25:00,12:00,14:00,18:00"},     // hour out of range
-        {"0,1,1,1,1,1,1", "09:00,12:00,14:00,24:30"},     // 24 only as 24:00
-        {"0,1,1,1,1,1,1", "09:60,12:00,14:00,18:00"},     // minutes out of range
+        {"0,1,1,1,1,1,1", "9:00,12:00,14:00,18:00"},  // not two digits
+        {"0,1,1,1,1,1,1", "25:00,12:00,14:00,18:00"}, // hour out of range
+        {"0,1,1,1,1,1,1", "09:00,12:00,14:00,24:30"}, // 24 only as 24:00
+        {"0,1,1,1,1,1,1", "09:60,12:00,14:00,18:00"}, // minutes out of range
         {"0,1,1,1,1,1,1", "0x:00,12:00,14:00,18:00"},
         {"0,1,1,1,1,1,1", "09-00,12:00,14:00,18:00"},
-        {"0,1,1,1,1,1,1", ":,:,:,:"},                     // empty boxes
+        {"0,1,1,1,1,1,1", ":,:,:,:"}, // empty boxes
         {"0,1,1,1,1,1,1", "09:00 ,12:00,14:00,18:00"},
     };
     for (const auto& r : rows) {
@@ -283,10 +295,10 @@ TEST_F(Payloads, SpecialPeriodsInTheirOrder) {
 
 TEST_F(Payloads, SpecialHoursThatWouldGiveWrongBytesAreRefused) {
     const char* const periods[] = {
-        "00-02-2013 14:00,21-02-2013 18:00",                  // day 00
-        "32-02-2013 14:00,21-02-2013 18:00",                  // day 32
-        "21-00-2013 14:00,21-02-2013 18:00",                  // month 00
-        "21/02-2013 14:00,21-02-2013 18:00",                  // not DD-MM-YYYY
+        "00-02-2013 14:00,21-02-2013 18:00", // day 00
+        "32-02-2013 14:00,21-02-2013 18:00", // day 32
+        "21-00-2013 14:00,21-02-2013 18:00", // month 00
+        "21/02-2013 14:00,21-02-2013 18:00", // not DD-MM-YYYY
         "21-02/2013 14:00,21-02-2013 18:00",
         "21-02-2013T14:00,21-02-2013 18:00",                  // no blank before the time
         "21-02-2013 14:00 ,21-02-2013 18:00",                 // one character too many
@@ -304,7 +316,8 @@ TEST_F(Payloads, SpecialHoursThatWouldGiveWrongBytesAreRefused) {
 
 TEST_F(Payloads, TimeItem) {
     const QByteArray p = bytes(Cmd::TCmd_Program, 1, item(TProgram::TTime, 1));
-    EXPECT_EQ(toHex(p), toHex(hex("01 00 01 01 00 00 03 05 02 01 F3 01 00") + repeat("00", 15) + hex("00 00")));
+    EXPECT_EQ(toHex(p),
+              toHex(hex("01 00 01 01 00 00 03 05 02 01 F3 01 00") + repeat("00", 15) + hex("00 00")));
 }
 
 TEST_F(Payloads, TextItem) {
@@ -424,15 +437,16 @@ TEST_F(Payloads, ItemNumbersMustFitOneByte) {
 }
 
 TEST_F(Payloads, PayloadFramedIsTheKnownFrame) {
-    const QByteArray frame = Decode(bytes(Cmd::TCmd_Nor_Bright), Cmd::TCmd_Nor_Bright, TProgramSendDirection::TPC2Device,
-                                    QByteArray("AB123-4567"));
+    const QByteArray frame = Decode(bytes(Cmd::TCmd_Nor_Bright), Cmd::TCmd_Nor_Bright,
+                                    TProgramSendDirection::TPC2Device, QByteArray("AB123-4567"));
     EXPECT_EQ(toHex(frame), "7E 01 41 42 31 32 33 2D 34 35 36 37 C2 00 01 03 33 8C 7E");
 }
 
 namespace {
 std::vector<FileFrameRecord> fileOf(int size, int blockSize) {
     std::vector<FileFrameRecord> frames((size + blockSize - 1) / blockSize);
-    for (int i = 0; i < size; ++i) frames[i / blockSize].FFArray[i % blockSize] = std::uint8_t(i * 7 + 1);
+    for (int i = 0; i < size; ++i)
+        frames[i / blockSize].FFArray[i % blockSize] = std::uint8_t(i * 7 + 1);
     return frames;
 }
 } // namespace
@@ -446,7 +460,8 @@ TEST(FileBlocks, FirmwareBlocksOf251Bytes) {
         EXPECT_EQ(r.Payload.size(), 256);
     }
     const PayloadResult second = FirmwareBlockPayload(two, 502, 1, 0x00);
-    EXPECT_EQ(toHex(second.Payload.left(7)), "00 00 00 00 FB " + toHex(QByteArray(1, char(251 * 7 + 1)) + QByteArray(1, char(252 * 7 + 1))));
+    EXPECT_EQ(toHex(second.Payload.left(7)),
+              "00 00 00 00 FB " + toHex(QByteArray(1, char(251 * 7 + 1)) + QByteArray(1, char(252 * 7 + 1))));
 
     const auto three = fileOf(503, FirmwareBlockSize);
     ASSERT_EQ(three.size(), 3u);

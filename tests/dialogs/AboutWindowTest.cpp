@@ -12,7 +12,7 @@
 namespace {
 
 class AboutTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = IniCrossConfigOptions.LanguageValue();
         wnd.SetUrlOpener([this](const QUrl& url) { opened.append(url); });
@@ -32,7 +32,7 @@ protected:
     TfrmAboutWnd wnd;
     QList<QUrl> opened;
 
-private:
+  private:
     QString saved_;
 };
 
@@ -43,7 +43,7 @@ TEST_F(AboutTest, TheLanguagePanelIsChosenIgnoringCaseAndSetsTheHeight) {
         int height;
     };
     const Case cases[] = {
-        {"english", &TfrmAboutWnd::pnl2, 370},   {"Francais", &TfrmAboutWnd::pnl1, 387},
+        {"english", &TfrmAboutWnd::pnl2, 370},    {"Francais", &TfrmAboutWnd::pnl1, 387},
         {"NEDERLANDS", &TfrmAboutWnd::pnl3, 428}, {"italiano", &TfrmAboutWnd::pnl4, 308},
         {"Deutsch", &TfrmAboutWnd::pnl4, 308}, // no panel: as it was last shown
         {"", &TfrmAboutWnd::pnl4, 308},

@@ -34,7 +34,7 @@
 namespace {
 
 class DialogActionsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = IniCrossConfigOptions;
         LoadCrossConfigOptions();
@@ -42,19 +42,22 @@ protected:
         Startup::CreateForms(&sim);
         MainFrm->HidCtl->poll();
         ASSERT_NE(MainFrm->CrossHidDevice(), nullptr);
-        clock = std::make_unique<SimulatedCrossClock>(sim, [] { return MainFrm->HidLink->ReportsReceived(); });
+        clock =
+            std::make_unique<SimulatedCrossClock>(sim, [] { return MainFrm->HidLink->ReportsReceived(); });
     }
     void TearDown() override {
         clock.reset();
         Startup::DestroyForms();
         SendInProgress = false;
         SelectedSNList.clear();
-        for (const TMessageText& m : MessageTexts) m.Text->clear();
+        for (const TMessageText& m : MessageTexts)
+            m.Text->clear();
         IniCrossConfigOptions = saved_;
     }
     std::vector<int> commands() const {
         std::vector<int> c;
-        for (const auto& cmd : sim.commands()) c.push_back(cmd.command);
+        for (const auto& cmd : sim.commands())
+            c.push_back(cmd.command);
         return c;
     }
 
@@ -62,7 +65,7 @@ protected:
     SimulatedCross sim;
     std::unique_ptr<SimulatedCrossClock> clock;
 
-private:
+  private:
     TIniCrossConfigOptions saved_;
 };
 
@@ -103,7 +106,8 @@ TEST_F(DialogActionsTest, ContourAndWorkingHourActionsAreModal) {
     MainFrm->actworkingHour->trigger();
     EXPECT_TRUE(hoursModal);
     EXPECT_EQ(commands(), (std::vector<int>{0xC4, 0xC7, 0xC6}));
-    for (const auto& c : sim.commands()) EXPECT_EQ(c.address, "MA111-0001");
+    for (const auto& c : sim.commands())
+        EXPECT_EQ(c.address, "MA111-0001");
 }
 
 TEST_F(DialogActionsTest, CorrectionAndContactWindowsOpenWithoutModality) {

@@ -28,7 +28,7 @@
 #include <vector>
 
 class DialogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = IniCrossConfigOptions;
         LoadCrossConfigOptions(); // the defaults: the folder is empty
@@ -49,7 +49,8 @@ protected:
         SendInProgress = false;
         SendingProgram = false;
         SelectedSNList.clear();
-        for (const TMessageText& m : MessageTexts) m.Text->clear();
+        for (const TMessageText& m : MessageTexts)
+            m.Text->clear();
         IniCrossConfigOptions = saved_;
     }
 
@@ -61,8 +62,8 @@ protected:
             return address == o.address && command == o.command && payload == o.payload;
         }
         friend void PrintTo(const Sent& s, std::ostream* os) {
-            *os << s.address.toStdString() << " " << QByteArray(1, char(s.command)).toHex().toStdString() << " ["
-                << s.payload.toHex(' ').toStdString() << "]";
+            *os << s.address.toStdString() << " " << QByteArray(1, char(s.command)).toHex().toStdString()
+                << " [" << s.payload.toHex(' ').toStdString() << "]";
         }
     };
     std::vector<Sent> sent() const {
@@ -123,6 +124,6 @@ protected:
     QByteArray settingsAtFirstFrame;
     QStringList errors;
 
-private:
+  private:
     TIniCrossConfigOptions saved_;
 };

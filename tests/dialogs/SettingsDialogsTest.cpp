@@ -1,9 +1,9 @@
 // The brightness, contour and temperature correction dialogs: what they show, what they store
 // and write to CrossConfig.ini, and the frames that reach the simulated cross.
 #include "DialogTestSupport.h"
+#include "FileLayer.h"
 #include "FrmBrightness.h"
 #include "FrmCorrectionTemp.h"
-#include "FileLayer.h"
 #include "FrmWorkingHour.h"
 #include "IniFile.h"
 #include "VclControls.h"
@@ -23,7 +23,7 @@ namespace {
 using Reply = SimulatedCross::Reply;
 
 class BrightnessTest : public DialogTest {
-protected:
+  protected:
     void SetUp() override {
         DialogTest::SetUp();
         wnd.Writer = writer;
@@ -36,7 +36,8 @@ protected:
     }
     std::vector<int> pictures() const {
         std::vector<int> p;
-        for (const QToolButton* b : {wnd.RzToolButton1, wnd.RzToolButton2, wnd.RzToolButton3, wnd.RzToolButton4})
+        for (const QToolButton* b :
+             {wnd.RzToolButton1, wnd.RzToolButton2, wnd.RzToolButton3, wnd.RzToolButton4})
             p.push_back(TfrmBrightnessWnd::ShownPicture(b));
         return p;
     }
@@ -82,7 +83,8 @@ TEST_F(BrightnessTest, ChangedLevelIsSavedBeforeSendingToEveryChosenCross) {
     wnd.show();
     wnd.RzToolButton3->click();
     wnd.Button1->click();
-    const QByteArray expected = freshSettings({{"[Nor_Brightness]\r\nValue=3", "[Nor_Brightness]\r\nValue=2"}});
+    const QByteArray expected =
+        freshSettings({{"[Nor_Brightness]\r\nValue=3", "[Nor_Brightness]\r\nValue=2"}});
     EXPECT_EQ(settingsFile(), expected);
     EXPECT_EQ(settingsAtFirstFrame, expected);
     EXPECT_EQ(IniCrossConfigOptions.Nor_BrightnessValue(), 2);
@@ -97,13 +99,18 @@ TEST_F(BrightnessTest, ChangedLevelIsSavedBeforeSendingToEveryChosenCross) {
 
 TEST_F(BrightnessTest, ACrossThatDoesNotAnswerEndsTheSequence) {
     selection = "AB123-4567CD890-1234EF555-0000";
-    sim.queueReplies({Reply::Ack, Reply::Ack, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
+    sim.queueReplies(
+        {Reply::Ack, Reply::Ack, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
     wnd.show();
     wnd.Button1->click();
     const Sent second{"CD890-1234", 0xC2, hex("03")};
     EXPECT_EQ(sent(), (std::vector<Sent>{{"AB123-4567", 0xC2, hex("03")},
                                          {"AB123-4567", 0xD7, {}},
-                                         second, second, second, second, second})); // five tries, then nothing
+                                         second,
+                                         second,
+                                         second,
+                                         second,
+                                         second})); // five tries, then nothing
     EXPECT_EQ(tips.Label1->text(), AnswerError);
     EXPECT_TRUE(sequenceFinished());
     EXPECT_EQ(wnd.result(), QDialog::Accepted);
@@ -135,7 +142,8 @@ TEST_F(BrightnessTest, NoCrossChosenKeepsTheDialogOpenWithTheLevelStored) {
         EXPECT_TRUE(wnd.isVisible());
         EXPECT_EQ(wnd.result(), QDialog::Rejected);
         EXPECT_EQ(IniCrossConfigOptions.Nor_BrightnessValue(), 1);
-        EXPECT_EQ(settingsFile(), freshSettings({{"[Nor_Brightness]\r\nValue=3", "[Nor_Brightness]\r\nValue=1"}}));
+        EXPECT_EQ(settingsFile(),
+                  freshSettings({{"[Nor_Brightness]\r\nValue=3", "[Nor_Brightness]\r\nValue=1"}}));
         IniCrossConfigOptions.setNor_BrightnessValue(3);
     }
     EXPECT_TRUE(sent().empty());
@@ -161,8 +169,8 @@ TEST_F(BrightnessTest, StoredLevelWithoutAButtonIsNeverSentAndOkAsksForALevel) {
     // Level 0 has a button, but it is never shown: the user cannot have chosen it either.
     for (const char* stored : {"999", "256", "-1", "4", "0"}) {
         SCOPED_TRACE(stored);
-        const QByteArray file = QByteArray("[Nor_Brightness]\r\nValue=") + stored +
-                                "\r\n[MasterCross]\r\nValue=AB123-4567\r\n";
+        const QByteArray file =
+            QByteArray("[Nor_Brightness]\r\nValue=") + stored + "\r\n[MasterCross]\r\nValue=AB123-4567\r\n";
         folder.write("CrossConfig.ini", file);
         LoadCrossConfigOptions();
         errors.clear();
@@ -203,8 +211,9 @@ TEST_F(BrightnessTest, StoredLevelWithoutAButtonIsNeverSentAndOkAsksForALevel) {
 // saves are refused while it cannot be read, and once it can, it keeps what it holds and takes
 // the user's change.
 TEST_F(BrightnessTest, SettingsFileUnreadableAtStartKeepsItsSettingsOnceReadable) {
-    const QByteArray file = "[Nor_Brightness]\r\nValue=1\r\n[Nor_WorkingHour]\r\nMonValue=10:00,12:00,13:00,19:00\r\n"
-                            "[MasterCross]\r\nValue=AB123-4567\r\n[Language]\r\nValue=Francais\r\n";
+    const QByteArray file =
+        "[Nor_Brightness]\r\nValue=1\r\n[Nor_WorkingHour]\r\nMonValue=10:00,12:00,13:00,19:00\r\n"
+        "[MasterCross]\r\nValue=AB123-4567\r\n[Language]\r\nValue=Francais\r\n";
     folder.write("CrossConfig.ini", file);
     {
         const auto seam = unreadableSettingsFile();
@@ -244,7 +253,8 @@ TEST_F(BrightnessTest, FromCompleteMyProgramOkOnlyStoresTheLevel) {
     });
     EXPECT_EQ(wnd.exec(), QDialog::Accepted);
     EXPECT_EQ(IniCrossConfigOptions.Nor_BrightnessValue(), 2);
-    EXPECT_EQ(settingsFile(), freshSettings({{"[Nor_Brightness]\r\nValue=3", "[Nor_Brightness]\r\nValue=2"}}));
+    EXPECT_EQ(settingsFile(),
+              freshSettings({{"[Nor_Brightness]\r\nValue=3", "[Nor_Brightness]\r\nValue=2"}}));
     EXPECT_EQ(selectionShown, 0);
     EXPECT_TRUE(sent().empty());
     EXPECT_FALSE(SendInProgress);
@@ -269,7 +279,7 @@ TEST_F(BrightnessTest, FromCompleteMyProgramOkOnlyStoresTheLevel) {
 }
 
 class ContourTest : public DialogTest {
-protected:
+  protected:
     void SetUp() override {
         DialogTest::SetUp();
         wnd.Writer = writer;
@@ -341,7 +351,8 @@ TEST_F(ContourTest, FirstCrossNotAnsweringLeavesTheSecondAlone) {
     wnd.Button1->click();
     const auto frames = sent();
     ASSERT_EQ(frames.size(), 5u);
-    for (const Sent& s : frames) EXPECT_EQ(s, (Sent{"AB123-4567", 0xD8, hex("02")}));
+    for (const Sent& s : frames)
+        EXPECT_EQ(s, (Sent{"AB123-4567", 0xD8, hex("02")}));
     EXPECT_TRUE(sequenceFinished());
 }
 
@@ -386,7 +397,7 @@ TEST_F(ContourTest, SettingsFileUnreadableAtStartIsNeverPassedOver) {
 }
 
 class CorrectionTest : public DialogTest {
-protected:
+  protected:
     void SetUp() override {
         DialogTest::SetUp();
         IniCrossConfigOptions.setMasterCrossValue(QStringLiteral("MA111-0001"));
@@ -406,7 +417,8 @@ TEST_F(CorrectionTest, StoresAlwaysSendsToTheMasterAndStaysOpen) {
     EXPECT_EQ(wnd.rdcom->itemIndex(), 0);
 
     wnd.Button2->click(); // unchanged: written all the same
-    EXPECT_EQ(settingsFile(), freshSettings({{"[MasterCross]\r\nValue=QX207-0001", "[MasterCross]\r\nValue=MA111-0001"}}));
+    EXPECT_EQ(settingsFile(),
+              freshSettings({{"[MasterCross]\r\nValue=QX207-0001", "[MasterCross]\r\nValue=MA111-0001"}}));
     EXPECT_EQ(sent(), (std::vector<Sent>{{"MA111-0001", 0xCA, hex("F6")}}));
     EXPECT_TRUE(sequenceFinished());
     EXPECT_TRUE(wnd.isVisible());
@@ -416,12 +428,14 @@ TEST_F(CorrectionTest, StoresAlwaysSendsToTheMasterAndStaysOpen) {
         const char* text;
         const char* payload;
     };
-    for (const Case c : {Case{-5, "-5", "FB"}, Case{-1, "-1", "FF"}, Case{10, "10", "0A"}, Case{0, "0", "00"}}) {
+    for (const Case c :
+         {Case{-5, "-5", "FB"}, Case{-1, "-1", "FF"}, Case{10, "10", "0A"}, Case{0, "0", "00"}}) {
         sim.clearRecords();
         wnd.SpinEdit1->setValue(c.value);
         wnd.Button2->click();
         EXPECT_EQ(IniCrossConfigOptions.TempeCorrectValue(), c.value);
-        EXPECT_TRUE(settingsFile().contains(QByteArray("[TempeCorrect]\r\nValue=") + c.text + "\r\n")) << c.value;
+        EXPECT_TRUE(settingsFile().contains(QByteArray("[TempeCorrect]\r\nValue=") + c.text + "\r\n"))
+            << c.value;
         EXPECT_EQ(sent(), (std::vector<Sent>{{"MA111-0001", 0xCA, hex(c.payload)}})) << c.value;
     }
     // Program sending does not matter here.
@@ -441,10 +455,11 @@ TEST_F(CorrectionTest, StoredCorrectionOutsideTheRangeIsNeverStoredOrSent) {
         const char* chosen;
         const char* payload;
     };
-    for (const Case c : {Case{"99", "7", "7", "07"}, Case{"-11", "-3", "-3", "FD"}, Case{"99", nullptr, "10", "0A"}}) {
+    for (const Case c :
+         {Case{"99", "7", "7", "07"}, Case{"-11", "-3", "-3", "FD"}, Case{"99", nullptr, "10", "0A"}}) {
         SCOPED_TRACE(c.stored);
-        const QByteArray file = QByteArray("[TempeCorrect]\r\nValue=") + c.stored +
-                                "\r\n[MasterCross]\r\nValue=AB123-4567\r\n";
+        const QByteArray file =
+            QByteArray("[TempeCorrect]\r\nValue=") + c.stored + "\r\n[MasterCross]\r\nValue=AB123-4567\r\n";
         folder.write("CrossConfig.ini", file);
         LoadCrossConfigOptions();
         errors.clear();

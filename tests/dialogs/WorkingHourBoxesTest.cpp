@@ -11,13 +11,19 @@ const QString kDefaultDay = QStringLiteral("09:00,12:00,14:00,18:00");
 TWorkingHourBoxes week(const QString& monday, const QString& otherDays = kDefaultDay) {
     TWorkingHourBoxes b;
     b.SplitTimeValue(1, monday);
-    for (int day = 2; day <= 7; ++day) b.SplitTimeValue(day, otherDays);
-    b.edt = {QString(), QStringLiteral("21"), QStringLiteral("00"), QStringLiteral("08"), QStringLiteral("00")};
+    for (int day = 2; day <= 7; ++day)
+        b.SplitTimeValue(day, otherDays);
+    b.edt = {QString(), QStringLiteral("21"), QStringLiteral("00"), QStringLiteral("08"),
+             QStringLiteral("00")};
     return b;
 }
 
-QString offTime(const TWorkingHourBoxes& b) { return b.edt[1] + ':' + b.edt[2]; }
-QString onTime(const TWorkingHourBoxes& b) { return b.edt[3] + ':' + b.edt[4]; }
+QString offTime(const TWorkingHourBoxes& b) {
+    return b.edt[1] + ':' + b.edt[2];
+}
+QString onTime(const TWorkingHourBoxes& b) {
+    return b.edt[3] + ':' + b.edt[4];
+}
 
 TEST(WorkingHourBoxes, EveryDayOwnsItsEightBoxes) {
     std::array<int, 57> seen{};
@@ -34,7 +40,8 @@ TEST(WorkingHourBoxes, EveryDayOwnsItsEightBoxes) {
             EXPECT_TRUE(TWorkingHourBoxes::IsHourBox(hour));
             EXPECT_FALSE(TWorkingHourBoxes::IsHourBox(hour + 1));
         }
-    for (int box = 1; box <= 56; ++box) EXPECT_EQ(seen[static_cast<size_t>(box)], 1) << box;
+    for (int box = 1; box <= 56; ++box)
+        EXPECT_EQ(seen[static_cast<size_t>(box)], 1) << box;
     // Monday's first period is Edit1-Edit4 and its second Edit29-Edit32; Sunday's last box is Edit56.
     EXPECT_EQ(TWorkingHourBoxes::HourBox(1, 0), 1);
     EXPECT_EQ(TWorkingHourBoxes::HourBox(1, 1), 3);
@@ -73,10 +80,14 @@ TEST(WorkingHourBoxes, ChosenDayTimeKeepsTheDayInOrder) {
         const char* expected;
     };
     const Case cases[] = {
-        {"opening hour: the whole day takes it", "09:00,12:00,14:00,18:00", 1, "10", "10:00,10:00,10:00,10:00"},
-        {"opening minutes: the whole day takes it", "09:00,12:00,14:00,18:00", 2, "30", "09:30,09:30,09:30,09:30"},
-        {"later closing: the later times follow", "09:00,12:00,14:00,18:00", 3, "13", "09:00,13:00,13:00,13:00"},
-        {"closing minutes: the later times follow", "09:00,12:00,14:00,18:00", 4, "30", "09:00,12:30,12:30,12:30"},
+        {"opening hour: the whole day takes it", "09:00,12:00,14:00,18:00", 1, "10",
+         "10:00,10:00,10:00,10:00"},
+        {"opening minutes: the whole day takes it", "09:00,12:00,14:00,18:00", 2, "30",
+         "09:30,09:30,09:30,09:30"},
+        {"later closing: the later times follow", "09:00,12:00,14:00,18:00", 3, "13",
+         "09:00,13:00,13:00,13:00"},
+        {"closing minutes: the later times follow", "09:00,12:00,14:00,18:00", 4, "30",
+         "09:00,12:30,12:30,12:30"},
         {"backwards in the same hour: takes the earlier time", "09:00,12:30,14:00,18:00", 29, "12",
          "09:00,12:30,12:30,12:30"},
         {"backwards in another hour: undone", "09:00,12:30,14:00,18:00", 29, "11", "09:00,12:30,14:00,18:00"},
@@ -90,7 +101,8 @@ TEST(WorkingHourBoxes, ChosenDayTimeKeepsTheDayInOrder) {
         TWorkingHourBoxes b = week(QLatin1String(c.monday));
         b.ChooseDayTime(c.box, QLatin1String(c.caption));
         EXPECT_EQ(b.JoinTimeValue(1), QLatin1String(c.expected)) << c.what;
-        for (int day = 2; day <= 7; ++day) EXPECT_EQ(b.JoinTimeValue(day), kDefaultDay) << c.what;
+        for (int day = 2; day <= 7; ++day)
+            EXPECT_EQ(b.JoinTimeValue(day), kDefaultDay) << c.what;
     }
 }
 

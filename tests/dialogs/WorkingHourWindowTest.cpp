@@ -20,7 +20,7 @@ namespace {
 using Reply = SimulatedCross::Reply;
 
 class WorkingHourTest : public DialogTest {
-protected:
+  protected:
     void SetUp() override {
         DialogTest::SetUp();
         IniCrossConfigOptions.setMasterCrossValue(QStringLiteral("MA111-0001"));
@@ -80,9 +80,11 @@ TEST_F(WorkingHourTest, ShowingLoadsTheSettingsIntoTheBoxes) {
     EXPECT_EQ(offTime(), "21:00");
     EXPECT_EQ(onTime(), "08:00");
     EXPECT_FALSE(wnd.chk1->isChecked());
-    for (QLineEdit* e : {wnd.edt1, wnd.edt2, wnd.edt3, wnd.edt4}) EXPECT_FALSE(e->isEnabled());
+    for (QLineEdit* e : {wnd.edt1, wnd.edt2, wnd.edt3, wnd.edt4})
+        EXPECT_FALSE(e->isEnabled());
     wnd.chk1->click();
-    for (QLineEdit* e : {wnd.edt1, wnd.edt2, wnd.edt3, wnd.edt4}) EXPECT_TRUE(e->isEnabled());
+    for (QLineEdit* e : {wnd.edt1, wnd.edt2, wnd.edt3, wnd.edt4})
+        EXPECT_TRUE(e->isEnabled());
     EXPECT_EQ(wnd.FindBox(QStringLiteral("EDIT33")), wnd.Edit[33]);
     EXPECT_EQ(wnd.FindBox(QStringLiteral("Edt4")), wnd.edt4);
     EXPECT_EQ(wnd.FindBox(QStringLiteral("Edit57")), nullptr);
@@ -94,7 +96,8 @@ TEST_F(WorkingHourTest, DayFlagsWrittenWithBlanksShowAsTheSignReadsThem) {
     IniCrossConfigOptions.setNor_WorkingHourNonStopCheckedValue(QStringLiteral("0 1 1 1 1 1 0"));
     wnd.show();
     const bool nonStop[8] = {false, false, true, true, true, true, true, false};
-    for (int d = 1; d <= 7; ++d) EXPECT_EQ(wnd.CheckBox[static_cast<size_t>(d)]->isChecked(), nonStop[d]) << d;
+    for (int d = 1; d <= 7; ++d)
+        EXPECT_EQ(wnd.CheckBox[static_cast<size_t>(d)]->isChecked(), nonStop[d]) << d;
     SendingProgram = true; // stores only
     wnd.btnOK->click();
     EXPECT_EQ(IniCrossConfigOptions.Nor_WorkingHourNonStopCheckedValue(), "0,1,1,1,1,1,0");
@@ -129,7 +132,8 @@ TEST_F(WorkingHourTest, EachDayRowShowsItsOwnTimesAndNonStopBox) {
         const int windowRowY = label->mapTo(&wnd, QPoint(0, label->height() / 2)).y();
         std::vector<QCheckBox*> beside;
         for (QCheckBox* box : wnd.findChildren<QCheckBox*>())
-            if (box != wnd.chk1 && box->geometry().top() <= windowRowY && windowRowY <= box->geometry().bottom())
+            if (box != wnd.chk1 && box->geometry().top() <= windowRowY &&
+                windowRowY <= box->geometry().bottom())
                 beside.push_back(box);
         EXPECT_EQ(beside, std::vector<QCheckBox*>{wnd.CheckBox[static_cast<size_t>(d)]});
     }
@@ -150,7 +154,8 @@ TEST_F(WorkingHourTest, SevenDifferentDaysKeepTheirPlacesFromFileToRowsToFileAnd
         {"SunValue", "09:45,12:15,16:45,20:50"},
     };
     QByteArray stored = "[Nor_WorkingHour]\r\n";
-    for (const Day& d : week) stored += QByteArray(d.key) + '=' + d.times + "\r\n";
+    for (const Day& d : week)
+        stored += QByteArray(d.key) + '=' + d.times + "\r\n";
     stored += "NonStopCheckedValue=0,0,0,0,0,0,0\r\nPowerCheckedValue=1\r\nPowerOnTimeValue=06:00\r\n"
               "PowerOFFTimeValue=21:00\r\n[MasterCross]\r\nValue=MA111-0001\r\n";
     folder.write("CrossConfig.ini", stored);
@@ -166,10 +171,12 @@ TEST_F(WorkingHourTest, SevenDifferentDaysKeepTheirPlacesFromFileToRowsToFileAnd
         std::vector<QLineEdit*> across;
         for (QLineEdit* box : wnd.GroupBox1->findChildren<QLineEdit*>())
             if (box->geometry().top() <= rowY && rowY <= box->geometry().bottom()) across.push_back(box);
-        std::sort(across.begin(), across.end(), [](const QLineEdit* a, const QLineEdit* b) { return a->x() < b->x(); });
+        std::sort(across.begin(), across.end(),
+                  [](const QLineEdit* a, const QLineEdit* b) { return a->x() < b->x(); });
         ASSERT_EQ(across.size(), 8u);
         QStringList shown;
-        for (std::size_t k = 0; k < 8; k += 2) shown.append(across[k]->text() + ':' + across[k + 1]->text());
+        for (std::size_t k = 0; k < 8; k += 2)
+            shown.append(across[k]->text() + ':' + across[k + 1]->text());
         EXPECT_EQ(shown.join(','), week[d - 1].times);
     }
 
@@ -178,7 +185,9 @@ TEST_F(WorkingHourTest, SevenDifferentDaysKeepTheirPlacesFromFileToRowsToFileAnd
     IniFile saved(folder.file("CrossConfig.ini"));
     QByteArray payload;
     for (const Day& d : week) {
-        EXPECT_EQ(saved.readString(QStringLiteral("Nor_WorkingHour"), QLatin1String(d.key), QString()), d.times) << d.key;
+        EXPECT_EQ(saved.readString(QStringLiteral("Nor_WorkingHour"), QLatin1String(d.key), QString()),
+                  d.times)
+            << d.key;
         payload += QByteArray::fromHex(QByteArray(d.times).replace(':', "").replace(',', ""));
     }
     ASSERT_FALSE(sent().empty());
@@ -236,13 +245,14 @@ TEST_F(WorkingHourTest, OkStoresSavesAndSendsTheThreeFramesToTheMaster) {
     wnd.CheckBox[1]->click(); // Monday has opening hours
     wnd.CheckBox[7]->click();
     pick(wnd.Edit[3], wnd.pm1, "N13");
-    wnd.CheckBox[7]->click(); // greyed again: its times still count
+    wnd.CheckBox[7]->click();              // greyed again: its times still count
     pick(wnd.edt3, wnd.pm5, "MenuItem44"); // 7
     wnd.btnOK->click();
 
     const QByteArray expected = freshSettings({
         {"MonValue=09:00,12:00,14:00,18:00", "MonValue=09:00,13:00,13:00,13:00"},
-        {"NonStopCheckedValue=1,1,1,1,1,1,1\r\nPowerCheckedValue", "NonStopCheckedValue=0,1,1,1,1,1,1\r\nPowerCheckedValue"},
+        {"NonStopCheckedValue=1,1,1,1,1,1,1\r\nPowerCheckedValue",
+         "NonStopCheckedValue=0,1,1,1,1,1,1\r\nPowerCheckedValue"},
         {"PowerOnTimeValue=08:00", "PowerOnTimeValue=07:00"},
         {"PowerOFFTimeValue=21:00", "PowerOFFTimeValue=18:00"},
         {"[MasterCross]\r\nValue=QX207-0001", "[MasterCross]\r\nValue=MA111-0001"},
@@ -250,7 +260,8 @@ TEST_F(WorkingHourTest, OkStoresSavesAndSendsTheThreeFramesToTheMaster) {
     EXPECT_EQ(settingsFile(), expected);
     EXPECT_EQ(settingsAtFirstFrame, expected);
     QByteArray week = hex("09 00 13 00 13 00 13 00");
-    for (int d = 2; d <= 7; ++d) week += hex("00 00 23 59 23 59 00 00");
+    for (int d = 2; d <= 7; ++d)
+        week += hex("00 00 23 59 23 59 00 00");
     EXPECT_EQ(sent(), (std::vector<Sent>{{"MA111-0001", 0xC4, week},
                                          {"MA111-0001", 0xC7, hex("18 00")},
                                          {"MA111-0001", 0xC6, hex("07 00")}}));
@@ -289,7 +300,8 @@ TEST_F(WorkingHourTest, AnUnansweredFrameStopsTheSequenceButTheSettingsStaySaved
         wnd.show();
         wnd.btnOK->click();
         std::vector<int> commands;
-        for (const Sent& s : sent()) commands.push_back(s.command);
+        for (const Sent& s : sent())
+            commands.push_back(s.command);
         EXPECT_EQ(commands, c.commands);
         EXPECT_TRUE(settingsFileExists());
         EXPECT_TRUE(sequenceFinished());
@@ -302,7 +314,8 @@ TEST_F(WorkingHourTest, ProgramSendingOnlyStores) {
     SendingProgram = true;
     wnd.show();
     wnd.btnOK->click();
-    EXPECT_EQ(settingsFile(), freshSettings({{"[MasterCross]\r\nValue=QX207-0001", "[MasterCross]\r\nValue=MA111-0001"}}));
+    EXPECT_EQ(settingsFile(),
+              freshSettings({{"[MasterCross]\r\nValue=QX207-0001", "[MasterCross]\r\nValue=MA111-0001"}}));
     EXPECT_TRUE(sent().empty());
     EXPECT_EQ(wnd.result(), QDialog::Accepted);
 }
@@ -312,7 +325,7 @@ TEST_F(WorkingHourTest, ProgramSendingOnlyStores) {
 TEST_F(WorkingHourTest, TimesAreCheckedBeforeAnythingIsSaved) {
     struct Case {
         const char* about;
-        const char* storedMonday; // the Monday value the window shows
+        const char* storedMonday;            // the Monday value the window shows
         QLineEdit* TfrmWorkingHourWnd::*box; // typed into after clearing it (none: nothing typed)
         const char* typed;
         QLineEdit* TfrmWorkingHourWnd::*box2; // a second box, or none
@@ -321,7 +334,8 @@ TEST_F(WorkingHourTest, TimesAreCheckedBeforeAnythingIsSaved) {
     };
     using W = TfrmWorkingHourWnd;
     const Case cases[] = {
-        {"letters in the switch-on hour", "09:00,12:00,14:00,18:00", &W::edt3, "x7", nullptr, "", "\"x7:00\""},
+        {"letters in the switch-on hour", "09:00,12:00,14:00,18:00", &W::edt3, "x7", nullptr, "",
+         "\"x7:00\""},
         {"one-digit minutes", "09:00,12:00,14:00,18:00", &W::edt2, "5", nullptr, "", "\"21:5\""},
         {"hour 25", "09:00,12:00,14:00,18:00", &W::edt1, "25", nullptr, "", "\"25:00\""},
         {"minutes 60", "09:00,12:00,14:00,18:00", &W::edt4, "60", nullptr, "", "\"08:60\""},
@@ -344,8 +358,10 @@ TEST_F(WorkingHourTest, TimesAreCheckedBeforeAnythingIsSaved) {
         EXPECT_TRUE(errors[0].contains(QString::fromLatin1(c.named))) << errors[0].toStdString();
         EXPECT_FALSE(settingsFileExists());
         EXPECT_EQ(IniCrossConfigOptions.Nor_WorkingHourMonValue(), before.Nor_WorkingHourMonValue());
-        EXPECT_EQ(IniCrossConfigOptions.Nor_WorkingHourPowerOFFTimeValue(), before.Nor_WorkingHourPowerOFFTimeValue());
-        EXPECT_EQ(IniCrossConfigOptions.Nor_WorkingHourPowerOnTimeValue(), before.Nor_WorkingHourPowerOnTimeValue());
+        EXPECT_EQ(IniCrossConfigOptions.Nor_WorkingHourPowerOFFTimeValue(),
+                  before.Nor_WorkingHourPowerOFFTimeValue());
+        EXPECT_EQ(IniCrossConfigOptions.Nor_WorkingHourPowerOnTimeValue(),
+                  before.Nor_WorkingHourPowerOnTimeValue());
         EXPECT_TRUE(sent().empty());
         EXPECT_TRUE(wnd.isVisible());
         if (c.box) {

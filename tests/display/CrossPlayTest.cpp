@@ -16,8 +16,8 @@ CrossItem Item(TProgram kind, int style, int n = 8, Size size = Size::mbsmall, c
 }
 
 struct Cycle {
-    int hold = -1;    // tick of the cycle after which the item first holds (-1: never)
-    int report = -1;  // tick of the cycle that reports
+    int hold = -1;   // tick of the cycle after which the item first holds (-1: never)
+    int report = -1; // tick of the cycle that reports
     bool operator==(const Cycle&) const = default;
 };
 
@@ -62,10 +62,10 @@ TEST(CrossPlay, WorkedCountsPerStyleAndKind) {
         {Item(TProgram::TTem, 7), {12, 49}},
         {Item(TProgram::TTem, 13), {80, 162}},
         {Item(TProgram::TTem, 15), {6, 6 + 1 + 6}},
-        {Item(TProgram::TTime, 3, 8, Size::mbbig), {-1, 29}},  // len 30: no hold, pos 58 > 56
+        {Item(TProgram::TTime, 3, 8, Size::mbbig), {-1, 29}}, // len 30: no hold, pos 58 > 56
         {Item(TProgram::TText1, 3, 8, Size::mbsmall, "HELLO"), {-1, 29}},
         {Item(TProgram::TText1, 4, 8, Size::mbsmall, "HELLO"), {-1, 29}},
-        {Item(TProgram::TDate, 3, 8, Size::mbbig), {-1, 44}},  // the long date: pos 88 > 86
+        {Item(TProgram::TDate, 3, 8, Size::mbbig), {-1, 44}}, // the long date: pos 88 > 86
         {Item(TProgram::TDate, 4, 8, Size::mbbig), {12, 12 + 1 + 32}},
         {Item(TProgram::TTime, 3, 16), {21, 21 + 1 + 24}},
         {Item(TProgram::TTime, 4, 16), {21, 46}},
@@ -88,9 +88,9 @@ TEST(CrossPlay, WorkedCountsPerStyleAndKind) {
         EXPECT_EQ(first.hold, c.cycle.hold);
         EXPECT_EQ(first.report, c.cycle.report);
         if (c.item.Style > 2) {
-            EXPECT_EQ(MeasureCycle(h), first);  // the item plays on, cycle after cycle
+            EXPECT_EQ(MeasureCycle(h), first); // the item plays on, cycle after cycle
         } else {
-            EXPECT_EQ(MeasureCycle(h).report, 1);  // static and blinking items report at every tick
+            EXPECT_EQ(MeasureCycle(h).report, 1); // static and blinking items report at every tick
         }
         EXPECT_TRUE(h.Engine.StepTimer().Enabled);
     }
@@ -108,7 +108,9 @@ TEST(CrossPlay, StepIntervalsAndStayTime) {
             item.Speed = codes[i];
             item.Delay = 3;
             h.Play(item);
-            const std::uint32_t want = (style >= 5 && style <= 12) ? x10[i] : (style == 13 || style == 14 || style == 17) ? x5[i] : x19[i];
+            const std::uint32_t want = (style >= 5 && style <= 12)                   ? x10[i]
+                                       : (style == 13 || style == 14 || style == 17) ? x5[i]
+                                                                                     : x19[i];
             EXPECT_EQ(h.Engine.StepTimer().Interval, want) << "style " << style;
             EXPECT_TRUE(h.Engine.StepTimer().Enabled);
             EXPECT_EQ(h.Engine.TimeDisplay_StayTime, 6000);
@@ -116,25 +118,33 @@ TEST(CrossPlay, StepIntervalsAndStayTime) {
     }
     // Every kind keeps the stay time in every style it starts: temperature, date and text as time.
     const CrossItem others[] = {
-        Item(TProgram::TTem, 1),  Item(TProgram::TTem, 2),  Item(TProgram::TTem, 3),
-        Item(TProgram::TTem, 7),  Item(TProgram::TTem, 13), Item(TProgram::TTem, 17),
-        Item(TProgram::TDate, 1), Item(TProgram::TDate, 3, 8, Size::mbbig),
+        Item(TProgram::TTem, 1),
+        Item(TProgram::TTem, 2),
+        Item(TProgram::TTem, 3),
+        Item(TProgram::TTem, 7),
+        Item(TProgram::TTem, 13),
+        Item(TProgram::TTem, 17),
+        Item(TProgram::TDate, 1),
+        Item(TProgram::TDate, 3, 8, Size::mbbig),
         Item(TProgram::TTime, 3, 8, Size::mbbig),
-        Item(TProgram::TText1, 1, 8, Size::mbsmall, "A"), Item(TProgram::TText1, 2, 8, Size::mbsmall, "A"),
-        Item(TProgram::TText1, 3, 8, Size::mbsmall, "A"), Item(TProgram::TText1, 4, 8, Size::mbsmall, "A"),
+        Item(TProgram::TText1, 1, 8, Size::mbsmall, "A"),
+        Item(TProgram::TText1, 2, 8, Size::mbsmall, "A"),
+        Item(TProgram::TText1, 3, 8, Size::mbsmall, "A"),
+        Item(TProgram::TText1, 4, 8, Size::mbsmall, "A"),
     };
     for (CrossItem other : others) {
         CrossHarness h;
         other.Delay = 7;
         h.Play(other);
-        EXPECT_EQ(h.Engine.TimeDisplay_StayTime, 14000) << "kind " << int(other.Kind) << " style " << other.Style;
+        EXPECT_EQ(h.Engine.TimeDisplay_StayTime, 14000)
+            << "kind " << int(other.Kind) << " style " << other.Style;
     }
     // Style 1 with stay code 1 at 19 ms a step reports at the first tick 2000 ms after the start.
     CrossHarness h;
     CrossItem item = Item(TProgram::TTime, 1);
     item.Delay = 1;
     h.Play(item);
-    EXPECT_EQ(h.TicksToReport(), 106);  // 106 x 19 = 2014
+    EXPECT_EQ(h.TicksToReport(), 106); // 106 x 19 = 2014
     // A moving style holds for the stay time: style 3 holds after 12 steps, then 106 hold steps.
     CrossHarness m;
     item.Style = 3;
@@ -156,7 +166,7 @@ TEST(CrossPlay, StayTimeHasPassedWhenTheElapsedTimeEqualsIt) {
 
     CrossHarness still;
     still.Play(Item(TProgram::TTime, 1));
-    still.Engine.StepTimerTick();  // no time has passed since the start
+    still.Engine.StepTimerTick(); // no time has passed since the start
     EXPECT_EQ(still.Reports, 1);
 }
 
@@ -171,7 +181,7 @@ TEST(CrossPlay, StayTimeCountsAcrossTheTickCountWrap) {
 
 TEST(CrossPlay, ItemsThatNeverReport) {
     const CrossItem cases[] = {
-        Item(TProgram::TDate, 3),                       // the short date takes only style 1
+        Item(TProgram::TDate, 3), // the short date takes only style 1
         Item(TProgram::TText1, 5, 8, Size::mbsmall, "A"),
         Item(TProgram::TTime, -1),
         Item(TProgram::TTime, 0),
@@ -185,7 +195,8 @@ TEST(CrossPlay, ItemsThatNeverReport) {
     for (const CrossItem& item : cases) {
         CrossHarness h;
         h.Play(item);
-        for (int i = 0; i < 400; ++i) h.Tick();
+        for (int i = 0; i < 400; ++i)
+            h.Tick();
         EXPECT_EQ(h.Reports, 0) << "kind " << int(item.Kind) << " style " << item.Style << " N " << item.N;
     }
     // Speed code 0: interval 0, and the timer is not started (it would spin).
@@ -219,10 +230,10 @@ TEST(CrossPlay, ContentLandsInPlaceAfterEntering) {
         int offset;
     };
     const Case cases[] = {
-        {3, 8, 0}, {4, 8, 0}, {5, 8, 0}, {6, 8, 0}, {7, 8, 0}, {8, 8, 0}, {9, 8, 0}, {10, 8, 0},
-        {11, 8, 7}, {12, 8, 7}, {13, 8, 0}, {14, 8, 0}, {15, 8, 0}, {17, 8, 0},
-        {3, 16, 4}, {4, 16, 4}, {5, 16, 4}, {6, 16, 4}, {7, 16, 4}, {8, 16, 4}, {9, 16, 4}, {10, 16, 4},
-        {11, 16, 15}, {12, 16, 15}, {13, 16, 0}, {14, 16, 0}, {15, 16, 0}, {17, 16, 0},
+        {3, 8, 0},   {4, 8, 0},    {5, 8, 0},    {6, 8, 0},   {7, 8, 0},   {8, 8, 0},   {9, 8, 0},
+        {10, 8, 0},  {11, 8, 7},   {12, 8, 7},   {13, 8, 0},  {14, 8, 0},  {15, 8, 0},  {17, 8, 0},
+        {3, 16, 4},  {4, 16, 4},   {5, 16, 4},   {6, 16, 4},  {7, 16, 4},  {8, 16, 4},  {9, 16, 4},
+        {10, 16, 4}, {11, 16, 15}, {12, 16, 15}, {13, 16, 0}, {14, 16, 0}, {15, 16, 0}, {17, 16, 0},
     };
     for (const Case& c : cases) {
         CrossHarness h;
@@ -230,13 +241,15 @@ TEST(CrossPlay, ContentLandsInPlaceAfterEntering) {
         h.Clock.Now.Minute = 58;
         h.Play(Item(TProgram::TTime, c.style, c.n));
         int guard = 0;
-        while (h.Engine.TimeDisplay_Flag != 1 && guard++ < 500) h.Tick();
+        while (h.Engine.TimeDisplay_Flag != 1 && guard++ < 500)
+            h.Tick();
         SCOPED_TRACE(testing::Message() << "style " << c.style << " N " << c.n);
         const int shown = (c.n == 16 && (c.style >= 13 && c.style != 16)) ? 44 : 3 * c.n;
         for (int r = 0; r < c.n; ++r)
             for (int col = 0; col < shown; ++col) {
                 const int k = col - c.offset;
-                const int want = (k >= 0 && k < static_cast<int>(h.Engine.MyArray[r].size())) ? h.Engine.MyArray[r][k] : 0;
+                const int want =
+                    (k >= 0 && k < static_cast<int>(h.Engine.MyArray[r].size())) ? h.Engine.MyArray[r][k] : 0;
                 ASSERT_EQ(h.Engine.pingmu[r][col] != 0, want != 0) << "row " << r << " column " << col;
             }
     }
@@ -248,7 +261,8 @@ std::vector<std::string> Band(const CrossEngine& e) {
     std::vector<std::string> out;
     for (int r = 0; r < n; ++r) {
         std::string line;
-        for (int c = 0; c < 3 * n; ++c) line += e.PixelAt(4 * c + 1, 4 * (n + r)) == CrossEngine::ToRgb32(e.TextColor()) ? 'X' : '.';
+        for (int c = 0; c < 3 * n; ++c)
+            line += e.PixelAt(4 * c + 1, 4 * (n + r)) == CrossEngine::ToRgb32(e.TextColor()) ? 'X' : '.';
         out.push_back(line);
     }
     return out;
@@ -276,18 +290,19 @@ TEST(CrossPlay, ContentHasLeftTheBandWhenTheCycleReports) {
 TEST(CrossPlay, BandShowsTheTimeWhileHolding) {
     CrossHarness h;
     h.Play(Item(TProgram::TTime, 3));
-    for (int i = 0; i < 12; ++i) h.Tick();
+    for (int i = 0; i < 12; ++i)
+        h.Tick();
     EXPECT_EQ(h.Engine.TimeDisplay_Flag, 1);
     EXPECT_EQ(Band(h.Engine), Art({
-                  ".XXX. .XXX. .... .XXX. XXXXX",
-                  "X...X X...X .XX. X...X X....",
-                  "X..XX X...X .XX. X..XX X....",
-                  "X.X.X .XXXX .... X.X.X XXXX.",
-                  "X.X.X ....X .... X.X.X ....X",
-                  "XX..X ....X .XX. XX..X ....X",
-                  "X...X X...X .XX. X...X X...X",
-                  ".XXX. .XXX. .... .XXX. .XXX.",
-              }));
+                                  ".XXX. .XXX. .... .XXX. XXXXX",
+                                  "X...X X...X .XX. X...X X....",
+                                  "X..XX X...X .XX. X..XX X....",
+                                  "X.X.X .XXXX .... X.X.X XXXX.",
+                                  "X.X.X ....X .... X.X.X ....X",
+                                  "XX..X ....X .XX. XX..X ....X",
+                                  "X...X X...X .XX. X...X X...X",
+                                  ".XXX. .XXX. .... .XXX. .XXX.",
+                              }));
 }
 
 TEST(CrossPlay, StyleThirteenSettlesCharacterByCharacter) {
@@ -328,7 +343,8 @@ TEST(CrossPlay, BlinkShowsAndHidesAndReverses) {
     h.Tick();
     auto inverse = shown;
     for (auto& row : inverse)
-        for (auto& ch : row) ch = ch == 'X' ? '.' : 'X';
+        for (auto& ch : row)
+            ch = ch == 'X' ? '.' : 'X';
     EXPECT_EQ(Band(h.Engine), inverse);
     h.Tick();
     EXPECT_EQ(Band(h.Engine), std::vector<std::string>(8, std::string(24, 'X')));
@@ -338,22 +354,23 @@ TEST(CrossPlay, FadeReportsAfterOneFadeAndThenAtEveryMoveStep) {
     CrossHarness h;
     h.Play(Item(TProgram::TTime, 16));
     const Cycle first = MeasureCycle(h);
-    EXPECT_EQ(first.hold, 18);    // 17 painted steps down to full brightness, then the hold
-    EXPECT_EQ(first.report, 36);  // hold step, 16 steps up to dark, the step that reports
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(h.TicksToReport(), 1);
+    EXPECT_EQ(first.hold, 18);   // 17 painted steps down to full brightness, then the hold
+    EXPECT_EQ(first.report, 36); // hold step, 16 steps up to dark, the step that reports
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(h.TicksToReport(), 1);
 }
 
 TEST(CrossPlay, FadeSubtractsPerChannel) {
     struct Case {
         TColor text;
-        TColor faded240;  // the colour of a lit dot on the first step, F = 240
+        TColor faded240; // the colour of a lit dot on the first step, F = 240
     };
     const Case cases[] = {
         {clLime, 0x000F00},
         {clWhite, 0x0F0F0F},
         {clRed, 0x00000F},
-        {0x10FF80, 0x000F00 | 0x00 | 0x000000},  // red 0x80 - 240 and blue 0x10 - 240 stop at 0
-        {0x204000, 0x200000},                    // no red: only green fades, stopping at 0
+        {0x10FF80, 0x000F00 | 0x00 | 0x000000}, // red 0x80 - 240 and blue 0x10 - 240 stop at 0
+        {0x204000, 0x200000},                   // no red: only green fades, stopping at 0
     };
     for (const Case& c : cases) {
         CrossHarness h;
@@ -382,7 +399,8 @@ TEST(CrossPlay, HandlerThatStartsAnotherItemFromTheReport) {
         }
     });
     h.Play(Item(TProgram::TTime, 3));
-    while (reports == 0) h.Tick();
+    while (reports == 0)
+        h.Tick();
     // The new item stands as freshly started: nothing of the old step was written afterwards.
     EXPECT_EQ(h.Engine.flagTextShow, 0);
     EXPECT_EQ(h.Engine.TimeDisplay_Flag, 0);
@@ -397,7 +415,7 @@ TEST(CrossPlay, HandlerThatStartsAnotherItemFromTheReport) {
     fresh.SetProramShowStyle(5);
     fresh.SetProgramSpeed(2);
     fresh.SetStart(true);
-    fresh.DrawMiniCross();  // the tick that reported ends with the mini cross
+    fresh.DrawMiniCross(); // the tick that reported ends with the mini cross
     EXPECT_EQ(h.Engine.MyArray, fresh.MyArray);
     EXPECT_EQ(h.Engine.pingmu, fresh.pingmu);
     EXPECT_TRUE(std::equal(h.Engine.Pixels(), h.Engine.Pixels() + 288 * 288, fresh.Pixels()));
@@ -413,12 +431,12 @@ TEST(CrossPlay, HandlerThatStartsAnotherItemFromTheReport) {
 TEST(CrossPlay, AStartAfterAHalfPlayedItemPlaysAsOnAFreshComponent) {
     struct Case {
         CrossItem before;
-        int ticks;  // how far the item before has played
+        int ticks; // how far the item before has played
         CrossItem next;
     };
     const Case cases[] = {
         {Item(TProgram::TTime, 3), 7, Item(TProgram::TDate, 3, 8, Size::mbbig)},
-        {Item(TProgram::TTime, 4), 12, Item(TProgram::TDate, 4, 8, Size::mbbig)},  // holding
+        {Item(TProgram::TTime, 4), 12, Item(TProgram::TDate, 4, 8, Size::mbbig)}, // holding
         {Item(TProgram::TTime, 12), 9, Item(TProgram::TTime, 3, 8, Size::mbbig)},
         {Item(TProgram::TTime, 2), 3, Item(TProgram::TTime, 2, 8, Size::mbbig)},
         {Item(TProgram::TTime, 16), 20, Item(TProgram::TTime, 16, 8, Size::mbbig)},
@@ -430,7 +448,8 @@ TEST(CrossPlay, AStartAfterAHalfPlayedItemPlaysAsOnAFreshComponent) {
                                         << " style " << c.next.Style);
         CrossHarness used;
         used.Play(c.before);
-        for (int i = 0; i < c.ticks; ++i) used.Tick();
+        for (int i = 0; i < c.ticks; ++i)
+            used.Tick();
         used.Reports = 0;
         used.Play(c.next);
         CrossHarness fresh;
@@ -439,7 +458,8 @@ TEST(CrossPlay, AStartAfterAHalfPlayedItemPlaysAsOnAFreshComponent) {
             used.Tick();
             fresh.Tick();
             ASSERT_EQ(used.Reports, fresh.Reports) << "tick " << i;
-            ASSERT_TRUE(std::equal(fresh.Engine.Pixels(), fresh.Engine.Pixels() + 288 * 288, used.Engine.Pixels()))
+            ASSERT_TRUE(
+                std::equal(fresh.Engine.Pixels(), fresh.Engine.Pixels() + 288 * 288, used.Engine.Pixels()))
                 << "tick " << i;
         }
     }
@@ -451,7 +471,7 @@ TEST(CrossPlay, AStartAfterAHalfPlayedItemPlaysAsOnAFreshComponent) {
 TEST(CrossPlay, StillItemsStandCentredFromTheStart) {
     struct Case {
         CrossItem item;
-        int offset;  // band column of content column 0
+        int offset; // band column of content column 0
     };
     const Case cases[] = {
         {Item(TProgram::TTime, 1), 0},
@@ -469,7 +489,9 @@ TEST(CrossPlay, StillItemsStandCentredFromTheStart) {
             std::string line;
             for (int col = 0; col < 24; ++col) {
                 const int k = col - c.offset;
-                line += k >= 0 && k < static_cast<int>(h.Engine.MyArray[r].size()) && h.Engine.MyArray[r][k] ? 'X' : '.';
+                line += k >= 0 && k < static_cast<int>(h.Engine.MyArray[r].size()) && h.Engine.MyArray[r][k]
+                            ? 'X'
+                            : '.';
             }
             want.push_back(line);
         }
@@ -484,18 +506,19 @@ TEST(CrossPlay, TextWiderThanTheBand) {
     struct Case {
         int style;
         int n;
-        int firstColumn;  // the content column shown in band column 0
+        int firstColumn; // the content column shown in band column 0
     };
     const Case cases[] = {{1, 8, 0}, {2, 8, 0}, {1, 16, 0}, {2, 16, 16}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "style " << c.style << " N " << c.n);
         CrossHarness h;
-        h.Play(Item(TProgram::TText1, c.style, c.n, Size::mbsmall, "ABCDEFGHIJ"));  // 60 or 80 columns
+        h.Play(Item(TProgram::TText1, c.style, c.n, Size::mbsmall, "ABCDEFGHIJ")); // 60 or 80 columns
         if (c.style == 2) h.Tick();
         std::vector<std::string> want;
         for (int r = 0; r < c.n; ++r) {
             std::string line;
-            for (int col = 0; col < 3 * c.n; ++col) line += h.Engine.MyArray[r][col + c.firstColumn] ? 'X' : '.';
+            for (int col = 0; col < 3 * c.n; ++col)
+                line += h.Engine.MyArray[r][col + c.firstColumn] ? 'X' : '.';
             want.push_back(line);
         }
         EXPECT_EQ(Band(h.Engine), want);
@@ -508,11 +531,13 @@ TEST(CrossPlay, DateStyleChangedBeyondFourWhilePlaying) {
     for (int style = 5; style <= 18; ++style) {
         CrossHarness h;
         h.Play(Item(TProgram::TDate, 3, 8, Size::mbbig));
-        for (int i = 0; i < 10; ++i) h.Tick();
+        for (int i = 0; i < 10; ++i)
+            h.Tick();
         const auto band = Band(h.Engine);
         const TMyArray buffer = h.Engine.pingmu;
         h.Engine.SetProramShowStyle(style);
-        for (int i = 0; i < 300; ++i) h.Tick();
+        for (int i = 0; i < 300; ++i)
+            h.Tick();
         EXPECT_EQ(h.Reports, 0) << "style " << style;
         EXPECT_EQ(Band(h.Engine), band) << "style " << style;
         EXPECT_EQ(h.Engine.pingmu, buffer) << "style " << style;
@@ -565,12 +590,13 @@ TEST(CrossPlay, BlinkAndFadeStayInsideTheBand) {
             h.Tick();
             for (int y = 0; y < 192; ++y)
                 for (int x = 0; x < 192; ++x) {
-                    if (y >= 64 && y < 128) continue;  // the band
+                    if (y >= 64 && y < 128) continue; // the band
                     ASSERT_EQ(h.Engine.PixelAt(x, y), before[y * 288 + x]) << style << " " << x << "," << y;
                 }
         }
-        h.Engine.SetModeWidth(8);  // the matrices stay as N = 16 made them
-        for (int i = 0; i < 40; ++i) h.Tick();
+        h.Engine.SetModeWidth(8); // the matrices stay as N = 16 made them
+        for (int i = 0; i < 40; ++i)
+            h.Tick();
     }
 }
 
@@ -579,10 +605,11 @@ TEST(CrossPlay, ShiftBandEdges) {
     h.Play(Item(TProgram::TTime, 13));
     auto& e = h.Engine;
     // A window partly past the buffer: columns 44..47 move, 48 does not exist.
-    for (auto& row : e.pingmu) std::fill(row.begin(), row.end(), 1);
+    for (auto& row : e.pingmu)
+        std::fill(row.begin(), row.end(), 1);
     e.CharWindowFrom = 44;
     e.CharWindowTo = 48;
-    e.ShiftBand(8, 1, 13);  // Mode 1: moves down, row 0 blank
+    e.ShiftBand(8, 1, 13); // Mode 1: moves down, row 0 blank
     EXPECT_EQ(e.pingmu[0][43], 1);
     EXPECT_EQ(e.pingmu[0][44], 0);
     EXPECT_EQ(e.pingmu[0][47], 0);
@@ -602,9 +629,11 @@ TEST(CrossPlay, ShiftBandEdges) {
     e.SetProgramStyle(TProgram::TTime);
     e.ShiftBand(3, 1, 15);
     for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 24; ++c) EXPECT_EQ(e.pingmu[r][c], 0);
+        for (int c = 0; c < 24; ++c)
+            EXPECT_EQ(e.pingmu[r][c], 0);
     // Style 4 at Position = L feeds two blank columns.
-    for (auto& row : e.pingmu) std::fill(row.begin(), row.end(), 1);
+    for (auto& row : e.pingmu)
+        std::fill(row.begin(), row.end(), 1);
     e.longTextShow = 24;
     e.ShiftBand(24, 0, 4);
     EXPECT_EQ(e.pingmu[3][0], 0);
@@ -620,11 +649,12 @@ TEST(CrossPlay, StopAndStartFalse) {
     CrossHarness h;
     h.Engine.SetModeWidth(8);
     std::vector<std::uint32_t> before(h.Engine.Pixels(), h.Engine.Pixels() + 288 * 288);
-    h.Engine.SetStop(true);  // before any start: nothing changes
+    h.Engine.SetStop(true); // before any start: nothing changes
     EXPECT_TRUE(std::equal(before.begin(), before.end(), h.Engine.Pixels()));
 
     h.Play(Item(TProgram::TTime, 3));
-    for (int i = 0; i < 5; ++i) h.Tick();
+    for (int i = 0; i < 5; ++i)
+        h.Tick();
     h.Engine.SetStop(true);
     EXPECT_FALSE(h.Engine.StepTimer().Enabled);
     EXPECT_TRUE(h.Engine.MyArray.empty());
@@ -638,4 +668,4 @@ TEST(CrossPlay, StopAndStartFalse) {
     EXPECT_EQ(h.TicksToReport(), 27);
 }
 
-}  // namespace
+} // namespace

@@ -25,15 +25,15 @@ TEST(CrossRender, TimeAtN8IsTwentyFourColumnsWithTheColonNarrowed) {
     EXPECT_EQ(h.Engine.CharCellWidth, 5);
     //                     0     9    :    0     5
     EXPECT_EQ(ArtOf(h.Engine.MyArray, 8, 0, 25), Art({
-                  ".XXX. .XXX. .... .XXX. XXXXX .",
-                  "X...X X...X .XX. X...X X.... .",
-                  "X..XX X...X .XX. X..XX X.... .",
-                  "X.X.X .XXXX .... X.X.X XXXX. .",
-                  "X.X.X ....X .... X.X.X ....X .",
-                  "XX..X ....X .XX. XX..X ....X .",
-                  "X...X X...X .XX. X...X X...X .",
-                  ".XXX. .XXX. .... .XXX. .XXX. .",
-              }));
+                                                     ".XXX. .XXX. .... .XXX. XXXXX .",
+                                                     "X...X X...X .XX. X...X X.... .",
+                                                     "X..XX X...X .XX. X..XX X.... .",
+                                                     "X.X.X .XXXX .... X.X.X XXXX. .",
+                                                     "X.X.X ....X .... X.X.X ....X .",
+                                                     "XX..X ....X .XX. XX..X ....X .",
+                                                     "X...X X...X .XX. X...X X...X .",
+                                                     ".XXX. .XXX. .... .XXX. .XXX. .",
+                                                 }));
     // pingmu is made blank, 3N x 6N.
     ASSERT_EQ(h.Engine.pingmu.size(), 24u);
     EXPECT_EQ(h.Engine.pingmu[0].size(), 48u);
@@ -47,15 +47,15 @@ TEST(CrossRender, BigTimeAtN8KeepsEveryCellWhole) {
     EXPECT_EQ(h.Engine.longTextShow, 30);
     EXPECT_EQ(h.Engine.MyArray[0].size(), 72u);
     EXPECT_EQ(ArtOf(h.Engine.MyArray, 8, 0, 30), Art({
-                  ".XXX.. .XXX.. ...... .XXX.. XXXXX.",
-                  "X...X. X...X. .XX... X...X. X.....",
-                  "X..XX. X...X. .XX... X..XX. X.....",
-                  "X.X.X. .XXXX. ...... X.X.X. XXXX..",
-                  "X.X.X. ....X. ...... X.X.X. ....X.",
-                  "XX..X. ....X. .XX... XX..X. ....X.",
-                  "X...X. X...X. .XX... X...X. X...X.",
-                  ".XXX.. .XXX.. ...... .XXX.. .XXX..",
-              }));
+                                                     ".XXX.. .XXX.. ...... .XXX.. XXXXX.",
+                                                     "X...X. X...X. .XX... X...X. X.....",
+                                                     "X..XX. X...X. .XX... X..XX. X.....",
+                                                     "X.X.X. .XXXX. ...... X.X.X. XXXX..",
+                                                     "X.X.X. ....X. ...... X.X.X. ....X.",
+                                                     "XX..X. ....X. .XX... XX..X. ....X.",
+                                                     "X...X. X...X. .XX... X...X. X...X.",
+                                                     ".XXX.. .XXX.. ...... .XXX.. .XXX..",
+                                                 }));
 }
 
 TEST(CrossRender, TemperatureShowsDegreeRingAndC) {
@@ -67,15 +67,15 @@ TEST(CrossRender, TemperatureShowsDegreeRingAndC) {
     EXPECT_EQ(h.Engine.MyArray[0].size(), 48u);
     EXPECT_EQ(h.Engine.longTextShow, 24);
     EXPECT_EQ(ArtOf(h.Engine.MyArray, 8, 0, 24), Art({
-                  ".XXX.. XXXXX. ..X... .XXX..",
-                  "X...X. X..... .X.X.. X...X.",
-                  "....X. X..... ..X... X.....",
-                  "....X. XXXX.. ...... X.....",
-                  "...X.. ....X. ...... X.....",
-                  "..X... ....X. ...... X.....",
-                  ".X.... X...X. ...... X...X.",
-                  "XXXXX. .XXX.. ...... .XXX..",
-              }));
+                                                     ".XXX.. XXXXX. ..X... .XXX..",
+                                                     "X...X. X..... .X.X.. X...X.",
+                                                     "....X. X..... ..X... X.....",
+                                                     "....X. XXXX.. ...... X.....",
+                                                     "...X.. ....X. ...... X.....",
+                                                     "..X... ....X. ...... X.....",
+                                                     ".X.... X...X. ...... X...X.",
+                                                     "XXXXX. .XXX.. ...... .XXX..",
+                                                 }));
 }
 
 TEST(CrossRender, HyphenInTextShowsAsSlash) {
@@ -88,15 +88,15 @@ TEST(CrossRender, HyphenInTextShowsAsSlash) {
     EXPECT_EQ(h.Engine.MyArray[0].size(), 36u);
     EXPECT_EQ(h.Engine.longTextShow, 18);
     EXPECT_EQ(ArtOf(h.Engine.MyArray, 8, 0, 18), Art({
-                  "..X... ....X. .XXX..",
-                  ".XX... ...X.. X...X.",
-                  "..X... ...X.. ....X.",
-                  "..X... ..X... ....X.",
-                  "..X... ..X... ...X..",
-                  "..X... .X.... ..X...",
-                  "..X... .X.... .X....",
-                  ".XXX.. X..... XXXXX.",
-              }));
+                                                     "..X... ....X. .XXX..",
+                                                     ".XX... ...X.. X...X.",
+                                                     "..X... ...X.. ....X.",
+                                                     "..X... ..X... ....X.",
+                                                     "..X... ..X... ...X..",
+                                                     "..X... .X.... ..X...",
+                                                     "..X... .X.... .X....",
+                                                     ".XXX.. X..... XXXXX.",
+                                                 }));
 }
 
 TEST(CrossRender, TextSizesAndLineBreaks) {
@@ -106,9 +106,9 @@ TEST(CrossRender, TextSizesAndLineBreaks) {
         int longText;
     };
     const Case cases[] = {
-        {"", 12, 6},          // an empty text is one space
-        {"\r\n", 0, 0},       // only line breaks: not empty when tested, empty once removed
-        {"A\r\nB", 24, 12},   // the breaks go, the text becomes one line
+        {"", 12, 6},        // an empty text is one space
+        {"\r\n", 0, 0},     // only line breaks: not empty when tested, empty once removed
+        {"A\r\nB", 24, 12}, // the breaks go, the text becomes one line
         {"HELLO", 60, 30},
     };
     for (const Case& c : cases) {
@@ -136,9 +136,9 @@ TEST(CrossRender, DatesBySizeAndSeparator) {
     const Case cases[] = {
         {TProgramFontSizeAAA::mbsmall, u'/', 60, 24, 5},
         {TProgramFontSizeAAA::mbbig, u'/', 132, 60, 6},  // 16/12/2026
-        {TProgramFontSizeAAA::mbsmall, u'-', 50, 24, 5},  // no "/" in the text when sized
+        {TProgramFontSizeAAA::mbsmall, u'-', 50, 24, 5}, // no "/" in the text when sized
         {TProgramFontSizeAAA::mbsmall, u'.', 50, 24, 5},
-        {TProgramFontSizeAAA::mbbig, u'.', 120, 60, 6},  // both separators are the regional one
+        {TProgramFontSizeAAA::mbbig, u'.', 120, 60, 6}, // both separators are the regional one
     };
     for (const Case& c : cases) {
         CrossHarness h;
@@ -160,7 +160,8 @@ TEST(CrossRender, DatesBySizeAndSeparator) {
     item.Kind = TProgram::TDate;
     item.Style = 1;
     h.Play(item);
-    EXPECT_EQ(ArtOf(h.Engine.MyArray, 8, 10, 14), Art({"....", "...X", "...X", "..X.", "..X.", ".X..", ".X..", "X..."}));
+    EXPECT_EQ(ArtOf(h.Engine.MyArray, 8, 10, 14),
+              Art({"....", "...X", "...X", "..X.", "..X.", ".X..", ".X..", "X..."}));
 }
 
 TEST(CrossRender, TimeAndDateTextsOnTheTwentyFourHourClock) {
@@ -205,11 +206,23 @@ TEST(CrossRender, N16SmallMidAndBigCells) {
         h.Play(item);
         EXPECT_EQ(h.Engine.longTextShow, 8);
         EXPECT_EQ(ArtOf(h.Engine.MyArray, 16, 0, 8), Art({
-                      "........", "........", "........", "........",
-                      ".XXXXX..", "XX..XXX.", "XX.XXXX.", "XXXX.XX.",
-                      "XXX..XX.", "XX...XX.", ".XXXXX..", "........",
-                      "........", "........", "........", "........",
-                  }));
+                                                         "........",
+                                                         "........",
+                                                         "........",
+                                                         "........",
+                                                         ".XXXXX..",
+                                                         "XX..XXX.",
+                                                         "XX.XXXX.",
+                                                         "XXXX.XX.",
+                                                         "XXX..XX.",
+                                                         "XX...XX.",
+                                                         ".XXXXX..",
+                                                         "........",
+                                                         "........",
+                                                         "........",
+                                                         "........",
+                                                         "........",
+                                                     }));
     }
     {
         CrossHarness h;
@@ -222,11 +235,23 @@ TEST(CrossRender, N16SmallMidAndBigCells) {
         h.Play(item);
         // Rows 1..15 carry glyph rows 0..14; row 0 is unlit.
         EXPECT_EQ(ArtOf(h.Engine.MyArray, 16, 0, 8), Art({
-                      "........", "........", "........", "...X....",
-                      "..XXX...", ".XX.XX..", "XX...XX.", "XX...XX.",
-                      "XXXXXXX.", "XX...XX.", "XX...XX.", "XX...XX.",
-                      "XX...XX.", "........", "........", "........",
-                  }));
+                                                         "........",
+                                                         "........",
+                                                         "........",
+                                                         "...X....",
+                                                         "..XXX...",
+                                                         ".XX.XX..",
+                                                         "XX...XX.",
+                                                         "XX...XX.",
+                                                         "XXXXXXX.",
+                                                         "XX...XX.",
+                                                         "XX...XX.",
+                                                         "XX...XX.",
+                                                         "XX...XX.",
+                                                         "........",
+                                                         "........",
+                                                         "........",
+                                                     }));
     }
     {
         CrossHarness h;
@@ -235,27 +260,27 @@ TEST(CrossRender, N16SmallMidAndBigCells) {
         item.Style = 1;
         item.N = 16;
         item.Size = TProgramFontSizeAAA::mbbig;
-        item.Content = QStringLiteral(":A");  // a letter has no glyph in the digit font
+        item.Content = QStringLiteral(":A"); // a letter has no glyph in the digit font
         h.Play(item);
         EXPECT_EQ(h.Engine.longTextShow, 32);
         EXPECT_EQ(ArtOf(h.Engine.MyArray, 16, 0, 32), Art({
-                      "................ ................",
-                      "................ ................",
-                      "................ ................",
-                      "......XX........ ................",
-                      ".....XXXX....... ................",
-                      ".....XXXX....... ................",
-                      "......XX........ ................",
-                      "................ ................",
-                      "................ ................",
-                      "......XX........ ................",
-                      ".....XXXX....... ................",
-                      ".....XXXX....... ................",
-                      "......XX........ ................",
-                      "................ ................",
-                      "................ ................",
-                      "................ ................",
-                  }));
+                                                          "................ ................",
+                                                          "................ ................",
+                                                          "................ ................",
+                                                          "......XX........ ................",
+                                                          ".....XXXX....... ................",
+                                                          ".....XXXX....... ................",
+                                                          "......XX........ ................",
+                                                          "................ ................",
+                                                          "................ ................",
+                                                          "......XX........ ................",
+                                                          ".....XXXX....... ................",
+                                                          ".....XXXX....... ................",
+                                                          "......XX........ ................",
+                                                          "................ ................",
+                                                          "................ ................",
+                                                          "................ ................",
+                                                      }));
     }
 }
 
@@ -268,10 +293,12 @@ TEST(CrossRender, CharactersOutsideAFontAreBlank) {
         item.Kind = TProgram::TText1;
         item.Style = 1;
         item.N = n;
-        item.Content = QString(QChar(0x20AC)) + QChar(0x1234) + QChar(0xFFFF) + (n == 16 ? QString(QChar(200)) : QString());
+        item.Content = QString(QChar(0x20AC)) + QChar(0x1234) + QChar(0xFFFF) +
+                       (n == 16 ? QString(QChar(200)) : QString());
         h.Play(item);
         for (const auto& row : h.Engine.MyArray)
-            for (const auto v : row) EXPECT_EQ(v, 0);
+            for (const auto v : row)
+                EXPECT_EQ(v, 0);
     }
     EXPECT_FALSE(FontLib::Narrow8Dot(256, 0, 0));
     EXPECT_FALSE(FontLib::Font8x8Dot(127, 0, 0));
@@ -294,7 +321,8 @@ TEST(CrossRender, EveryPrintableCharacterHasAGlyph) {
     for (std::uint32_t code = 47; code <= 58; ++code) {
         int lit = 0;
         for (int r = 0; r < 16; ++r)
-            for (int b = 0; b < 16; ++b) lit += FontLib::Digits16Dot(code, r, b);
+            for (int b = 0; b < 16; ++b)
+                lit += FontLib::Digits16Dot(code, r, b);
         EXPECT_GT(lit, 10) << "code " << code;
     }
     // The cell rules: narrow glyphs keep to their five high dots; in the two 8-dot fonts every
@@ -302,12 +330,16 @@ TEST(CrossRender, EveryPrintableCharacterHasAGlyph) {
     // every 8x16 glyph leaves its last row blank.
     for (std::uint32_t code = 32; code < 127; ++code) {
         for (int r = 0; r < 8; ++r)
-            for (int b = 5; b < 8; ++b) EXPECT_FALSE(FontLib::Narrow8Dot(code, r, b)) << code << " row " << r;
+            for (int b = 5; b < 8; ++b)
+                EXPECT_FALSE(FontLib::Narrow8Dot(code, r, b)) << code << " row " << r;
         if (code != '*' && code != '_') {
-            for (int r = 0; r < 8; ++r) EXPECT_FALSE(FontLib::Font8x8Dot(code, r, 7)) << code << " row " << r;
-            for (int r = 0; r < 16; ++r) EXPECT_FALSE(FontLib::Font8x16Dot(code, r, 7)) << code << " row " << r;
+            for (int r = 0; r < 8; ++r)
+                EXPECT_FALSE(FontLib::Font8x8Dot(code, r, 7)) << code << " row " << r;
+            for (int r = 0; r < 16; ++r)
+                EXPECT_FALSE(FontLib::Font8x16Dot(code, r, 7)) << code << " row " << r;
         }
-        for (int b = 0; b < 8; ++b) EXPECT_FALSE(FontLib::Font8x16Dot(code, 15, b)) << code;
+        for (int b = 0; b < 8; ++b)
+            EXPECT_FALSE(FontLib::Font8x16Dot(code, 15, b)) << code;
     }
 }
 
@@ -341,7 +373,7 @@ TEST(CrossPicture, ConstructionAndModeWidth) {
     EXPECT_EQ(e.PictureWidth(), 288);
     EXPECT_EQ(e.PixelAt(0, 0), kWhite);
     EXPECT_EQ(e.PixelAt(95, 95), kWhite);
-    EXPECT_EQ(e.PixelAt(96, 0), kBlack);  // the cross starts at 96
+    EXPECT_EQ(e.PixelAt(96, 0), kBlack); // the cross starts at 96
     EXPECT_EQ(e.PixelAt(287, 287), kWhite);
     EXPECT_EQ(e.GridColumns, 72);
 
@@ -356,7 +388,7 @@ TEST(CrossPicture, ConstructionAndModeWidth) {
     EXPECT_EQ(e.MiniCrossColor(), clLime);
     EXPECT_EQ(e.CornerColor(), clWhite);
     EXPECT_EQ(e.Width(), 96);
-    EXPECT_EQ(e.PictureWidth(), 288);  // the picture keeps its size
+    EXPECT_EQ(e.PictureWidth(), 288); // the picture keeps its size
     EXPECT_EQ(e.GridColumns, 24);
     EXPECT_EQ(e.MidFirst, 8);
     EXPECT_EQ(e.MidLast, 15);
@@ -375,7 +407,7 @@ TEST(CrossPicture, DotSquaresAreThreeByThreeWithOneGap) {
     CrossItem item;
     item.Kind = TProgram::TText1;
     item.Style = 1;
-    item.Content = QString(4, QChar(0xDB));  // code page 437 full block: every dot lit
+    item.Content = QString(4, QChar(0xDB)); // code page 437 full block: every dot lit
     h.Play(item);
     // Band dot (c, j) is grid (c, 8 + j): x 4c+1 .. 4c+3, y 32+4j .. 34+4j.
     for (int c : {0, 5, 23})
@@ -392,7 +424,7 @@ TEST(CrossPicture, StaticBandCentresOrClamps) {
     struct Case {
         int width;
         bool clamped;
-        int first;  // the content column shown in band column 0
+        int first; // the content column shown in band column 0
     };
     // 30 columns centred show 3..26, clamped 0..23; 23 columns start at band column 0 with the
     // last band column unlit; 21 columns start at band column 1.
@@ -404,9 +436,12 @@ TEST(CrossPicture, StaticBandCentresOrClamps) {
         // Content row r is lit in the columns k with k mod 8 = r, so every column is recognisable.
         e.MyArray.assign(8, std::vector<std::uint8_t>(40, 0));
         for (int r = 0; r < 8; ++r)
-            for (int k = r; k < c.width; k += 8) e.MyArray[r][k] = 1;
-        if (c.clamped) e.DrawStaticBandClamped(c.width);
-        else e.DrawStaticBand(c.width);
+            for (int k = r; k < c.width; k += 8)
+                e.MyArray[r][k] = 1;
+        if (c.clamped)
+            e.DrawStaticBandClamped(c.width);
+        else
+            e.DrawStaticBand(c.width);
         for (int r = 0; r < 8; ++r)
             for (int b = 0; b < 24; ++b) {
                 const int k = b + c.first;
@@ -446,8 +481,10 @@ TEST(CrossPicture, MiniCrossMatchesThePictureInBothArms) {
         const int scale = n / 8;
         for (const auto& row : kMiniCross8) {
             std::string line;
-            for (char ch : row) line += std::string(scale, ch);
-            for (int s = 0; s < scale; ++s) expected.push_back(line);
+            for (char ch : row)
+                line += std::string(scale, ch);
+            for (int s = 0; s < scale; ++s)
+                expected.push_back(line);
         }
         EXPECT_EQ(MiniCrossShown(e, n, 0, kLime), expected) << n;
         EXPECT_EQ(MiniCrossShown(e, n, 2 * n, kLime), expected) << n;
@@ -465,21 +502,22 @@ TEST(CrossPicture, MiniCrossVisibilityReversalAndWidthsWithoutPicture) {
     e.SetProgramReversed(true);
     e.DrawMiniCross();
     EXPECT_EQ(MiniCrossShown(e, 8, 16, kLime), all);
-    e.SetMiniCrossVisible(true);  // reversed picture: the X and . swap
+    e.SetMiniCrossVisible(true); // reversed picture: the X and . swap
     std::vector<std::string> swapped = kMiniCross8;
     for (auto& row : swapped)
-        for (auto& ch : row) ch = ch == 'X' ? '.' : 'X';
+        for (auto& ch : row)
+            ch = ch == 'X' ? '.' : 'X';
     EXPECT_EQ(MiniCrossShown(e, 8, 0, kLime), swapped);
 
     CrossEngine f(clock);
-    f.SetModeWidth(5);  // no picture for this width: both blocks lit
+    f.SetModeWidth(5); // no picture for this width: both blocks lit
     f.DrawMiniCross();
     EXPECT_EQ(MiniCrossShown(f, 5, 0, kLime), std::vector<std::string>(5, "XXXXX"));
 }
 
 TEST(CrossPicture, ColourBytesRedLowest) {
     EXPECT_EQ(CrossEngine::ToRgb32(clRed), 0xFFFF0000u);
-    EXPECT_EQ(CrossEngine::ToRgb32(0xFF0000), 0xFF0000FFu);  // blue
+    EXPECT_EQ(CrossEngine::ToRgb32(0xFF0000), 0xFF0000FFu); // blue
     EXPECT_EQ(CrossEngine::ToRgb32(0x00FF00), kLime);
     FakeCrossClock clock;
     CrossEngine e(clock);
@@ -487,10 +525,10 @@ TEST(CrossPicture, ColourBytesRedLowest) {
     e.SetCornerColor(clRed);
     EXPECT_EQ(e.PixelAt(0, 0), 0xFFFF0000u);
     e.SetMiniCrossColor(0xFF0000);
-    EXPECT_EQ(e.PixelAt(4 * 10 + 1, 0), 0xFF0000FFu);  // top row of the mini cross: ..XXXX..
+    EXPECT_EQ(e.PixelAt(4 * 10 + 1, 0), 0xFF0000FFu); // top row of the mini cross: ..XXXX..
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -502,20 +540,22 @@ TEST(CrossClockSeparators, TakenFromTheLocaleFormats) {
         char16_t date;
     };
     const Case cases[] = {
-        {"en_US", u':', u'/'},  // h:mm AP, M/d/yy
-        {"de_DE", u':', u'.'},  // HH:mm, dd.MM.yy
-        {"fi_FI", u'.', u'.'},  // H.mm, d.M.yyyy
-        {"nl_NL", u':', u'-'},  // HH:mm, dd-MM-yyyy
-        {"ko_KR", u':', u'.'},  // a h:mm, yy. M. d.: the space before the separator is not one
+        {"en_US", u':', u'/'}, // h:mm AP, M/d/yy
+        {"de_DE", u':', u'.'}, // HH:mm, dd.MM.yy
+        {"fi_FI", u'.', u'.'}, // H.mm, d.M.yyyy
+        {"nl_NL", u':', u'-'}, // HH:mm, dd-MM-yyyy
+        {"ko_KR", u':', u'.'}, // a h:mm, yy. M. d.: the space before the separator is not one
     };
     for (const Case& c : cases) {
         const QLocale locale(QString::fromLatin1(c.locale));
-        EXPECT_EQ(TimeSeparatorOf(locale), QChar(c.time)) << c.locale << " " << locale.timeFormat(QLocale::ShortFormat).toStdString();
-        EXPECT_EQ(DateSeparatorOf(locale), QChar(c.date)) << c.locale << " " << locale.dateFormat(QLocale::ShortFormat).toStdString();
+        EXPECT_EQ(TimeSeparatorOf(locale), QChar(c.time))
+            << c.locale << " " << locale.timeFormat(QLocale::ShortFormat).toStdString();
+        EXPECT_EQ(DateSeparatorOf(locale), QChar(c.date))
+            << c.locale << " " << locale.dateFormat(QLocale::ShortFormat).toStdString();
     }
     SystemCrossClock system;
     EXPECT_EQ(system.TimeSeparator(), TimeSeparatorOf(QLocale::system()));
     EXPECT_EQ(system.DateSeparator(), DateSeparatorOf(QLocale::system()));
 }
 
-}  // namespace
+} // namespace

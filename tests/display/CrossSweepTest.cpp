@@ -6,8 +6,8 @@
 namespace {
 
 TEST(CrossSweep, NothingGoesOutOfBounds) {
-    const TProgram kinds[] = {TProgram::TAnimation, TProgram::TTime, TProgram::TTem, TProgram::TDate,
-                              TProgram::TText1, TProgram::TText2, TProgram::TNone};
+    const TProgram kinds[] = {TProgram::TAnimation, TProgram::TTime,  TProgram::TTem, TProgram::TDate,
+                              TProgram::TText1,     TProgram::TText2, TProgram::TNone};
     const TProgramFontSizeAAA sizes[] = {TProgramFontSizeAAA::mbsmall, TProgramFontSizeAAA::mbmid,
                                          TProgramFontSizeAAA::mbbig};
     const int widths[] = {8, 16, 24};
@@ -20,7 +20,7 @@ TEST(CrossSweep, NothingGoesOutOfBounds) {
             for (const auto size : sizes)
                 for (const int n : widths)
                     for (const QString& content : contents) {
-                        if (!text && &content != &contents[0]) continue;  // content only matters to texts
+                        if (!text && &content != &contents[0]) continue; // content only matters to texts
                         CrossHarness h;
                         CrossItem item;
                         item.Kind = kind;
@@ -47,4 +47,4 @@ TEST(CrossSweep, NothingGoesOutOfBounds) {
     EXPECT_GT(played, 0);
 }
 
-}  // namespace
+} // namespace

@@ -22,7 +22,7 @@ struct CrossItem {
 };
 
 class CrossHarness {
-public:
+  public:
     FakeCrossClock Clock;
     CrossEngine Engine{Clock};
     int Reports = 0;
@@ -73,7 +73,8 @@ inline std::vector<std::string> ArtOf(const TMyArray& m, int rows, int from, int
     for (int r = 0; r < rows; ++r) {
         std::string line;
         for (int c = from; c < to; ++c) {
-            const bool lit = r < static_cast<int>(m.size()) && c < static_cast<int>(m[r].size()) && m[r][c] != 0;
+            const bool lit =
+                r < static_cast<int>(m.size()) && c < static_cast<int>(m[r].size()) && m[r][c] != 0;
             line += lit ? 'X' : '.';
         }
         out.push_back(line);

@@ -31,7 +31,7 @@ TEST(CrossLedWidget, GrabShowsTheEnginePicture) {
     EXPECT_EQ(led.size(), QSize(288, 288));
     led.SetModeWidth(8);
     EXPECT_EQ(led.size(), QSize(96, 96));
-    led.SetTextColor(clRed);  // red must come out red on screen
+    led.SetTextColor(clRed); // red must come out red on screen
     PlayTime(led, 3, 1);
     // A paint before the steps: later paints show the steps, not what this one saw.
     const QImage blank = led.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -66,7 +66,7 @@ TEST(CrossLedWidget, StepTimerFollowsTheItem) {
     EXPECT_EQ(led.StepTimer().interval(), 5);
     led.SetStop(true);
     EXPECT_FALSE(led.StepTimer().isActive());
-    PlayTime(led, 1, 0);  // speed code 0: no 0 ms timer
+    PlayTime(led, 1, 0); // speed code 0: no 0 ms timer
     EXPECT_FALSE(led.StepTimer().isActive());
 }
 
@@ -80,7 +80,7 @@ TEST(CrossLedWidget, ReportsThroughSignalAndHandler) {
     led.SetOnReceiveState([&](QObject* sender, bool state) {
         handlerSender = sender;
         handled += state ? 1 : 0;
-        if (handled == 1) PlayTime(led, 3, 2);  // the preview window's next item
+        if (handled == 1) PlayTime(led, 3, 2); // the preview window's next item
     });
     PlayTime(led, 1, 1);
     clock.Advance(19);
@@ -98,19 +98,22 @@ TEST(CrossLedWidget, ReportsThroughSignalAndHandler) {
 
 // A 1 x 1 GIF of two frames, red then blue, looping for ever, 100 ms each.
 QByteArray TwoFrameGif() {
-    const unsigned char bytes[] = {
-        'G', 'I', 'F', '8', '9', 'a', 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00,  // screen, 2-colour table
-        0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF,                                      // red, blue
-        0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0',  // loop extension
-        0x03, 0x01, 0x00, 0x00, 0x00,
-        0x21, 0xF9, 0x04, 0x00, 0x0A, 0x00, 0x00, 0x00,           // 100 ms
-        0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,
-        0x02, 0x02, 0x44, 0x01, 0x00,                             // clear, index 0, end
-        0x21, 0xF9, 0x04, 0x00, 0x0A, 0x00, 0x00, 0x00,
-        0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,
-        0x02, 0x02, 0x4C, 0x01, 0x00,                             // clear, index 1, end
-        0x3B,
-    };
+    const unsigned char
+        bytes[] =
+            {
+                'G',  'I',  'F',  '8',  '9',  'a',  0x01, 0x00, 0x01, 0x00, 0x80, 0x00,
+                0x00,                               // screen, 2-colour table
+                0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF, // red, blue
+                0x21, 0xFF, 0x0B, 'N',  'E',  'T',  'S',  'C',  'A',  'P',  'E',  '2',
+                '.',  '0', // loop extension
+                0x03, 0x01, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04, 0x00, 0x0A, 0x00, 0x00,
+                0x00, // 100 ms
+                0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02,
+                0x44, 0x01, 0x00, // clear, index 0, end
+                0x21, 0xF9, 0x04, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00,
+                0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x4C, 0x01, 0x00, // clear, index 1, end
+                0x3B,
+            };
     return QByteArray(reinterpret_cast<const char*>(bytes), sizeof(bytes));
 }
 
@@ -122,12 +125,14 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 }
 
 TEST(FLCrossImage, NamesAndSpeeds) {
-    EXPECT_EQ(GifFileName(QStringLiteral("/p/videos/Animation/Green/12.swf")), QStringLiteral("/p/videos/Animation/Green/12.gif"));
+    EXPECT_EQ(GifFileName(QStringLiteral("/p/videos/Animation/Green/12.swf")),
+              QStringLiteral("/p/videos/Animation/Green/12.gif"));
     EXPECT_EQ(GifFileName(QStringLiteral("/p/swfs/1.swf")), QStringLiteral("/p/gifs/1.gif"));
     EXPECT_EQ(GifFileName(QStringLiteral("/p/1.SWF")), QStringLiteral("/p/1.SWF"));
     EXPECT_EQ(GifFileName(QStringLiteral("/p/1.gif")), QStringLiteral("/p/1.gif"));
     const std::pair<int, int> speeds[] = {{1, 305}, {2, 203}, {3, 153}, {5, 101}, {7, 70}};
-    for (const auto& [code, percent] : speeds) EXPECT_EQ(GifSpeedPercent(code), percent);
+    for (const auto& [code, percent] : speeds)
+        EXPECT_EQ(GifSpeedPercent(code), percent);
 }
 
 TEST(FLCrossImage, PlaysTheGifOfASwfName) {
@@ -141,7 +146,7 @@ TEST(FLCrossImage, PlaysTheGifOfASwfName) {
     EXPECT_EQ(movie->fileName(), dir.filePath(QStringLiteral("videos/Animation/Green/12.gif")));
     EXPECT_EQ(movie->speed(), 153);
     EXPECT_EQ(movie->state(), QMovie::Running);
-    EXPECT_EQ(movie->loopCount(), -1);  // as the file says: for ever
+    EXPECT_EQ(movie->loopCount(), -1); // as the file says: for ever
     EXPECT_FALSE(image.isHidden());
     EXPECT_EQ(movie->currentImage().pixelColor(0, 0), QColor(Qt::red));
     ASSERT_TRUE(movie->jumpToNextFrame());
@@ -155,7 +160,7 @@ QByteArray LoopingGif(std::optional<int> loops) {
     if (loops) {
         bytes[35] = static_cast<char>(*loops);
     } else {
-        bytes.remove(19, 19);  // the NETSCAPE2.0 block
+        bytes.remove(19, 19); // the NETSCAPE2.0 block
     }
     return bytes;
 }
@@ -164,12 +169,12 @@ TEST(FLCrossImage, LoopsAsTheFileSays) {
     struct Case {
         const char* name;
         std::optional<int> loops;
-        int loopCount;   // as the movie reports it
-        int frames;      // frames shown before it stops; 0: it never stops
+        int loopCount; // as the movie reports it
+        int frames;    // frames shown before it stops; 0: it never stops
     };
     const Case cases[] = {
-        {"once.swf", std::nullopt, 0, 2},  // no loop extension: played once
-        {"twice.swf", 1, 1, 4},            // one repetition
+        {"once.swf", std::nullopt, 0, 2}, // no loop extension: played once
+        {"twice.swf", 1, 1, 4},           // one repetition
         {"thrice.swf", 2, 2, 6},
         {"ever.swf", 0, -1, 0},
     };
@@ -184,10 +189,11 @@ TEST(FLCrossImage, LoopsAsTheFileSays) {
         EXPECT_EQ(movie->loopCount(), c.loopCount);
         // The frames are stepped by hand rather than waited for.
         QSignalSpy frames(movie, &QMovie::frameChanged);
-        for (int i = 0; i < 60 && movie->state() == QMovie::Running; ++i) movie->jumpToNextFrame();
+        for (int i = 0; i < 60 && movie->state() == QMovie::Running; ++i)
+            movie->jumpToNextFrame();
         if (c.frames > 0) {
             EXPECT_EQ(movie->state(), QMovie::NotRunning);
-            EXPECT_EQ(frames.count() + 1, c.frames);  // the first frame is shown at the start
+            EXPECT_EQ(frames.count() + 1, c.frames); // the first frame is shown at the start
         } else {
             EXPECT_EQ(movie->state(), QMovie::Running);
             EXPECT_GT(frames.count(), 20);
@@ -210,7 +216,7 @@ TEST(FLCrossImage, MissingAndCorruptFilesClearThePicture) {
     image.hide();
     image.PlayGif(dir.filePath(QStringLiteral("missing.swf")), 1);
     EXPECT_EQ(image.Movie(), nullptr);
-    EXPECT_TRUE(image.isHidden());  // a missing file does not show the control
+    EXPECT_TRUE(image.isHidden()); // a missing file does not show the control
     for (const char* name : {"2.swf", "3.swf"}) {
         image.PlayGif(dir.filePath(QStringLiteral("1.swf")), 1);
         ASSERT_NE(image.Movie(), nullptr);
@@ -220,4 +226,4 @@ TEST(FLCrossImage, MissingAndCorruptFilesClearThePicture) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -6,8 +6,8 @@
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
 #include "LinkWindows.h"
-#include "SendRoad.h"
 #include "Payloads.h"
+#include "SendRoad.h"
 #include "SimulatedCross.h"
 #include "SimulatedCrossClock.h"
 #include "dataTypelib.h"
@@ -15,10 +15,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QThread>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -30,15 +30,18 @@ using Reply = SimulatedCross::Reply;
 
 namespace {
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
 QByteArray bytes(int n, int first = 1) {
     QByteArray b;
-    for (int i = 0; i < n; ++i) b.append(char(first + i));
+    for (int i = 0; i < n; ++i)
+        b.append(char(first + i));
     return b;
 }
 
 class LinkTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CreateAckMutex();
         AckReceived = false;
@@ -48,7 +51,8 @@ protected:
         AnswerError = "The cross does not answer.";
         IniCrossConfigOptions.setMasterCrossValue("AB123-4567");
         IniCrossConfigOptions.setLanguageValue("ENGLISH");
-        QObject::connect(tips.ProgressBar1, &QProgressBar::valueChanged, [this](int v) { progress.push_back(v); });
+        QObject::connect(tips.ProgressBar1, &QProgressBar::valueChanged,
+                         [this](int v) { progress.push_back(v); });
         ConnectLinkWindows(link, &tips, &monitor);
         link.HidCtl().poll();
         ASSERT_NE(link.CrossHidDevice(), nullptr);
@@ -72,12 +76,14 @@ protected:
     void onlyReports(const std::vector<QByteArray>& reports) {
         sim.queueReplies({Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
         clock.at(clock.elapsed() + 100, [this, reports] {
-            for (const QByteArray& r : reports) sim.injectReport(sim.crossPath(), r);
+            for (const QByteArray& r : reports)
+                sim.injectReport(sim.crossPath(), r);
         });
     }
     std::vector<std::uint8_t> sentCommands() const {
         std::vector<std::uint8_t> c;
-        for (const auto& cmd : sim.commands()) c.push_back(cmd.command);
+        for (const auto& cmd : sim.commands())
+            c.push_back(cmd.command);
         return c;
     }
 
@@ -173,16 +179,19 @@ TEST_F(LinkTest, ReplyAfterTheWindowDoesNotCountForItsTry) {
 TEST_F(LinkTest, LateReplyIsNotTakenForTheNextFrameOfTheSameCommand) {
     sim.setLateDelay(6000);
     // Try 1 of the first item is answered late, try 2 at once; the second item never reaches the cross.
-    sim.queueReplies({Reply::Late, Reply::Ack, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
+    sim.queueReplies(
+        {Reply::Late, Reply::Ack, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
     EXPECT_TRUE(send(Cmd::TCmd_Program, hex("01")));
     EXPECT_FALSE(send(Cmd::TCmd_Program, hex("02")));
     const auto commands = sim.commands();
     ASSERT_EQ(commands.size(), 7u);
-    for (std::size_t i = 2; i < commands.size(); ++i) EXPECT_EQ(commands[i].payload, hex("02"));
+    for (std::size_t i = 2; i < commands.size(); ++i)
+        EXPECT_EQ(commands[i].payload, hex("02"));
     // The failure is told.
     EXPECT_EQ(tips.Label1->text(), AnswerError);
     EXPECT_TRUE(tips.Panel1->isVisible());
-    EXPECT_TRUE(monitor.Lines().contains("Ignored: a late reply to an earlier try of a frame already answered"));
+    EXPECT_TRUE(
+        monitor.Lines().contains("Ignored: a late reply to an earlier try of a frame already answered"));
 }
 
 TEST_F(LinkTest, SignAnsweringEveryFrameLateHasEachFrameAcknowledgedByItsOwnReply) {
@@ -201,9 +210,10 @@ TEST_F(LinkTest, SignAnsweringEveryFrameLateHasEachFrameAcknowledgedByItsOwnRepl
     EXPECT_EQ(clock.elapsed(), 10200u + 5200u);
     EXPECT_FALSE(send(Cmd::TCmd_Program, hex("03")));
     std::vector<QByteArray> payloads;
-    for (const auto& c : sim.commands()) payloads.push_back(c.payload);
-    EXPECT_EQ(payloads, (std::vector<QByteArray>{hex("01"), hex("01"), hex("02"), hex("02"), hex("03"), hex("03"),
-                                                 hex("03"), hex("03"), hex("03")}));
+    for (const auto& c : sim.commands())
+        payloads.push_back(c.payload);
+    EXPECT_EQ(payloads, (std::vector<QByteArray>{hex("01"), hex("01"), hex("02"), hex("02"), hex("03"),
+                                                 hex("03"), hex("03"), hex("03"), hex("03")}));
 }
 
 TEST_F(LinkTest, AfterALostFirstTryLaterFramesAreAcknowledgedOnTheirFirstTry) {
@@ -211,7 +221,8 @@ TEST_F(LinkTest, AfterALostFirstTryLaterFramesAreAcknowledgedOnTheirFirstTry) {
     sim.queueReplies({Reply::None});
     EXPECT_TRUE(send(Cmd::TCmd_Program, hex("01")));
     EXPECT_EQ(clock.elapsed(), 5050u);
-    for (const char* item : {"02", "03", "04"}) EXPECT_TRUE(send(Cmd::TCmd_Program, hex(item))) << item;
+    for (const char* item : {"02", "03", "04"})
+        EXPECT_TRUE(send(Cmd::TCmd_Program, hex(item))) << item;
     // One try each; only the frame after the lost try waited (a reply timeout and a second) for the
     // reply the lost try might still have brought.
     EXPECT_EQ(sim.commands().size(), 5u);
@@ -237,8 +248,8 @@ TEST_F(LinkTest, BlockFramesGetTheSameGuarantee) {
     for (const auto& sendBlock : senders) {
         sim.clearRecords();
         sim.setReplyDelay(5200);
-        sim.queueReplies({Reply::Ack, Reply::Ack, Reply::Ack, Reply::Ack, Reply::None, Reply::None, Reply::None,
-                          Reply::None, Reply::None});
+        sim.queueReplies({Reply::Ack, Reply::Ack, Reply::Ack, Reply::Ack, Reply::None, Reply::None,
+                          Reply::None, Reply::None, Reply::None});
         EXPECT_TRUE(sendBlock(0));
         EXPECT_TRUE(sendBlock(1));
         EXPECT_FALSE(sendBlock(2));
@@ -265,7 +276,8 @@ TEST_F(LinkTest, RepliesAreReadAfterUnstuffing) {
         SCOPED_TRACE(c.name);
         sim.clearRecords();
         progress.clear();
-        for (int i = 0; i < (c.acknowledged ? 1 : 5); ++i) sim.queueReplies({c.reply});
+        for (int i = 0; i < (c.acknowledged ? 1 : 5); ++i)
+            sim.queueReplies({c.reply});
         EXPECT_EQ(send(Cmd::TCmd_Over, {}, "AU123-4567"), c.acknowledged);
         EXPECT_EQ(sim.commands().size(), c.acknowledged ? 1u : 5u);
         EXPECT_EQ(sim.commands()[0].address, QByteArray("AU123-4567"));
@@ -292,12 +304,10 @@ TEST_F(LinkTest, HardwareVersionBytesGiveHardVersionInAnyLocale) {
         bool acknowledged;
     };
     const Case cases[] = {
-        {{0x01, 0x02, 0x03, 0x04}, 10203.4, true},
-        {{0x00, 0x01, 0x00, 0x07}, 100.7, true},
+        {{0x01, 0x02, 0x03, 0x04}, 10203.4, true},  {{0x00, 0x01, 0x00, 0x07}, 100.7, true},
         {{0x00, 0x55, 0x00, 0x7E}, 5500.126, true}, // stuffed bytes among the version bytes
-        {{0x00, 0x00, 0x00, 0xFF}, 0.255, true},
-        {{0xFF, 0x12, 0x34, 0x56}, 0, true},
-        {{0x00, 0x0A, 0x00, 0x01}, -1, false},      // a hex digit A-F is no version: dropped
+        {{0x00, 0x00, 0x00, 0xFF}, 0.255, true},    {{0xFF, 0x12, 0x34, 0x56}, 0, true},
+        {{0x00, 0x0A, 0x00, 0x01}, -1, false}, // a hex digit A-F is no version: dropped
     };
     for (const char* locale : {"C", "de_DE", "fr_FR"}) {
         QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
@@ -305,7 +315,8 @@ TEST_F(LinkTest, HardwareVersionBytesGiveHardVersionInAnyLocale) {
             SCOPED_TRACE(std::string(locale) + " " + std::to_string(c.version[1]));
             HardVersion = -1;
             sim.setVersionBytes(c.version);
-            if (!c.acknowledged) sim.queueReplies({Reply::Ack, Reply::None, Reply::None, Reply::None, Reply::None});
+            if (!c.acknowledged)
+                sim.queueReplies({Reply::Ack, Reply::None, Reply::None, Reply::None, Reply::None});
             EXPECT_EQ(send(Cmd::TCmd_ShowHardVersion, hex("00")), c.acknowledged);
             EXPECT_DOUBLE_EQ(HardVersion, c.expected);
             tips.WM_SENDFINISHED();
@@ -326,7 +337,8 @@ TEST_F(LinkTest, LogLinesHaveTheirExactFormats) {
     const QStringList lines = monitor.Lines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], "Send->>>>7E 01 41 42 31 32 33 2D 34 35 36 37 D7 00 00 B7 40 7E ");
-    EXPECT_EQ(lines[1], "7E 02 41 42 31 32 33 2D 34 35 36 37 D7 00 01 00 47 28 7E" + QString(" 00").repeated(45));
+    EXPECT_EQ(lines[1],
+              "7E 02 41 42 31 32 33 2D 34 35 36 37 D7 00 01 00 47 28 7E" + QString(" 00").repeated(45));
     EXPECT_EQ(CrossHidLink::FormatHexBytes(hex("00 0a ff")), "00 0A FF");
     EXPECT_EQ(CrossHidLink::FormatHexBytes({}), "");
     EXPECT_EQ(CrossHidLink::SendLogLine(hex("7e 55"), 1), "Send->>>>7E ");
@@ -351,7 +363,8 @@ TEST_F(LinkTest, OnlyTheHeldDevicesOwnRemovalForgetsIt) {
     EXPECT_EQ(link.CrossHidDevice(), held);
     EXPECT_FALSE(sim.isOpen(second)); // not opened over the held one
     EXPECT_FALSE(sim.isOpen(decoy));
-    for (const QString& path : {keyboard, decoy, second}) sim.unplug(path);
+    for (const QString& path : {keyboard, decoy, second})
+        sim.unplug(path);
     link.HidCtl().poll();
     EXPECT_EQ(link.CrossHidDevice(), held);
     EXPECT_TRUE(sim.isOpen(sim.crossPath()));
@@ -433,7 +446,8 @@ TEST_F(LinkTest, BlockSendersFrameEachBlockOfTheSharedFileToTheSerial) {
     // A file of 503 bytes: two full firmware blocks and one of a single byte.
     FileFrames.assign(3, FileFrameRecord{});
     for (int b = 0; b < 3; ++b)
-        for (int i = 0; i < 251; ++i) FileFrames[b].FFArray[i] = static_cast<std::uint8_t>(b * 251 + i);
+        for (int i = 0; i < 251; ++i)
+            FileFrames[b].FFArray[i] = static_cast<std::uint8_t>(b * 251 + i);
     TransferFileSize = 503;
     // While a block waits for its reply the send is under way: the progress window cannot be closed.
     sim.setReplyDelay(100);
@@ -499,8 +513,8 @@ TEST_F(LinkTest, ReplyCasesAnswerOnlyTheFrameInFlight) {
         Protocol::Escape(hex("7E") + body + char(bodyCrc >> 8) + char(bodyCrc & 0xFF) + hex("7E"));
     struct Case {
         const char* name;
-        QByteArray to;        // the frame in flight: TCmd_Nor_WorkingHour to this address
-        QByteArray report;    // what arrives 100 ms into its first try
+        QByteArray to;     // the frame in flight: TCmd_Nor_WorkingHour to this address
+        QByteArray report; // what arrives 100 ms into its first try
         bool acknowledged;
     };
     const Case cases[] = {
@@ -524,7 +538,8 @@ TEST_F(LinkTest, ReplyCasesAnswerOnlyTheFrameInFlight) {
         progress.clear();
         const int linesBefore = int(monitor.Lines().size());
         // The cross itself stays silent; only the report below can answer.
-        for (int i = 0; i < (c.acknowledged ? 1 : 5); ++i) sim.queueReplies({Reply::None});
+        for (int i = 0; i < (c.acknowledged ? 1 : 5); ++i)
+            sim.queueReplies({Reply::None});
         const std::uint64_t start = clock.elapsed();
         clock.at(start + 100, [&] { sim.injectReport(sim.crossPath(), c.report); });
         const bool ok = send(Cmd::TCmd_Nor_WorkingHour, hex("00"), c.to);
@@ -534,8 +549,9 @@ TEST_F(LinkTest, ReplyCasesAnswerOnlyTheFrameInFlight) {
         EXPECT_EQ(tips.Label1->text(), c.acknowledged ? Sending : AnswerError);
         // The ignored report is in the log with the reason it was not taken.
         const QStringList lines = monitor.Lines().mid(linesBefore);
-        const bool noted = std::any_of(lines.begin(), lines.end(),
-                                       [](const QString& l) { return l.startsWith(QLatin1String("Ignored: ")); });
+        const bool noted = std::any_of(lines.begin(), lines.end(), [](const QString& l) {
+            return l.startsWith(QLatin1String("Ignored: "));
+        });
         EXPECT_EQ(noted, !c.acknowledged);
         tips.WM_SENDFINISHED();
         tips.hide();
@@ -548,9 +564,11 @@ TEST_F(LinkTest, EveryStatusButZeroIsARefusal) {
         SCOPED_TRACE(int(status));
         const bool acknowledged = status == 0x00;
         sim.clearRecords();
-        for (int i = 0; i < (acknowledged ? 1 : 5); ++i) sim.queueReplies({Reply::None});
+        for (int i = 0; i < (acknowledged ? 1 : 5); ++i)
+            sim.queueReplies({Reply::None});
         clock.at(clock.elapsed() + 100, [&] {
-            sim.injectReport(sim.crossPath(), SimulatedCross::replyFrame("AB123-4567", 0xC2, QByteArray(1, char(status))));
+            sim.injectReport(sim.crossPath(),
+                             SimulatedCross::replyFrame("AB123-4567", 0xC2, QByteArray(1, char(status))));
         });
         EXPECT_EQ(send(Cmd::TCmd_Nor_Bright, hex("03")), acknowledged);
         EXPECT_EQ(sim.commands().size(), acknowledged ? 1u : 5u);
@@ -611,7 +629,8 @@ TEST_F(LinkTest, LateReplyToTheBrightnessFrameDoesNotAnswerTheOpeningHours) {
     sim.setLateDelay(5500);
     // Brightness: try 1 unanswered in its window, its reply at 5.5 s answers try 2; try 2's own reply
     // comes at 10.5 s, inside the opening hours' wait. The opening hours are never answered.
-    sim.queueReplies({Reply::Late, Reply::Late, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
+    sim.queueReplies(
+        {Reply::Late, Reply::Late, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
     EXPECT_TRUE(send(Cmd::TCmd_Nor_Bright, hex("03")));
     EXPECT_EQ(sim.commands().size(), 2u);
     EXPECT_FALSE(send(Cmd::TCmd_Nor_WorkingHour, hex("00")));
@@ -619,7 +638,8 @@ TEST_F(LinkTest, LateReplyToTheBrightnessFrameDoesNotAnswerTheOpeningHours) {
     EXPECT_EQ(tips.Label1->text(), AnswerError);
 }
 
-// A version reply answers only a version query, to the address it went to (or from any cross for "FFFFFFFFFF").
+// A version reply answers only a version query, to the address it went to (or from any cross for
+// "FFFFFFFFFF").
 TEST_F(LinkTest, VersionReplyIsMatchedLikeAnyOther) {
     HardVersion = -1;
     onlyReports({SimulatedCross::replyFrame("CD890-1234", 0xD3, hex("00 01 00 07"))});

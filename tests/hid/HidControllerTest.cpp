@@ -25,10 +25,12 @@ template <typename Cond> bool processUntil(Cond cond, int maxMs = 5000) {
 }
 
 class ControllerTest : public ::testing::Test {
-protected:
+  protected:
     ControllerTest() {
-        QObject::connect(&ctl, &HidController::OnArrival, [this](HidDevice* d) { events << "+" + d->Path(); });
-        QObject::connect(&ctl, &HidController::OnRemoval, [this](HidDevice* d) { events << "-" + d->Path(); });
+        QObject::connect(&ctl, &HidController::OnArrival,
+                         [this](HidDevice* d) { events << "+" + d->Path(); });
+        QObject::connect(&ctl, &HidController::OnRemoval,
+                         [this](HidDevice* d) { events << "-" + d->Path(); });
         QObject::connect(&ctl, &HidController::OnDeviceChange, [this](QObject*) { events << "change"; });
     }
     HidDevice* find(const QString& path) {
@@ -112,10 +114,12 @@ TEST_F(ControllerTest, ReadThreadHandsReportsOverOnTheGuiThreadInOrder) {
         EXPECT_EQ(len, 64);
         seen.push_back(static_cast<std::uint8_t>(buf[0]));
     });
-    for (int i = 0; i < 200; ++i) sim.injectReport(sim.crossPath(), QByteArray(1, char(i)));
+    for (int i = 0; i < 200; ++i)
+        sim.injectReport(sim.crossPath(), QByteArray(1, char(i)));
     ASSERT_TRUE(processUntil([&] { return seen.size() == 200; }));
     EXPECT_TRUE(onGuiThread);
-    for (int i = 0; i < 200; ++i) ASSERT_EQ(seen[i], i);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(seen[i], i);
     EXPECT_EQ(dev->DeliveredReports(), 200u);
 }
 
@@ -146,9 +150,11 @@ TEST_F(ControllerTest, CheckingInFromInsideTheHandlerWhileReportsAreQueuedDoesNo
         HidDevice* d = dev;
         ctl.CheckIn(d); // joins the read thread while it may be handing over the next report
     });
-    for (int i = 0; i < 50; ++i) sim.injectReport(sim.crossPath(), QByteArray(1, char(i)));
+    for (int i = 0; i < 50; ++i)
+        sim.injectReport(sim.crossPath(), QByteArray(1, char(i)));
     ASSERT_TRUE(processUntil([&] { return handled > 0; }));
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
     EXPECT_EQ(handled, 1); // nothing of the closed session reaches the handler any more
     EXPECT_FALSE(dev->IsCheckedOut());
     EXPECT_FALSE(sim.isOpen(sim.crossPath()));
@@ -181,7 +187,8 @@ TEST(HidapiTransport, ListsOpensAndSkipsUnchangedPolls) {
     // second look at an unchanged device list skips the full enumeration.
     HidapiTransport transport;
     const auto devices = transport.enumerate();
-    for (const HidDeviceInfo& d : devices) EXPECT_FALSE(d.path.isEmpty());
+    for (const HidDeviceInfo& d : devices)
+        EXPECT_FALSE(d.path.isEmpty());
     EXPECT_EQ(transport.open(QStringLiteral("/dev/hidraw-none")), nullptr);
     EXPECT_TRUE(transport.mayHaveChanged());
 #ifdef __linux__

@@ -24,7 +24,7 @@
 namespace {
 
 class TipsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SendInProgress = false;
         IniCrossConfigOptions.setLanguageValue("ENGLISH");
@@ -148,8 +148,10 @@ TEST_F(TipsTest, LanguagePanelIsChosenIgnoringLetterCase) {
         QFrame* TfrmTipsWnd::*panel;
     };
     const Case cases[] = {
-        {"FRANCAIS", &TfrmTipsWnd::pnl1}, {"English", &TfrmTipsWnd::pnl2},
-        {"nederlands", &TfrmTipsWnd::pnl3}, {"Italiano", &TfrmTipsWnd::pnl4},
+        {"FRANCAIS", &TfrmTipsWnd::pnl1},
+        {"English", &TfrmTipsWnd::pnl2},
+        {"nederlands", &TfrmTipsWnd::pnl3},
+        {"Italiano", &TfrmTipsWnd::pnl4},
     };
     for (const Case& c : cases) {
         IniCrossConfigOptions.setLanguageValue(c.language);
@@ -214,7 +216,8 @@ TEST(DataMonitor, KeepsTheLatestLinesOnly) {
     EXPECT_EQ(monitor.RichEdit1->document()->blockCount(), TfrmDataMonitorWnd::KeptLines);
     EXPECT_EQ(monitor.RichEdit1->document()->firstBlock().text(), "30 30 30 62");
     // Lines logged while it is shown do not grow it either.
-    for (int i = 0; i < extra; ++i) monitor.AppendNote(QStringLiteral("shown %1").arg(i));
+    for (int i = 0; i < extra; ++i)
+        monitor.AppendNote(QStringLiteral("shown %1").arg(i));
     QCoreApplication::processEvents();
     EXPECT_EQ(monitor.RichEdit1->document()->blockCount(), TfrmDataMonitorWnd::KeptLines);
     EXPECT_EQ(monitor.RichEdit1->document()->lastBlock().text(), "Ignored: shown 9");
@@ -231,7 +234,8 @@ TEST(TipsPlacement, OpensCentredOnTheMainWindowAndOnTheScreen) {
         QPoint at;
         bool centred;
     };
-    for (const Case c : {Case{area.topLeft() + QPoint(150, 150), true}, Case{area.topLeft() + QPoint(0, 150), false}}) {
+    for (const Case c :
+         {Case{area.topLeft() + QPoint(150, 150), true}, Case{area.topLeft() + QPoint(0, 150), false}}) {
         main.move(c.at);
         TfrmTipsWnd tips(&main);
         SendInProgress = true;

@@ -27,9 +27,10 @@ TEST(CrossConfig, MissingFileGivesTheDefaults) {
     o.LoadFromFile(CrossConfigFileName());
     EXPECT_EQ(o.Nor_BrightnessValue(), 3);
     EXPECT_EQ(o.Spe_BrightnessValue(), 3);
-    for (const QString& day : {o.Nor_WorkingHourSunValue(), o.Nor_WorkingHourMonValue(), o.Nor_WorkingHourTueValue(),
-                               o.Nor_WorkingHourWedValue(), o.Nor_WorkingHourThuValue(), o.Nor_WorkingHourFriValue(),
-                               o.Nor_WorkingHourSatValue()})
+    for (const QString& day :
+         {o.Nor_WorkingHourSunValue(), o.Nor_WorkingHourMonValue(), o.Nor_WorkingHourTueValue(),
+          o.Nor_WorkingHourWedValue(), o.Nor_WorkingHourThuValue(), o.Nor_WorkingHourFriValue(),
+          o.Nor_WorkingHourSatValue()})
         EXPECT_EQ(day, "09:00,12:00,14:00,18:00");
     EXPECT_EQ(o.Nor_WorkingHourNonStopCheckedValue(), "1,1,1,1,1,1,1");
     EXPECT_TRUE(o.Nor_WorkingHourPowerCheckedValue());
@@ -138,8 +139,9 @@ TEST(CrossConfig, EveryKeyIsReadIntoItsFieldAndWrittenBackUnderItsKey) {
 
 TEST(CrossConfig, ReadsNumbersAndBooleansAsWindowsDoes) {
     TempProgramFolder folder;
-    folder.write("CrossConfig.ini", "[Nor_Brightness]\r\nValue=0x10\r\n[Nor_WorkingHour]\r\nPowerCheckedValue=True\r\n"
-                                    "[MasterCross]\r\nEnable=2\r\nValue=\r\n[Contour]\r\nValue=two\r\n");
+    folder.write("CrossConfig.ini",
+                 "[Nor_Brightness]\r\nValue=0x10\r\n[Nor_WorkingHour]\r\nPowerCheckedValue=True\r\n"
+                 "[MasterCross]\r\nEnable=2\r\nValue=\r\n[Contour]\r\nValue=two\r\n");
     TIniCrossConfigOptions o;
     o.LoadFromFile(CrossConfigFileName());
     EXPECT_EQ(o.Nor_BrightnessValue(), 16);
@@ -155,9 +157,12 @@ TEST(CrossConfig, ReadsNumbersAndBooleansAsWindowsDoes) {
 
 TEST(CrossConfig, LanguageThatIsNoPlainFolderNameReadsAsEnglish) {
     TempProgramFolder folder;
-    const struct { const char* stored; const char* loaded; } rows[] = {
-        {"FRANCAIS", "FRANCAIS"}, {"..", "English"}, {"..\\..\\etc", "English"}, {"a/b", "English"},
-        {"ENGLISH\\x", "English"}, {"Neder..lands", "English"}, {"ITALIANO", "ITALIANO"}};
+    const struct {
+        const char* stored;
+        const char* loaded;
+    } rows[] = {{"FRANCAIS", "FRANCAIS"}, {"..", "English"},         {"..\\..\\etc", "English"},
+                {"a/b", "English"},       {"ENGLISH\\x", "English"}, {"Neder..lands", "English"},
+                {"ITALIANO", "ITALIANO"}};
     for (const auto& r : rows) {
         folder.write("CrossConfig.ini", QByteArray("[Language]\r\nValue=") + r.stored + "\r\n");
         TIniCrossConfigOptions o;

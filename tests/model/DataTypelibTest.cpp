@@ -1,8 +1,8 @@
 // The acknowledgement wait and Delay on a scripted clock (and briefly on the real event loop),
 // and the small helpers of the shared unit.
+#include "dataTypelib.h"
 #include "FakeEventClock.h"
 #include "IniCrossConfigStaticClass.h"
-#include "dataTypelib.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,7 +17,7 @@
 namespace {
 
 class AckWait : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         savedMaster_ = IniCrossConfigOptions.MasterCrossValue();
         IniCrossConfigOptions.setMasterCrossValue("AB123-4567");
@@ -43,7 +43,10 @@ TEST_F(AckWait, ReplyInTimeEndsTheWaitWhenItArrives) {
 TEST_F(AckWait, ReplyAfterTheTimeoutIsTooLate) {
     FakeEventClock clock;
     bool replied = false;
-    clock.at(5001, [&] { replied = true; SetAckReceived(true); });
+    clock.at(5001, [&] {
+        replied = true;
+        SetAckReceived(true);
+    });
     EXPECT_FALSE(WaitAck());
     EXPECT_EQ(clock.elapsed(), 5000u);
     EXPECT_FALSE(replied);
@@ -138,7 +141,8 @@ TEST_F(AckWait, QtLoopWakesOnTheReplyEvent) {
 TEST_F(AckWait, QtLoopWakesOnAReplyPostedFromAnotherThread) {
     std::thread reader([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { SetAckReceived(true); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { SetAckReceived(true); }, Qt::QueuedConnection);
     });
     QElapsedTimer t;
     t.start();
@@ -162,13 +166,24 @@ TEST(Delay, QtLoopSleepsInsteadOfSpinning) {
 }
 
 TEST(GetField, SplitsAtCommasOnly) {
-    const struct { const char* s; int index; const char* field; } rows[] = {
-        {"a, b,c", 1, " b"},    {"a, b,c", 2, "c"},        {"a,,c", 1, ""},
-        {"a,,c", 2, "c"},       {"\"x,y\",z", 0, "x,y"},   {"\"x,y\",z", 1, "z"},
-        {"a,\"say \"\"hi\"\"\"", 1, "say \"hi\""},         {"one", 0, "one"},
-        {"a,", 1, ""},          {"09:00,12:00", 1, "12:00"},
-        // past the last field: empty
-        {"a,b", 2, ""},         {"a,b", 255, ""},          {"", 0, ""}};
+    const struct {
+        const char* s;
+        int index;
+        const char* field;
+    } rows[] = {{"a, b,c", 1, " b"},
+                {"a, b,c", 2, "c"},
+                {"a,,c", 1, ""},
+                {"a,,c", 2, "c"},
+                {"\"x,y\",z", 0, "x,y"},
+                {"\"x,y\",z", 1, "z"},
+                {"a,\"say \"\"hi\"\"\"", 1, "say \"hi\""},
+                {"one", 0, "one"},
+                {"a,", 1, ""},
+                {"09:00,12:00", 1, "12:00"},
+                // past the last field: empty
+                {"a,b", 2, ""},
+                {"a,b", 255, ""},
+                {"", 0, ""}};
     for (const auto& r : rows) {
         QString result = "stale";
         GetField(QString::fromLatin1(r.s), std::uint8_t(r.index), result);

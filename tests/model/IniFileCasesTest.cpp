@@ -48,7 +48,9 @@ QString arg(const QJsonObject& op, const char* name) {
     return v.isNull() ? QString() : v.toString();
 }
 
-void PrintTo(const IniCase& c, std::ostream* os) { *os << c.id; }
+void PrintTo(const IniCase& c, std::ostream* os) {
+    *os << c.id;
+}
 
 class IniReferenceCase : public ::testing::TestWithParam<IniCase> {};
 
@@ -59,7 +61,8 @@ TEST_P(IniReferenceCase, MatchesWindows) {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("case.ini"));
     if (!c.value(QStringLiteral("fixture")).isNull()) {
-        const auto fixture = readBytes(kCaseFolder + QStringLiteral("fixtures/") + c.value(QStringLiteral("fixture")).toString());
+        const auto fixture = readBytes(kCaseFolder + QStringLiteral("fixtures/") +
+                                       c.value(QStringLiteral("fixture")).toString());
         ASSERT_TRUE(fixture.has_value());
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -77,15 +80,19 @@ TEST_P(IniReferenceCase, MatchesWindows) {
             const int size = op.value(QStringLiteral("size")).toInt();
             const int ret = op.value(QStringLiteral("ret")).toInt();
             if (keyNull) {
-                const QStringList names = sectionNull ? ini.readSections() : ini.readSection(arg(op, "section"));
+                const QStringList names =
+                    sectionNull ? ini.readSections() : ini.readSection(arg(op, "section"));
                 QStringList expected;
-                for (const QJsonValue& n : op.value(QStringLiteral("result")).toArray()) expected << n.toString();
+                for (const QJsonValue& n : op.value(QStringLiteral("result")).toArray())
+                    expected << n.toString();
                 EXPECT_EQ(names, expected);
                 int count = 0;
-                for (const QString& n : names) count += int(n.size()) + 1;
+                for (const QString& n : names)
+                    count += int(n.size()) + 1;
                 EXPECT_EQ(count, ret);
             } else {
-                const QString got = ini.readString(arg(op, "section"), arg(op, "key"), arg(op, "default"), size);
+                const QString got =
+                    ini.readString(arg(op, "section"), arg(op, "key"), arg(op, "default"), size);
                 EXPECT_EQ(got, op.value(QStringLiteral("result")).toString());
                 EXPECT_EQ(got.size(), ret);
             }
@@ -97,7 +104,8 @@ TEST_P(IniReferenceCase, MatchesWindows) {
             else
                 ini.writeString(arg(op, "section"), arg(op, "key"), arg(op, "value"));
             QString error;
-            EXPECT_EQ(ini.updateFile(&error), op.value(QStringLiteral("ret")).toBool()) << error.toStdString();
+            EXPECT_EQ(ini.updateFile(&error), op.value(QStringLiteral("ret")).toBool())
+                << error.toStdString();
         }
     }
     if (c.contains(QStringLiteral("file"))) {
@@ -106,7 +114,8 @@ TEST_P(IniReferenceCase, MatchesWindows) {
         } else {
             const auto expected = readBytes(kCaseFolder + c.value(QStringLiteral("file")).toString());
             ASSERT_TRUE(expected.has_value());
-            EXPECT_EQ(readBytes(path).value_or("(missing)").toHex(' ').toStdString(), expected->toHex(' ').toStdString());
+            EXPECT_EQ(readBytes(path).value_or("(missing)").toHex(' ').toStdString(),
+                      expected->toHex(' ').toStdString());
         }
     }
 }
@@ -123,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Reference, IniReferenceCase, ::testing::ValuesIn(loadCa
 TEST(IniReferenceCases, AreAllPresent) {
     // Every case of the reference file is run: a missing folder, a line the loader drops or a
     // line it cannot parse would otherwise shrink the suite without a word.
-    ASSERT_TRUE(QFile::exists(kCaseFolder + QStringLiteral("cases.jsonl"))) << "missing: " << kCaseFolder.toStdString();
+    ASSERT_TRUE(QFile::exists(kCaseFolder + QStringLiteral("cases.jsonl")))
+        << "missing: " << kCaseFolder.toStdString();
     const std::vector<IniCase> cases = loadCases();
     EXPECT_EQ(cases.size(), 89u);
     std::set<std::string> ids;

@@ -17,23 +17,48 @@ namespace {
 
 TEST(IniFile, ReadsIntegersAsDecimalOrHexElseTheDefault) {
     TempProgramFolder folder;
-    folder.write("n.ini", "[N]\r\ndec=42\r\nneg=-5\r\nhex=0x10\r\nHEX=0XfF\r\nword=True\r\n"
-                          "half=12ab\r\nbare0x=0x\r\nspace=- 5\r\nbig=99999999999\r\nempty=\r\nq=\"7\"\r\n"
-                          "low=-2147483648\r\nbelow=-2147483649\r\nhigh=2147483647\r\nabove=2147483648\r\n"
-                          "h7f=0x7FFFFFFF\r\nh80=0x80000000\r\nhff=0xFFFFFFFF\r\nzeros=0x00000000000000ff\r\n"
-                          "h33=0x100000000\r\nh33ff=0x1FFFFFFFF\r\nh64=0xFFFFFFFFFFFFFFFF\r\nh65=0x10000000000000001\r\n");
+    folder.write(
+        "n.ini",
+        "[N]\r\ndec=42\r\nneg=-5\r\nhex=0x10\r\nHEX=0XfF\r\nword=True\r\n"
+        "half=12ab\r\nbare0x=0x\r\nspace=- 5\r\nbig=99999999999\r\nempty=\r\nq=\"7\"\r\n"
+        "low=-2147483648\r\nbelow=-2147483649\r\nhigh=2147483647\r\nabove=2147483648\r\n"
+        "h7f=0x7FFFFFFF\r\nh80=0x80000000\r\nhff=0xFFFFFFFF\r\nzeros=0x00000000000000ff\r\n"
+        "h33=0x100000000\r\nh33ff=0x1FFFFFFFF\r\nh64=0xFFFFFFFFFFFFFFFF\r\nh65=0x10000000000000001\r\n");
     IniFile ini(folder.file("n.ini"));
-    struct Row { const char* key; int expected; };
-    const Row rows[] = {{"dec", 42}, {"neg", -5}, {"hex", 16}, {"HEX", 16}, {"word", 99}, {"half", 99},
-                        {"bare0x", 99}, {"space", 99}, {"big", 99}, {"empty", 99}, {"q", 7}, {"absent", 99},
+    struct Row {
+        const char* key;
+        int expected;
+    };
+    const Row rows[] = {{"dec", 42},
+                        {"neg", -5},
+                        {"hex", 16},
+                        {"HEX", 16},
+                        {"word", 99},
+                        {"half", 99},
+                        {"bare0x", 99},
+                        {"space", 99},
+                        {"big", 99},
+                        {"empty", 99},
+                        {"q", 7},
+                        {"absent", 99},
                         // Decimal text holds a signed 32-bit number; beyond it is no number.
-                        {"low", INT32_MIN}, {"below", 99}, {"high", INT32_MAX}, {"above", 99},
+                        {"low", INT32_MIN},
+                        {"below", 99},
+                        {"high", INT32_MAX},
+                        {"above", 99},
                         // Hexadecimal text holds 32 bits, the top bit being the sign; leading
                         // zeros do not count. A 33rd bit, however it is reached, is no number:
                         // it must not wrap into 32 bits.
-                        {"h7f", INT32_MAX}, {"h80", INT32_MIN}, {"hff", -1}, {"zeros", 255},
-                        {"h33", 99}, {"h33ff", 99}, {"h64", 99}, {"h65", 99}};
-    for (const Row& r : rows) EXPECT_EQ(ini.readInteger("N", r.key, 99), r.expected) << r.key;
+                        {"h7f", INT32_MAX},
+                        {"h80", INT32_MIN},
+                        {"hff", -1},
+                        {"zeros", 255},
+                        {"h33", 99},
+                        {"h33ff", 99},
+                        {"h64", 99},
+                        {"h65", 99}};
+    for (const Row& r : rows)
+        EXPECT_EQ(ini.readInteger("N", r.key, 99), r.expected) << r.key;
 }
 
 TEST(IniFile, ReadsBooleansAsIntegers) {
@@ -204,9 +229,8 @@ TEST(IniFile, WritesInOneObjectAreReadBackAndLandInPlace) {
         const char* value;
     };
     const Write writes[] = {
-        {"A", "new1", "n1"}, {"B", "y", "20"},   {"A", "new2", "n2"}, {"", "top2", "t"},
-        {"C", "c", "3"},     {"A", "x", "10"},   {"B", "[k]", "v"},   {"a", "NEW1", "N1"},
-        {"B", "w", "4"},     {"C", "c2", "32"},
+        {"A", "new1", "n1"}, {"B", "y", "20"},  {"A", "new2", "n2"}, {"", "top2", "t"}, {"C", "c", "3"},
+        {"A", "x", "10"},    {"B", "[k]", "v"}, {"a", "NEW1", "N1"}, {"B", "w", "4"},   {"C", "c2", "32"},
     };
     for (const Write& w : writes) {
         ASSERT_TRUE(ini.writeString(w.section, w.key, w.value)) << w.key;
@@ -215,21 +239,25 @@ TEST(IniFile, WritesInOneObjectAreReadBackAndLandInPlace) {
             // A later write of the same key (any case) wins.
             const Write* last = &r;
             for (const Write* q = &r; q <= &w; ++q)
-                if (QString::fromLatin1(q->section).compare(QLatin1String(r.section), Qt::CaseInsensitive) == 0 &&
+                if (QString::fromLatin1(q->section).compare(QLatin1String(r.section), Qt::CaseInsensitive) ==
+                        0 &&
                     QString::fromLatin1(q->key).compare(QLatin1String(r.key), Qt::CaseInsensitive) == 0)
                     last = q;
             // A key written as "[k]=v" reads back as a section header, not as a key; B's next key goes
-    // before it.
+            // before it.
             if (QLatin1String(r.key) == QLatin1String("[k]")) continue;
-            EXPECT_EQ(ini.readString(r.section, r.key, "?"), QLatin1String(last->value)) << w.key << " then " << r.key;
+            EXPECT_EQ(ini.readString(r.section, r.key, "?"), QLatin1String(last->value))
+                << w.key << " then " << r.key;
         }
     }
     EXPECT_EQ(ini.readString("B", "y", "?"), "20");
     EXPECT_EQ(ini.readString("a", "z", "?"), "?"); // [a] is a later copy of [A]: never searched
     EXPECT_EQ(ini.readSections(), (QStringList{"A", "B", "k", "a", "C"}));
     ASSERT_TRUE(ini.updateFile());
-    EXPECT_EQ(folder.read("w.ini").toStdString(), QByteArray("top=0\r\ntop2=t\r\n[A]\r\nx=10\r\nnew1=N1\r\nnew2=n2\r\n; note\r\n"
-                                               "[B]\r\ny=20\r\nw=4\r\n[k]=v\r\n[a]\r\nz=3\r\n[C]\r\nc=3\r\nc2=32\r\n").toStdString());
+    EXPECT_EQ(folder.read("w.ini").toStdString(),
+              QByteArray("top=0\r\ntop2=t\r\n[A]\r\nx=10\r\nnew1=N1\r\nnew2=n2\r\n; note\r\n"
+                         "[B]\r\ny=20\r\nw=4\r\n[k]=v\r\n[a]\r\nz=3\r\n[C]\r\nc=3\r\nc2=32\r\n")
+                  .toStdString());
 }
 
 // A file far larger than any of the program's INI files is not read at all: its values read as
@@ -241,7 +269,8 @@ TEST(IniFile, AFileOverTheSizeLimitIsNeitherReadNorReplaced) {
     const struct {
         qint64 size;
         bool read;
-    } cases[] = {{IniFile::MaxFileSize, true}, {IniFile::MaxFileSize + 1, false}, {16 * IniFile::MaxFileSize, false}};
+    } cases[] = {
+        {IniFile::MaxFileSize, true}, {IniFile::MaxFileSize + 1, false}, {16 * IniFile::MaxFileSize, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         // The rest of the file is one long comment.
@@ -251,7 +280,8 @@ TEST(IniFile, AFileOverTheSizeLimitIsNeitherReadNorReplaced) {
         EXPECT_EQ(ini.readInteger("Nor_Brightness", "Value", 3), c.read ? 4 : 3);
         EXPECT_EQ(ini.readError().isEmpty(), c.read) << ini.readError().toStdString();
         if (c.read) continue;
-        EXPECT_TRUE(ini.readError().contains(QStringLiteral("1048576 bytes"))) << ini.readError().toStdString();
+        EXPECT_TRUE(ini.readError().contains(QStringLiteral("1048576 bytes")))
+            << ini.readError().toStdString();
         ini.writeInteger("Nor_Brightness", "Value", 5);
         QString error;
         EXPECT_FALSE(ini.updateFile(&error));
@@ -266,10 +296,8 @@ TEST(IniFile, ValuesWithLineBreaksAreRefusedAndTheSaveFails) {
         QString section, key, value;
     };
     const Case cases[] = {
-        {"LF in a value", "A", "x", "1\n[MasterCross]"},
-        {"CR in a value", "A", "x", "1\rValue=evil"},
-        {"CR LF in a value", "A", "x", "1\r\n"},
-        {"LF in a key", "A", "x\ny", "1"},
+        {"LF in a value", "A", "x", "1\n[MasterCross]"}, {"CR in a value", "A", "x", "1\rValue=evil"},
+        {"CR LF in a value", "A", "x", "1\r\n"},         {"LF in a key", "A", "x\ny", "1"},
         {"CR in a section", "A\rB", "x", "1"},
     };
     for (const Case& c : cases) {
@@ -294,9 +322,10 @@ TEST(IniFile, ValuesWithLineBreaksAreRefusedAndTheSaveFails) {
 TEST(IniFile, TemporaryFilesOfAnInterruptedSaveAreRemoved) {
     TempProgramFolder folder;
     folder.write("f.ini", "[A]\r\nx=1\r\n");
-    const QStringList others = {"f.ini.backup", "f.ini.saving-toolong1", "f.ini.saving-ab", "g.ini.saving-Ab12Cd",
-                                "f.ini.saving-Ab1.Cd"};
-    for (const QString& name : others) folder.write(name, "mine");
+    const QStringList others = {"f.ini.backup", "f.ini.saving-toolong1", "f.ini.saving-ab",
+                                "g.ini.saving-Ab12Cd", "f.ini.saving-Ab1.Cd"};
+    for (const QString& name : others)
+        folder.write(name, "mine");
     folder.write("f.ini.saving-Ab12Cd", "[A]\r\nx=half");
     folder.write("f.ini.saving-zzzzzz", "");
     IniFile ini(folder.file("f.ini"));
@@ -354,28 +383,34 @@ TEST(IniFile, SaveOverAFolderFailsWithAMessage) {
 
 TEST(IniFile, Windows1252KeepsEveryByteThroughARoundTrip) {
     QByteArray all;
-    for (int b = 0; b < 256; ++b) all.append(char(b));
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
     EXPECT_EQ(IniFile::toWindows1252(IniFile::fromWindows1252(all)), all);
     EXPECT_EQ(IniFile::fromWindows1252("\x80\x9f"), QString::fromUtf16(u"\u20ac\u0178"));
-    EXPECT_EQ(IniFile::toWindows1252(QString::fromUtf16(u"\u00e9\u0107\u0142\u4e2d\U0001F600")), QByteArray("\xe9" "cl??"));
+    EXPECT_EQ(IniFile::toWindows1252(QString::fromUtf16(u"\u00e9\u0107\u0142\u4e2d\U0001F600")),
+              QByteArray("\xe9"
+                         "cl??"));
 }
 
 TEST(IniFile, Utf8WithByteOrderMarkStaysUtf8) {
     TempProgramFolder folder;
-    folder.write("u8.ini", "\xEF\xBB\xBF[L]\r\nNom=Fran\xC3\xA7" "ais\r\n");
+    folder.write("u8.ini", "\xEF\xBB\xBF[L]\r\nNom=Fran\xC3\xA7"
+                           "ais\r\n");
     IniFile ini(folder.file("u8.ini"));
     EXPECT_EQ(ini.encoding(), IniFile::Encoding::Utf8Bom);
     EXPECT_EQ(ini.readString("L", "Nom", ""), QString::fromUtf16(u"Fran\u00e7ais"));
     ini.writeString("L", "Han", QString::fromUtf16(u"\u4e2d"));
     ASSERT_TRUE(ini.updateFile());
-    EXPECT_EQ(folder.read("u8.ini"), QByteArray("\xEF\xBB\xBF[L]\r\nNom=Fran\xC3\xA7" "ais\r\nHan=\xE4\xB8\xAD\r\n"));
+    EXPECT_EQ(folder.read("u8.ini"), QByteArray("\xEF\xBB\xBF[L]\r\nNom=Fran\xC3\xA7"
+                                                "ais\r\nHan=\xE4\xB8\xAD\r\n"));
 }
 
 // A U+FEFF right after the byte-order mark is text, not a second mark: a rewrite keeps it.
 TEST(IniFile, ByteOrderMarkFollowedByZeroWidthNoBreakSpaceKeepsBoth) {
     const QString text = QChar(0xFEFF) + QStringLiteral("\r\n[L]\r\nx=1\r\n");
     QByteArray utf16("\xFF\xFE", 2);
-    for (const QChar c : text) utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    for (const QChar c : text)
+        utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
     const QByteArray files[] = {QByteArray("\xEF\xBB\xBF") + text.toUtf8(), utf16};
     for (const QByteArray& bytes : files) {
         TempProgramFolder folder;

@@ -62,11 +62,12 @@ TEST(DataClass, RecordRoundTripKeepsAllTwelveMembers) {
     // Each non-Boolean member of both records differs from both defaults; each Boolean member
     // differs from the record's default in one record and from the item's in the other.
     const auto differs = [](const TCrossProgramData& r, const TCrossProgramData& d) {
-        return std::vector<bool>{r.MiniCrossColor != d.MiniCrossColor, r.TextColor != d.TextColor,
-                                 r.ProgramStyle != d.ProgramStyle, r.ProgramName != d.ProgramName,
-                                 r.ProgramFontSize != d.ProgramFontSize, r.ProramShowStyle != d.ProramShowStyle,
-                                 r.ProgramSpeed != d.ProgramSpeed, r.ProgramDelay != d.ProgramDelay,
-                                 r.ProgramContent != d.ProgramContent};
+        return std::vector<bool>{
+            r.MiniCrossColor != d.MiniCrossColor,   r.TextColor != d.TextColor,
+            r.ProgramStyle != d.ProgramStyle,       r.ProgramName != d.ProgramName,
+            r.ProgramFontSize != d.ProgramFontSize, r.ProramShowStyle != d.ProramShowStyle,
+            r.ProgramSpeed != d.ProgramSpeed,       r.ProgramDelay != d.ProgramDelay,
+            r.ProgramContent != d.ProgramContent};
     };
     for (const TCrossProgramData* r : {&a, &b})
         for (const TCrossProgramData* d : {&recordDefaults, &itemDefaults})
@@ -106,10 +107,14 @@ TEST(TimeText, AcceptsTheDayAndMidnightAsTwentyFourHundred) {
         int hour, minute;
     };
     const Case cases[] = {
-        {"00:00", true, 0, 0},  {"09:05", true, 9, 5},  {"23:59", true, 23, 59}, {"24:00", true, 24, 0},
-        {"24:01", false, 0, 0}, {"25:00", false, 0, 0}, {"12:60", false, 0, 0},  {"9:05", false, 0, 0},
-        {"09:5", false, 0, 0},  {"9::", false, 0, 0},   {"09-05", false, 0, 0},  {" 9:05", false, 0, 0},
-        {"09:05 ", false, 0, 0}, {"", false, 0, 0},     {"+9:05", false, 0, 0},  {"\xd9\xa1\xd9\xa2:00", false, 0, 0},
+        {"00:00", true, 0, 0},   {"09:05", true, 9, 5},
+        {"23:59", true, 23, 59}, {"24:00", true, 24, 0},
+        {"24:01", false, 0, 0},  {"25:00", false, 0, 0},
+        {"12:60", false, 0, 0},  {"9:05", false, 0, 0},
+        {"09:5", false, 0, 0},   {"9::", false, 0, 0},
+        {"09-05", false, 0, 0},  {" 9:05", false, 0, 0},
+        {"09:05 ", false, 0, 0}, {"", false, 0, 0},
+        {"+9:05", false, 0, 0},  {"\xd9\xa1\xd9\xa2:00", false, 0, 0},
     };
     for (const Case& c : cases) {
         const auto t = TimeText::Parse(QString::fromUtf8(c.text));
@@ -132,10 +137,14 @@ TEST(Serials, OneRuleForWhatCanAddressACross) {
         bool valid;
     };
     const Case cases[] = {
-        {QStringLiteral("AB123-4567"), true},  {QStringLiteral("31415-2653"), true},
-        {QStringLiteral("AB123-456"), false},  {QStringLiteral("AB123-45678"), false},
-        {QString(), false},                    {QStringLiteral("AB123|4567"), false},
-        {QStringLiteral("AB123-456\n"), false}, {QStringLiteral("AB123-456\u00E9"), true},
+        {QStringLiteral("AB123-4567"), true},
+        {QStringLiteral("31415-2653"), true},
+        {QStringLiteral("AB123-456"), false},
+        {QStringLiteral("AB123-45678"), false},
+        {QString(), false},
+        {QStringLiteral("AB123|4567"), false},
+        {QStringLiteral("AB123-456\n"), false},
+        {QStringLiteral("AB123-456\u00E9"), true},
         {QStringLiteral("AB123-456\u0133"), false},
     };
     for (const Case& c : cases) {
@@ -155,9 +164,11 @@ TEST(SettingRules, DayFlagsSplitAtCommasAndBlanksAlike) {
         int flags;
     };
     const Case cases[] = {
-        {"1,1,1,1,1,1,1", 7},   {"1 1 1 1 1 1 1", 7}, {"1\t1\t1\t1\t1\t1\t1", 7}, {"1, 1, 1, 1, 1, 1, 0", 7},
-        {" 0,1,1,1,1,1,1 ", 7}, {"1,,1,1,1,1,1", 7},  {"1,1,1,1,1,1,", 7},       {"1,1,1", 3},
-        {"1 1 1 1 1 1 1 1", 8}, {"", 0},
+        {"1,1,1,1,1,1,1", 7},       {"1 1 1 1 1 1 1", 7},
+        {"1\t1\t1\t1\t1\t1\t1", 7}, {"1, 1, 1, 1, 1, 1, 0", 7},
+        {" 0,1,1,1,1,1,1 ", 7},     {"1,,1,1,1,1,1", 7},
+        {"1,1,1,1,1,1,", 7},        {"1,1,1", 3},
+        {"1 1 1 1 1 1 1 1", 8},     {"", 0},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromLatin1(c.text);

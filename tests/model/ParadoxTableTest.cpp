@@ -51,37 +51,71 @@ Table mixedTable(int rows) {
     // The extremes that still differ from null.
     t.Rows.push_back({QString(200, QLatin1Char('x')), std::numeric_limits<std::int32_t>::max(), false,
                       std::int32_t{32767}, QStringLiteral("A")});
-    t.Rows.push_back({QStringLiteral("0"), std::numeric_limits<std::int32_t>::min() + 1, true, std::int32_t{-32767}, Null});
+    t.Rows.push_back({QStringLiteral("0"), std::numeric_limits<std::int32_t>::min() + 1, true,
+                      std::int32_t{-32767}, Null});
     return t;
 }
 
 void expectSameTable(const Table& actual, const Table& expected) {
     ASSERT_EQ(actual.Fields, expected.Fields);
     ASSERT_EQ(actual.Rows.size(), expected.Rows.size());
-    for (std::size_t r = 0; r < expected.Rows.size(); ++r) EXPECT_EQ(actual.Rows[r], expected.Rows[r]) << "row " << r;
+    for (std::size_t r = 0; r < expected.Rows.size(); ++r)
+        EXPECT_EQ(actual.Rows[r], expected.Rows[r]) << "row " << r;
 }
 
-void put(QByteArray& b, int at, const QByteArray& bytes) { b.replace(at, bytes.size(), bytes); }
+void put(QByteArray& b, int at, const QByteArray& bytes) {
+    b.replace(at, bytes.size(), bytes);
+}
 
 TEST(ParadoxTable, TinyTableKnownBytes) {
     QByteArray expected(0x1000, '\0');
     // Header: record size 8, header size 0x800, non-keyed table, 2 KiB blocks, 2 records,
     // one block (used, in the file, first, last), 3 fields, no key, encryption word of a
     // 4.x+ table, ANSI INTL sort order, version 7, block count.
-    put(expected, 0x00, QByteArray::fromHex("0800" "0008" "02" "02" "02000000" "0100" "0100" "0100" "0100"));
-    put(expected, 0x21, QByteArray::fromHex("0300" "0000" "00ff00ff" "62"));
-    put(expected, 0x39, QByteArray::fromHex("0c" "0100"));
+    put(expected, 0x00,
+        QByteArray::fromHex("0800"
+                            "0008"
+                            "02"
+                            "02"
+                            "02000000"
+                            "0100"
+                            "0100"
+                            "0100"
+                            "0100"));
+    put(expected, 0x21,
+        QByteArray::fromHex("0300"
+                            "0000"
+                            "00ff00ff"
+                            "62"));
+    put(expected, 0x39,
+        QByteArray::fromHex("0c"
+                            "0100"));
     // Second part: version words, no encryption, highest field id 4, code page 1252.
-    put(expected, 0x58, QByteArray::fromHex("0c010c01" "00000000"));
+    put(expected, 0x58,
+        QByteArray::fromHex("0c010c01"
+                            "00000000"));
     put(expected, 0x64, QByteArray::fromHex("0400"));
     put(expected, 0x6A, QByteArray::fromHex("e404"));
     // Field types and sizes; then 4 + 3 * 4 bytes of pointer slots; the 261-byte table name.
-    put(expected, 0x78, QByteArray::fromHex("0103" "0404" "0901"));
+    put(expected, 0x78,
+        QByteArray::fromHex("0103"
+                            "0404"
+                            "0901"));
     put(expected, 0x8E, "t.db");
-    put(expected, 0x8E + 261, QByteArray("Name\0N\0B\0", 9) + QByteArray::fromHex("010002000300") + QByteArray("ANSIINTL\0", 9));
+    put(expected, 0x8E + 261,
+        QByteArray("Name\0N\0B\0", 9) + QByteArray::fromHex("010002000300") + QByteArray("ANSIINTL\0", 9));
     // Block 1: no next, no previous, last record at 8; the records.
-    put(expected, 0x800, QByteArray::fromHex("0000" "0000" "0800"));
-    put(expected, 0x806, QByteArray::fromHex("616200" "80000008" "81" "000000" "7fffffff" "80"));
+    put(expected, 0x800,
+        QByteArray::fromHex("0000"
+                            "0000"
+                            "0800"));
+    put(expected, 0x806,
+        QByteArray::fromHex("616200"
+                            "80000008"
+                            "81"
+                            "000000"
+                            "7fffffff"
+                            "80"));
 
     QString error;
     const std::optional<QByteArray> bytes = Paradox::Write(tinyTable(), &error);
@@ -143,7 +177,8 @@ TEST(ParadoxTable, PxlibComparisonEndsOnABlockChainThatRunsInACircle) {
 
         const Pxlib::Result px = Pxlib::Read(path);
         EXPECT_FALSE(px.ok);
-        EXPECT_TRUE(px.errors.join(QLatin1Char('\n')).contains(QLatin1String(c.said))) << px.errors.join('\n').toStdString();
+        EXPECT_TRUE(px.errors.join(QLatin1Char('\n')).contains(QLatin1String(c.said)))
+            << px.errors.join('\n').toStdString();
     }
 }
 
@@ -196,7 +231,8 @@ TEST(ParadoxTable, ReadsTheHeaderLayoutsOfOlderVersions) {
 TEST(ParadoxTable, TextIsWindows1252) {
     // Every byte decodes to one character that encodes back to the same byte.
     QByteArray all;
-    for (int b = 1; b < 256; ++b) all.append(static_cast<char>(b));
+    for (int b = 1; b < 256; ++b)
+        all.append(static_cast<char>(b));
     const QString text = Paradox::DecodeText(all.constData(), static_cast<int>(all.size()));
     EXPECT_EQ(text.size(), 255);
     EXPECT_EQ(Paradox::EncodeText(text), all);
@@ -212,7 +248,8 @@ TEST(ParadoxTable, TextIsCutToItsField) {
     const std::optional<Table> back = Paradox::Read(*Paradox::Write(t));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->Rows[0][0], Value(QStringLiteral("abc")));
-    EXPECT_EQ(back->Rows[1][0], Value(QStringLiteral("42"))); // an integer into a text field is its decimal text
+    EXPECT_EQ(back->Rows[1][0],
+              Value(QStringLiteral("42"))); // an integer into a text field is its decimal text
 }
 
 TEST(ParadoxTable, WriterRefusesWhatATableCannotHold) {
@@ -226,21 +263,29 @@ TEST(ParadoxTable, WriterRefusesWhatATableCannotHold) {
         {"empty name", [](Table& t) { t.Fields[0].Name.clear(); }},
         {"alpha of 256", [](Table& t) { t.Fields[0].Size = 256; }},
         {"long of 2 bytes", [](Table& t) { t.Fields[1].Size = 2; }},
-        {"number type", [](Table& t) { t.Fields[1] = {QStringLiteral("N"), FieldType::Number, 8}; }},
-        {"smallest integer (reads as null)", [](Table& t) { t.Rows[0][1] = std::numeric_limits<std::int32_t>::min(); }},
-        {"smallest short (reads as null)", [](Table& t) {
+        {"number type",
+         [](Table& t) {
+             t.Fields[1] = {QStringLiteral("N"), FieldType::Number, 8};
+         }},
+        {"smallest integer (reads as null)",
+         [](Table& t) { t.Rows[0][1] = std::numeric_limits<std::int32_t>::min(); }},
+        {"smallest short (reads as null)",
+         [](Table& t) {
              t.Fields[1] = {QStringLiteral("N"), FieldType::Short, 2};
              t.Rows[0][1] = std::int32_t{std::numeric_limits<std::int16_t>::min()};
          }},
-        {"short beyond 16 bits", [](Table& t) {
+        {"short beyond 16 bits",
+         [](Table& t) {
              t.Fields[1] = {QStringLiteral("N"), FieldType::Short, 2};
              t.Rows[0][1] = std::int32_t{32768};
          }},
         {"text into a long", [](Table& t) { t.Rows[0][1] = QStringLiteral("8"); }},
         {"integer into a logical", [](Table& t) { t.Rows[0][2] = std::int32_t{1}; }},
         {"short row", [](Table& t) { t.Rows[1].pop_back(); }},
-        {"record larger than any block", [](Table& t) {
-             for (int i = 0; i < 130; ++i) t.Fields.push_back({QStringLiteral("F%1").arg(i), FieldType::Alpha, 255});
+        {"record larger than any block",
+         [](Table& t) {
+             for (int i = 0; i < 130; ++i)
+                 t.Fields.push_back({QStringLiteral("F%1").arg(i), FieldType::Alpha, 255});
          }},
     };
     for (const Case& c : cases) {
@@ -255,9 +300,11 @@ TEST(ParadoxTable, WriterRefusesWhatATableCannotHold) {
 TEST(ParadoxTable, BlockSizeFollowsTheRecord) {
     Table t;
     t.Fields = {{QStringLiteral("Big"), FieldType::Alpha, 255}};
-    for (int i = 0; i < 9; ++i) t.Fields.push_back({QStringLiteral("F%1").arg(i), FieldType::Alpha, 255});
+    for (int i = 0; i < 9; ++i)
+        t.Fields.push_back({QStringLiteral("F%1").arg(i), FieldType::Alpha, 255});
     // 2550-byte records: 4 KiB blocks, one record each.
-    for (int i = 0; i < 3; ++i) t.Rows.push_back(Row(10, QString::number(i)));
+    for (int i = 0; i < 3; ++i)
+        t.Rows.push_back(Row(10, QString::number(i)));
     const QByteArray bytes = *Paradox::Write(t);
     EXPECT_EQ(bytes[0x05], 4);
     EXPECT_EQ(bytes.size(), 0x800 + 3 * 4096);
@@ -272,7 +319,9 @@ TEST(ParadoxTable, BlockSizeFollowsTheRecord) {
 }
 
 // A small valid file with two blocks of records to damage.
-QByteArray twoBlockFile() { return *Paradox::Write(mixedTable(12)); }
+QByteArray twoBlockFile() {
+    return *Paradox::Write(mixedTable(12));
+}
 
 TEST(ParadoxTable, DamagedFilesAreRefused) {
     struct Case {
@@ -295,7 +344,8 @@ TEST(ParadoxTable, DamagedFilesAreRefused) {
         {"record size differs from fields", [&](QByteArray& b) { set16(b, 0x00, 207); }},
         {"header size beyond the file", [&](QByteArray& b) { set16(b, 0x02, 0xF800); }},
         {"encrypted", [](QByteArray& b) { b[0x5C] = 0x17; }},
-        {"field names run out", [](QByteArray& b) { b.replace(0x800 - 0x700, 0x700, QByteArray(0x700, 'n')); }},
+        {"field names run out",
+         [](QByteArray& b) { b.replace(0x800 - 0x700, 0x700, QByteArray(0x700, 'n')); }},
         {"block points to itself", [&](QByteArray& b) { set16(b, 0x800, 1); }},
         {"block beyond the file's blocks", [&](QByteArray& b) { set16(b, 0x800, 9); }},
         {"record offset not a record", [&](QByteArray& b) { set16(b, 0x804, 5); }},
@@ -305,7 +355,8 @@ TEST(ParadoxTable, DamagedFilesAreRefused) {
         // 14): that record would be read out of the next block's bytes.
         {"one record past a full block", [&](QByteArray& b) { set16(b, 0x804, 9 * 208), b[0x06] = 15; }},
         // An empty block that points to itself: no row ever ends the walk.
-        {"empty block in a circle", [&](QByteArray& b) { set16(b, 0x800, 1), set16(b, 0x804, 0xFFFF - 207); }},
+        {"empty block in a circle",
+         [&](QByteArray& b) { set16(b, 0x800, 1), set16(b, 0x804, 0xFFFF - 207); }},
         {"header counts more rows", [](QByteArray& b) { b[0x06] = 30; }},
     };
     for (const Case& c : cases) {
@@ -333,7 +384,8 @@ TEST(ParadoxTable, NoDamageReadsOutsideTheFile) {
     std::uniform_int_distribution<int> byte(0, 255);
     for (int i = 0; i < 3000; ++i) {
         QByteArray bytes = good;
-        for (int k = 0; k < 3; ++k) bytes[where(random)] = static_cast<char>(byte(random));
+        for (int k = 0; k < 3; ++k)
+            bytes[where(random)] = static_cast<char>(byte(random));
         QString error;
         if (!Paradox::Read(bytes, &error)) {
             EXPECT_FALSE(error.isEmpty());
@@ -346,7 +398,8 @@ TEST(ParadoxTable, NoDamageReadsOutsideTheFile) {
 QByteArray fullBlockWithFieldType(FieldType type, int size) {
     Table t;
     t.Fields = {{QStringLiteral("V"), FieldType::Alpha, size}};
-    for (int i = 0; i < (2048 - 6) / size; ++i) t.Rows.push_back({QStringLiteral("a")});
+    for (int i = 0; i < (2048 - 6) / size; ++i)
+        t.Rows.push_back({QStringLiteral("a")});
     QByteArray bytes = *Paradox::Write(t);
     bytes[0x78] = static_cast<char>(type); // the first field's type in the field list
     return bytes;
@@ -357,7 +410,7 @@ TEST(ParadoxTable, FieldSizesMustMatchTheirTypes) {
         FieldType type;
         int size;
     } cases[] = {
-        {FieldType::Long, 1}, {FieldType::Long, 3}, {FieldType::Long, 8},   {FieldType::Short, 1},
+        {FieldType::Long, 1},    {FieldType::Long, 3}, {FieldType::Long, 8},   {FieldType::Short, 1},
         {FieldType::Logical, 2}, {FieldType::Date, 1}, {FieldType::Number, 4},
     };
     for (const auto& c : cases) {
@@ -368,7 +421,8 @@ TEST(ParadoxTable, FieldSizesMustMatchTheirTypes) {
         EXPECT_TRUE(error.contains(QLatin1String("declares"))) << error.toStdString();
     }
     // The sizes that go with the types are read.
-    for (const auto& [type, size] : {std::pair{FieldType::Long, 4}, {FieldType::Short, 2}, {FieldType::Logical, 1}}) {
+    for (const auto& [type, size] :
+         {std::pair{FieldType::Long, 4}, {FieldType::Short, 2}, {FieldType::Logical, 1}}) {
         QString error;
         EXPECT_TRUE(Paradox::Read(fullBlockWithFieldType(type, size), &error)) << error.toStdString();
     }
@@ -403,7 +457,8 @@ TEST(ParadoxTable, TheLayoutIsCheckedBeforeAnyRow) {
 
 TEST(ParadoxTable, UnstorableCharactersAreNamedOnce) {
     EXPECT_EQ(Paradox::UnstorableCharacters(QStringLiteral("plain \u00E9\u20AC\u0160\u00A0")), QString());
-    EXPECT_EQ(Paradox::UnstorableCharacters(QStringLiteral("\u0133 \u202F\u0133")), QStringLiteral("\u0133\u202F"));
+    EXPECT_EQ(Paradox::UnstorableCharacters(QStringLiteral("\u0133 \u202F\u0133")),
+              QStringLiteral("\u0133\u202F"));
     EXPECT_EQ(Paradox::UnstorableCharacters(QStringLiteral("a\U0001F600b")), QStringLiteral("\U0001F600"));
     EXPECT_EQ(Paradox::UnstorableCharacters(QString(QChar(0)) + QStringLiteral("x")), QString(QChar(0)));
 }

@@ -1,7 +1,7 @@
 // Program files: the exact bytes of a small saved program, the 36 fields as another Paradox
 // reader sees them, files written by that reader's library, and files that must be refused.
-#include "IniCrossConfigStaticClass.h"
 #include "ProgramFile.h"
+#include "IniCrossConfigStaticClass.h"
 #include "PxlibTable.h"
 
 #include <QDir>
@@ -136,8 +136,12 @@ QString dump(const QByteArray& bytes) {
         const QByteArray line = bytes.mid(at, 16);
         if (line.count('\0') == line.size()) continue;
         QString text;
-        for (const char c : line) text += (c >= 0x20 && c < 0x7F) ? QLatin1Char(c) : QLatin1Char('.');
-        out += QStringLiteral("%1: %2 %3\n").arg(at, 6, 16, QLatin1Char('0')).arg(QString::fromLatin1(line.toHex(' ')), -47).arg(text);
+        for (const char c : line)
+            text += (c >= 0x20 && c < 0x7F) ? QLatin1Char(c) : QLatin1Char('.');
+        out += QStringLiteral("%1: %2 %3\n")
+                   .arg(at, 6, 16, QLatin1Char('0'))
+                   .arg(QString::fromLatin1(line.toHex(' ')), -47)
+                   .arg(text);
     }
     return out;
 }
@@ -156,7 +160,8 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 TEST(ProgramFile, SmallProgramKnownBytes) {
     const std::vector<TCrossProgramData> items = {textItem(QStringLiteral("Hello, cross")), animationItem()};
     QString error;
-    const std::optional<QByteArray> bytes = ProgramFile::Encode(items, someSettings(), QStringLiteral("small.db"), &error);
+    const std::optional<QByteArray> bytes =
+        ProgramFile::Encode(items, someSettings(), QStringLiteral("small.db"), &error);
     ASSERT_TRUE(bytes) << error.toStdString();
 
     // Records of 2207 bytes need 4 KiB blocks, one record each: header and two blocks.
@@ -184,27 +189,37 @@ TEST(ProgramFile, SmallProgramKnownBytes) {
     EXPECT_EQ(QByteArray(row1 + offsetOf("ProgramCrossFontName"), 6), QByteArray("Arial\0", 6));
     EXPECT_EQ(QByteArray(row1 + offsetOf("ProgramCrossFontsize"), 7).toHex(), "80000008808080");
     EXPECT_EQ(QByteArray(row0 + offsetOf("ProgramFontSize"), 23).toHex(),
-              "80000002" "81" "80000000" "80000005" "80000001" "486561727400"); // ... "Heart"
+              "80000002"
+              "81"
+              "80000000"
+              "80000005"
+              "80000001"
+              "486561727400"); // ... "Heart"
     EXPECT_EQ(QByteArray(row1 + offsetOf("ProramShowStyle"), 12).toHex(), "800000038000000380000002");
     EXPECT_EQ(QByteArray(row1 + offsetOf("ProgramContent1"), 13), QByteArray("Hello, cross\0", 13));
     EXPECT_EQ(QByteArray(row0 + offsetOf("ProgramChecked"), 5).toHex(), "8080000004");
     EXPECT_EQ(QByteArray(row1 + offsetOf("ProgramChecked"), 5).toHex(), "8180000004");
     EXPECT_EQ(QByteArray(row1 + offsetOf("NonStopCheckedValue"), 14), QByteArray("0,1,1,1,1,1,0\0", 14));
-    EXPECT_EQ(QByteArray(row1 + offsetOf("PowerCheckedValue"), 7), QByteArray("\x81" "07:30\0", 7));
+    EXPECT_EQ(QByteArray(row1 + offsetOf("PowerCheckedValue"), 7), QByteArray("\x81"
+                                                                              "07:30\0",
+                                                                              7));
     EXPECT_EQ(QByteArray(row1 + offsetOf("PowerOFFTimeValue"), 6), QByteArray("22:15\0", 6));
 
     // The whole file, line by line.
-    const QString golden = QString::fromLatin1(readFile(QStringLiteral(ORVELLE_SOURCE_DIR "/tests/model/data/small-program.dump")));
+    const QString golden = QString::fromLatin1(
+        readFile(QStringLiteral(ORVELLE_SOURCE_DIR "/tests/model/data/small-program.dump")));
     const QString actual = dump(*bytes);
-    if (qEnvironmentVariableIsSet("ORVELLE_WRITE_GOLDEN")) writeFile(qEnvironmentVariable("ORVELLE_WRITE_GOLDEN"), actual.toLatin1());
+    if (qEnvironmentVariableIsSet("ORVELLE_WRITE_GOLDEN"))
+        writeFile(qEnvironmentVariable("ORVELLE_WRITE_GOLDEN"), actual.toLatin1());
     EXPECT_EQ(actual.toStdString(), golden.toStdString());
 }
 
 TEST(ProgramFile, PxlibSeesTheFieldsAndValues) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("three.db"));
-    const std::vector<TCrossProgramData> items = {textItem(QString(250, QLatin1Char('a')) + QStringLiteral("bc")),
-                                                  animationItem(), textItem(QStringLiteral("Café"), 2)};
+    const std::vector<TCrossProgramData> items = {
+        textItem(QString(250, QLatin1Char('a')) + QStringLiteral("bc")), animationItem(),
+        textItem(QStringLiteral("Café"), 2)};
     ASSERT_TRUE(ProgramFile::Save(path, items, someSettings()));
 
     const Pxlib::Result px = Pxlib::Read(path);
@@ -222,16 +237,42 @@ TEST(ProgramFile, PxlibSeesTheFieldsAndValues) {
     EXPECT_EQ(px.table.Rows[1][0], Value(QStringLiteral("1")));
     EXPECT_EQ(px.table.Rows[2][0], Value(QStringLiteral("0")));
     const Paradox::Row& first = px.table.Rows[2]; // item 0
-    const Paradox::Row expected = {
-        QStringLiteral("0"), QStringLiteral("clWhite"), true, QStringLiteral("clLime"), std::int32_t{4},
-        QStringLiteral("Text.0"), QStringLiteral("Arial"), std::int32_t{8}, false, false, false, std::int32_t{0}, false,
-        std::int32_t{3}, std::int32_t{3}, std::int32_t{2}, QString(200, QLatin1Char('a')),
-        QString(50, QLatin1Char('a')) + QStringLiteral("bc"), Null, Null, Null, Null, Null, true, std::int32_t{4},
-        QStringLiteral("09:00,12:00,14:00,18:00"), QStringLiteral("08:00,12:00,13:00,17:00"),
-        QStringLiteral("08:10,12:00,13:00,17:00"), QStringLiteral("08:20,12:00,13:00,17:00"),
-        QStringLiteral("08:30,12:00,13:00,17:00"), QStringLiteral("08:40,12:00,13:00,17:00"),
-        QStringLiteral("10:00,12:00,12:00,16:00"), QStringLiteral("0,1,1,1,1,1,0"), true, QStringLiteral("07:30"),
-        QStringLiteral("22:15")};
+    const Paradox::Row expected = {QStringLiteral("0"),
+                                   QStringLiteral("clWhite"),
+                                   true,
+                                   QStringLiteral("clLime"),
+                                   std::int32_t{4},
+                                   QStringLiteral("Text.0"),
+                                   QStringLiteral("Arial"),
+                                   std::int32_t{8},
+                                   false,
+                                   false,
+                                   false,
+                                   std::int32_t{0},
+                                   false,
+                                   std::int32_t{3},
+                                   std::int32_t{3},
+                                   std::int32_t{2},
+                                   QString(200, QLatin1Char('a')),
+                                   QString(50, QLatin1Char('a')) + QStringLiteral("bc"),
+                                   Null,
+                                   Null,
+                                   Null,
+                                   Null,
+                                   Null,
+                                   true,
+                                   std::int32_t{4},
+                                   QStringLiteral("09:00,12:00,14:00,18:00"),
+                                   QStringLiteral("08:00,12:00,13:00,17:00"),
+                                   QStringLiteral("08:10,12:00,13:00,17:00"),
+                                   QStringLiteral("08:20,12:00,13:00,17:00"),
+                                   QStringLiteral("08:30,12:00,13:00,17:00"),
+                                   QStringLiteral("08:40,12:00,13:00,17:00"),
+                                   QStringLiteral("10:00,12:00,12:00,16:00"),
+                                   QStringLiteral("0,1,1,1,1,1,0"),
+                                   true,
+                                   QStringLiteral("07:30"),
+                                   QStringLiteral("22:15")};
     EXPECT_EQ(first, expected);
     EXPECT_EQ(px.table.Rows[0][16], Value(QStringLiteral("Café")));
     EXPECT_EQ(px.table.Rows[1][3], Value(QStringLiteral("$000080FF")));
@@ -241,16 +282,31 @@ TEST(ProgramFile, ReadsAProgramPxlibWrote) {
     // A two-item program as another tool would store it: rows last item first.
     Paradox::Table table;
     table.Fields = ProgramFile::Fields();
-    auto row = [](const char* index, const char* mini, bool visible, const char* color, int kind, const char* name,
-                  int size, bool reversed, int style, int speed, int delay, const QString& content, bool checked,
-                  int brightness, bool power) {
-        Paradox::Row r = {QLatin1String(index), QLatin1String(mini), visible, QLatin1String(color), std::int32_t{kind},
-                          QLatin1String(name), QStringLiteral("Arial"), std::int32_t{8}, false, false, false,
-                          std::int32_t{size}, reversed, std::int32_t{style}, std::int32_t{speed}, std::int32_t{delay}};
-        for (int p = 0; p < 7; ++p) r.push_back(content.mid(p * 200, 200).isEmpty() ? Null : Value(content.mid(p * 200, 200)));
+    auto row = [](const char* index, const char* mini, bool visible, const char* color, int kind,
+                  const char* name, int size, bool reversed, int style, int speed, int delay,
+                  const QString& content, bool checked, int brightness, bool power) {
+        Paradox::Row r = {QLatin1String(index),
+                          QLatin1String(mini),
+                          visible,
+                          QLatin1String(color),
+                          std::int32_t{kind},
+                          QLatin1String(name),
+                          QStringLiteral("Arial"),
+                          std::int32_t{8},
+                          false,
+                          false,
+                          false,
+                          std::int32_t{size},
+                          reversed,
+                          std::int32_t{style},
+                          std::int32_t{speed},
+                          std::int32_t{delay}};
+        for (int p = 0; p < 7; ++p)
+            r.push_back(content.mid(p * 200, 200).isEmpty() ? Null : Value(content.mid(p * 200, 200)));
         r.push_back(checked);
         r.push_back(std::int32_t{brightness});
-        for (const char* day : {"1", "2", "3", "4", "5", "6", "7"}) r.push_back(QStringLiteral("day %1").arg(QLatin1String(day)));
+        for (const char* day : {"1", "2", "3", "4", "5", "6", "7"})
+            r.push_back(QStringLiteral("day %1").arg(QLatin1String(day)));
         r.push_back(QStringLiteral("1,1,1,1,1,1,1"));
         r.push_back(power);
         r.push_back(QStringLiteral("06:00"));
@@ -258,8 +314,10 @@ TEST(ProgramFile, ReadsAProgramPxlibWrote) {
         return r;
     };
     const QString long900 = QString(900, QLatin1Char('x')).replace(450, 3, QStringLiteral("ÄÖÜ"));
-    table.Rows.push_back(row("1", "$00FF8000", false, "clWhite", 1, "Time", 1, true, 2, 4, 5, QStringLiteral("Time"), false, 2, false));
-    table.Rows.push_back(row("0", "clLime", true, "clLime", 4, "Text.0", 0, false, 3, 1, 3, long900, true, 5, true));
+    table.Rows.push_back(row("1", "$00FF8000", false, "clWhite", 1, "Time", 1, true, 2, 4, 5,
+                             QStringLiteral("Time"), false, 2, false));
+    table.Rows.push_back(
+        row("0", "clLime", true, "clLime", 4, "Text.0", 0, false, 3, 1, 3, long900, true, 5, true));
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("theirs.db"));
@@ -294,27 +352,32 @@ TEST(ProgramFile, ReadsAProgramPxlibWrote) {
 }
 
 TEST(ProgramFile, ItemsComeBackUnchanged) {
-    std::vector<TCrossProgramData> items = {textItem(QString(250, QLatin1Char('m'))), animationItem(),
-                                            textItem(QString(900, QLatin1Char('w')).replace(199, 3, QStringLiteral("é€z")), 2)};
+    std::vector<TCrossProgramData> items = {
+        textItem(QString(250, QLatin1Char('m'))), animationItem(),
+        textItem(QString(900, QLatin1Char('w')).replace(199, 3, QStringLiteral("é€z")), 2)};
     items[1].ProramShowStyle = -1;
-    for (int i = 3; i < 45; ++i) items.push_back(textItem(QStringLiteral("item %1").arg(i), i)); // past the 44 of the editor
+    for (int i = 3; i < 45; ++i)
+        items.push_back(textItem(QStringLiteral("item %1").arg(i), i)); // past the 44 of the editor
     items[7].ProgramChecked = false;
     items[8].TextColor = 0x123456;
 
     QString error;
-    const std::optional<QByteArray> bytes = ProgramFile::Encode(items, someSettings(), QStringLiteral("x.db"), &error);
+    const std::optional<QByteArray> bytes =
+        ProgramFile::Encode(items, someSettings(), QStringLiteral("x.db"), &error);
     ASSERT_TRUE(bytes) << error.toStdString();
     const std::optional<ProgramFile::ProgramFileContent> back = ProgramFile::Decode(*bytes, &error);
     ASSERT_TRUE(back) << error.toStdString();
     ASSERT_EQ(back->Items.size(), items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(back->Items[i], items[i]) << i;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(back->Items[i], items[i]) << i;
     ASSERT_TRUE(back->Settings);
     EXPECT_EQ(*back->Settings, someSettings());
 }
 
 TEST(ProgramFile, AtMostOneHundredItems) {
     std::vector<TCrossProgramData> items(100, textItem(QStringLiteral("t")));
-    const std::optional<QByteArray> hundred = ProgramFile::Encode(items, someSettings(), QStringLiteral("h.db"));
+    const std::optional<QByteArray> hundred =
+        ProgramFile::Encode(items, someSettings(), QStringLiteral("h.db"));
     ASSERT_TRUE(hundred);
     EXPECT_EQ(ProgramFile::Decode(*hundred)->Items.size(), 100u);
 
@@ -336,12 +399,14 @@ TEST(ProgramFile, ColourText) {
         const char* text;
         std::optional<TColor> value;
     } cases[] = {
-        {"clLime", 0x00FF00}, {"CLSKYBLUE", 0xF0CAA6}, {"$000080FF", 0x0080FF}, {"$80ff", 0x80FF},
-        {"0x10", 0x10},       {"255", 255},           {"-1", 0xFFFFFFFFu},     {" clRed ", 0x0000FF},
-        {"", std::nullopt},   {"clNope", std::nullopt}, {"$", std::nullopt},   {"$1FFFFFFFF", std::nullopt},
+        {"clLime", 0x00FF00},     {"CLSKYBLUE", 0xF0CAA6}, {"$000080FF", 0x0080FF},
+        {"$80ff", 0x80FF},        {"0x10", 0x10},          {"255", 255},
+        {"-1", 0xFFFFFFFFu},      {" clRed ", 0x0000FF},   {"", std::nullopt},
+        {"clNope", std::nullopt}, {"$", std::nullopt},     {"$1FFFFFFFF", std::nullopt},
         {"12ab", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(ProgramFile::TextToColor(QLatin1String(c.text)), c.value) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(ProgramFile::TextToColor(QLatin1String(c.text)), c.value) << c.text;
 }
 
 TEST(ProgramFile, EmptyTableHoldsNoItems) {
@@ -368,29 +433,43 @@ TEST(ProgramFile, TablesThatAreNoProgramAreRefused) {
     auto dropField = [column](Paradox::Table& t, const char* name) {
         const int c = column(name);
         t.Fields.erase(t.Fields.begin() + c);
-        for (Paradox::Row& r : t.Rows) r.erase(r.begin() + c);
+        for (Paradox::Row& r : t.Rows)
+            r.erase(r.begin() + c);
     };
     const Case cases[] = {
         {"no ProgramSpeed field", [&](Paradox::Table& t) { dropField(t, "ProgramSpeed"); }, "ProgramSpeed"},
-        {"no PowerOFFTimeValue field", [&](Paradox::Table& t) { dropField(t, "PowerOFFTimeValue"); }, "PowerOFFTimeValue"},
+        {"no PowerOFFTimeValue field", [&](Paradox::Table& t) { dropField(t, "PowerOFFTimeValue"); },
+         "PowerOFFTimeValue"},
         {"ProgramSpeed as text",
          [&](Paradox::Table& t) {
              t.Fields[column("ProgramSpeed")] = {QStringLiteral("ProgramSpeed"), FieldType::Alpha, 4};
-             for (Paradox::Row& r : t.Rows) r[column("ProgramSpeed")] = QStringLiteral("3");
+             for (Paradox::Row& r : t.Rows)
+                 r[column("ProgramSpeed")] = QStringLiteral("3");
          },
          "ProgramSpeed"},
         {"first index not a number", [&](Paradox::Table& t) { t.Rows[0][0] = QStringLiteral("x"); }, "index"},
-        {"first index counts more rows", [&](Paradox::Table& t) { t.Rows[0][0] = QStringLiteral("5"); }, "rows"},
-        {"first index counts fewer rows", [&](Paradox::Table& t) { t.Rows[0][0] = QStringLiteral("0"); }, "rows"},
-        {"empty check flag", [&](Paradox::Table& t) { t.Rows[2][column("ProgramChecked")] = Null; }, "ProgramChecked"},
-        {"colour that is no colour", [&](Paradox::Table& t) { t.Rows[2][column("TextColor")] = QStringLiteral("green"); }, "TextColor"},
-        {"empty colour", [&](Paradox::Table& t) { t.Rows[1][column("MiniCrossColor")] = Null; }, "MiniCrossColor"},
-        {"unknown kind", [&](Paradox::Table& t) { t.Rows[1][column("ProgramStyle")] = std::int32_t{7}; }, "ProgramStyle"},
-        {"unknown font size", [&](Paradox::Table& t) { t.Rows[0][column("ProgramFontSize")] = std::int32_t{-1}; }, "ProgramFontSize"},
-        {"speed beyond a byte", [&](Paradox::Table& t) { t.Rows[0][column("ProgramSpeed")] = std::int32_t{300}; }, "ProgramSpeed"},
+        {"first index counts more rows", [&](Paradox::Table& t) { t.Rows[0][0] = QStringLiteral("5"); },
+         "rows"},
+        {"first index counts fewer rows", [&](Paradox::Table& t) { t.Rows[0][0] = QStringLiteral("0"); },
+         "rows"},
+        {"empty check flag", [&](Paradox::Table& t) { t.Rows[2][column("ProgramChecked")] = Null; },
+         "ProgramChecked"},
+        {"colour that is no colour",
+         [&](Paradox::Table& t) { t.Rows[2][column("TextColor")] = QStringLiteral("green"); }, "TextColor"},
+        {"empty colour", [&](Paradox::Table& t) { t.Rows[1][column("MiniCrossColor")] = Null; },
+         "MiniCrossColor"},
+        {"unknown kind", [&](Paradox::Table& t) { t.Rows[1][column("ProgramStyle")] = std::int32_t{7}; },
+         "ProgramStyle"},
+        {"unknown font size",
+         [&](Paradox::Table& t) { t.Rows[0][column("ProgramFontSize")] = std::int32_t{-1}; },
+         "ProgramFontSize"},
+        {"speed beyond a byte",
+         [&](Paradox::Table& t) { t.Rows[0][column("ProgramSpeed")] = std::int32_t{300}; }, "ProgramSpeed"},
     };
-    const std::vector<TCrossProgramData> items = {textItem(QStringLiteral("a")), animationItem(), textItem(QStringLiteral("c"))};
-    const Paradox::Table good = *Paradox::Read(*ProgramFile::Encode(items, someSettings(), QStringLiteral("g.db")));
+    const std::vector<TCrossProgramData> items = {textItem(QStringLiteral("a")), animationItem(),
+                                                  textItem(QStringLiteral("c"))};
+    const Paradox::Table good =
+        *Paradox::Read(*ProgramFile::Encode(items, someSettings(), QStringLiteral("g.db")));
     for (const Case& c : cases) {
         Paradox::Table t = good;
         c.change(t);
@@ -431,15 +510,16 @@ TEST(ProgramFile, LoadAndSaveReportFileProblems) {
     // A refused program leaves an existing file as it was.
     const QString existing = dir.filePath(QStringLiteral("existing.db"));
     writeFile(existing, "old");
-    EXPECT_FALSE(ProgramFile::Save(existing, std::vector<TCrossProgramData>(101, animationItem()), someSettings(), &error));
+    EXPECT_FALSE(ProgramFile::Save(existing, std::vector<TCrossProgramData>(101, animationItem()),
+                                   someSettings(), &error));
     EXPECT_EQ(readFile(existing), "old");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left
 }
 
 TEST(ProgramFile, MoreThanOneHundredRowsAreNoProgram) {
     // 101 rows numbered in a wider index field: everything else is a program.
-    Paradox::Table table = *Paradox::Read(*ProgramFile::Encode({textItem(QStringLiteral("t"))}, someSettings(),
-                                                               QStringLiteral("w.db")));
+    Paradox::Table table = *Paradox::Read(
+        *ProgramFile::Encode({textItem(QStringLiteral("t"))}, someSettings(), QStringLiteral("w.db")));
     table.Fields[0].Size = 3;
     const Paradox::Row row = table.Rows[0];
     table.Rows.clear();
@@ -455,7 +535,8 @@ TEST(ProgramFile, MoreThanOneHundredRowsAreNoProgram) {
     EXPECT_TRUE(ProgramFile::Decode(*Paradox::Write(table), &error)) << error.toStdString();
 
     // A header that counts a billion rows in a small file.
-    QByteArray bytes = *ProgramFile::Encode({textItem(QStringLiteral("t"))}, someSettings(), QStringLiteral("b.db"));
+    QByteArray bytes =
+        *ProgramFile::Encode({textItem(QStringLiteral("t"))}, someSettings(), QStringLiteral("b.db"));
     qToLittleEndian<std::uint32_t>(1000000000u, bytes.data() + 0x06);
     EXPECT_FALSE(ProgramFile::Decode(bytes, &error));
     EXPECT_FALSE(error.isEmpty());
@@ -467,7 +548,8 @@ TEST(ProgramFile, ALargeTableIsRefusedByItsLayoutBeforeItsRows) {
     Paradox::Table tiny;
     tiny.Fields = {{QStringLiteral("x"), FieldType::Alpha, 1}};
     constexpr int perBlock = 2048 - 6;
-    for (int i = 0; i < perBlock; ++i) tiny.Rows.push_back({QStringLiteral("x")});
+    for (int i = 0; i < perBlock; ++i)
+        tiny.Rows.push_back({QStringLiteral("x")});
     const QByteArray one = *Paradox::Write(tiny);
     ASSERT_EQ(one.size(), 0x800 + 2048);
     constexpr int blocks = 15000;
@@ -481,11 +563,13 @@ TEST(ProgramFile, ALargeTableIsRefusedByItsLayoutBeforeItsRows) {
         qToLittleEndian<std::uint16_t>(b - 1, at + 2);
     }
     qToLittleEndian<std::uint32_t>(std::uint32_t{blocks} * perBlock, bytes.data() + 0x06);
-    for (int at : {0x0A, 0x0C, 0x10, 0x3A}) qToLittleEndian<std::uint16_t>(blocks, bytes.data() + at);
-    ASSERT_EQ(Paradox::Read(bytes, nullptr, [](const Paradox::Table&, std::uint32_t count, QString*) {
-                  EXPECT_EQ(count, std::uint32_t{blocks} * perBlock);
-                  return false;
-              }),
+    for (int at : {0x0A, 0x0C, 0x10, 0x3A})
+        qToLittleEndian<std::uint16_t>(blocks, bytes.data() + at);
+    ASSERT_EQ(Paradox::Read(bytes, nullptr,
+                            [](const Paradox::Table&, std::uint32_t count, QString*) {
+                                EXPECT_EQ(count, std::uint32_t{blocks} * perBlock);
+                                return false;
+                            }),
               std::nullopt);
 
     QTemporaryDir dir;
@@ -507,42 +591,73 @@ TEST(ProgramFile, SettingsThatBreakARuleAreNamedAndTheCurrentOnesKept) {
     };
     const Case cases[] = {
         {"Sunday plants a section",
-         [](ProgramSettings& s) { s.Nor_WorkingHourSunValue = QStringLiteral("\r\n[MasterCross]\r\nValue=31415-2653"); },
+         [](ProgramSettings& s) {
+             s.Nor_WorkingHourSunValue = QStringLiteral("\r\n[MasterCross]\r\nValue=31415-2653");
+         },
          "Nor_WorkingHour_SunValue"},
         {"flags plant a section",
          [](ProgramSettings& s) {
-             s.Nor_WorkingHourNonStopCheckedValue = QStringLiteral("1,1,1,1,1\n[MasterCross]\nValue=31415-2653");
+             s.Nor_WorkingHourNonStopCheckedValue =
+                 QStringLiteral("1,1,1,1,1\n[MasterCross]\nValue=31415-2653");
          },
          "NonStopCheckedValue"},
-        {"a tab in the switch-off time", [](ProgramSettings& s) { s.Nor_WorkingHourPowerOFFTimeValue = QStringLiteral("21:00\t"); }, "PowerOFFTimeValue"},
-        {"six day flags", [](ProgramSettings& s) { s.Nor_WorkingHourNonStopCheckedValue = QStringLiteral("0,1,1,1,1,0"); }, "NonStopCheckedValue"},
-        {"three opening times", [](ProgramSettings& s) { s.Nor_WorkingHourSunValue = QStringLiteral("09:00,12:00,14:00"); }, "Nor_WorkingHour_SunValue"},
-        {"a time without its zero", [](ProgramSettings& s) { s.Nor_WorkingHourMonValue = QStringLiteral("9:00,12:00,12:00,16:00"); }, "Nor_WorkingHour_MonValue"},
-        {"half past midnight as 24:30", [](ProgramSettings& s) { s.Nor_WorkingHourMonValue = QStringLiteral("10:00,12:00,12:00,24:30"); }, "Nor_WorkingHour_MonValue"},
-        {"switch-on time 25:00", [](ProgramSettings& s) { s.Nor_WorkingHourPowerOnTimeValue = QStringLiteral("25:00"); }, "PowerOnTimeValue"},
-        {"switch-off time 25:00", [](ProgramSettings& s) { s.Nor_WorkingHourPowerOFFTimeValue = QStringLiteral("25:00"); }, "PowerOFFTimeValue"},
-        {"a brightness past its byte", [](ProgramSettings& s) { s.Nor_BrightnessValue = 256; }, "Nor_BrightnessValue"},
-        {"a negative brightness", [](ProgramSettings& s) { s.Nor_BrightnessValue = -1; }, "Nor_BrightnessValue"},
+        {"a tab in the switch-off time",
+         [](ProgramSettings& s) { s.Nor_WorkingHourPowerOFFTimeValue = QStringLiteral("21:00\t"); },
+         "PowerOFFTimeValue"},
+        {"six day flags",
+         [](ProgramSettings& s) { s.Nor_WorkingHourNonStopCheckedValue = QStringLiteral("0,1,1,1,1,0"); },
+         "NonStopCheckedValue"},
+        {"three opening times",
+         [](ProgramSettings& s) { s.Nor_WorkingHourSunValue = QStringLiteral("09:00,12:00,14:00"); },
+         "Nor_WorkingHour_SunValue"},
+        {"a time without its zero",
+         [](ProgramSettings& s) { s.Nor_WorkingHourMonValue = QStringLiteral("9:00,12:00,12:00,16:00"); },
+         "Nor_WorkingHour_MonValue"},
+        {"half past midnight as 24:30",
+         [](ProgramSettings& s) { s.Nor_WorkingHourMonValue = QStringLiteral("10:00,12:00,12:00,24:30"); },
+         "Nor_WorkingHour_MonValue"},
+        {"switch-on time 25:00",
+         [](ProgramSettings& s) { s.Nor_WorkingHourPowerOnTimeValue = QStringLiteral("25:00"); },
+         "PowerOnTimeValue"},
+        {"switch-off time 25:00",
+         [](ProgramSettings& s) { s.Nor_WorkingHourPowerOFFTimeValue = QStringLiteral("25:00"); },
+         "PowerOFFTimeValue"},
+        {"a brightness past its byte", [](ProgramSettings& s) { s.Nor_BrightnessValue = 256; },
+         "Nor_BrightnessValue"},
+        {"a negative brightness", [](ProgramSettings& s) { s.Nor_BrightnessValue = -1; },
+         "Nor_BrightnessValue"},
         {"the brightest", [](ProgramSettings& s) { s.Nor_BrightnessValue = 255; }, nullptr},
         // What sending takes is taken.
-        {"a day open until midnight", [](ProgramSettings& s) { s.Nor_WorkingHourSunValue = QStringLiteral("09:00,12:00,14:00,24:00"); }, nullptr},
-        {"a non-stop day keeps any times", [](ProgramSettings& s) { s.Nor_WorkingHourTueValue = QStringLiteral("day 2"); }, nullptr},
+        {"a day open until midnight",
+         [](ProgramSettings& s) { s.Nor_WorkingHourSunValue = QStringLiteral("09:00,12:00,14:00,24:00"); },
+         nullptr},
+        {"a non-stop day keeps any times",
+         [](ProgramSettings& s) { s.Nor_WorkingHourTueValue = QStringLiteral("day 2"); }, nullptr},
         {"switch times not in force",
          [](ProgramSettings& s) {
              s.Nor_WorkingHourPowerCheckedValue = false;
              s.Nor_WorkingHourPowerOnTimeValue.clear();
          },
          nullptr},
-        {"blanks after the commas", [](ProgramSettings& s) { s.Nor_WorkingHourNonStopCheckedValue = QStringLiteral("0, 1, 1, 1, 1, 1, 0"); }, nullptr},
+        {"blanks after the commas",
+         [](ProgramSettings& s) {
+             s.Nor_WorkingHourNonStopCheckedValue = QStringLiteral("0, 1, 1, 1, 1, 1, 0");
+         },
+         nullptr},
         // Blanks separate flags for the sign as commas do: seven flags either way.
-        {"flags split by blanks", [](ProgramSettings& s) { s.Nor_WorkingHourNonStopCheckedValue = QStringLiteral("1 1 1 1 1 1 1"); }, nullptr},
-        {"flags split by a blank and commas", [](ProgramSettings& s) { s.Nor_WorkingHourNonStopCheckedValue = QStringLiteral("0,1,1,1,1 1,0"); }, nullptr},
+        {"flags split by blanks",
+         [](ProgramSettings& s) { s.Nor_WorkingHourNonStopCheckedValue = QStringLiteral("1 1 1 1 1 1 1"); },
+         nullptr},
+        {"flags split by a blank and commas",
+         [](ProgramSettings& s) { s.Nor_WorkingHourNonStopCheckedValue = QStringLiteral("0,1,1,1,1 1,0"); },
+         nullptr},
     };
     ASSERT_TRUE(ProgramFile::CheckSettings(someSettings()));
     // The settings in use while the file is opened: each differs from the file's.
     ProgramSettings current = someSettings();
     current.Nor_BrightnessValue = 1;
-    current.Nor_WorkingHourSunValue = current.Nor_WorkingHourMonValue = QStringLiteral("07:00,11:00,12:00,19:00");
+    current.Nor_WorkingHourSunValue = current.Nor_WorkingHourMonValue =
+        QStringLiteral("07:00,11:00,12:00,19:00");
     current.Nor_WorkingHourNonStopCheckedValue = QStringLiteral("0,0,0,0,0,0,0");
     current.Nor_WorkingHourPowerOnTimeValue = QStringLiteral("06:00");
     current.Nor_WorkingHourPowerOFFTimeValue = QStringLiteral("23:00");
@@ -555,7 +670,8 @@ TEST(ProgramFile, SettingsThatBreakARuleAreNamedAndTheCurrentOnesKept) {
         ASSERT_EQ(problems.size(), c.field ? 1u : 0u);
         if (c.field) {
             EXPECT_EQ(problems[0].Field, c.field);
-            EXPECT_TRUE(problems[0].Message.contains(QLatin1String(c.field))) << problems[0].Message.toStdString();
+            EXPECT_TRUE(problems[0].Message.contains(QLatin1String(c.field)))
+                << problems[0].Message.toStdString();
         }
 
         const std::vector<TCrossProgramData> items = {textItem(QStringLiteral("a")), animationItem()};
@@ -569,12 +685,14 @@ TEST(ProgramFile, SettingsThatBreakARuleAreNamedAndTheCurrentOnesKept) {
         EXPECT_EQ(*read->Settings, settings);
 
         std::vector<ProgramFile::SettingProblem> refused;
-        const ProgramSettings taken = ProgramFile::TakeSettings(*read->Settings, current, read->UnreadSettings, &refused);
+        const ProgramSettings taken =
+            ProgramFile::TakeSettings(*read->Settings, current, read->UnreadSettings, &refused);
         ProgramSettings expected = settings;
         if (c.field) {
             ASSERT_EQ(refused.size(), 1u);
             EXPECT_EQ(refused[0].Field, c.field);
-            EXPECT_TRUE(refused[0].Message.contains(QLatin1String(c.field))) << refused[0].Message.toStdString();
+            EXPECT_TRUE(refused[0].Message.contains(QLatin1String(c.field)))
+                << refused[0].Message.toStdString();
             // Only the refused setting is the current one.
             const std::map<QString, QString ProgramSettings::*> texts = {
                 {"Nor_WorkingHour_SunValue", &ProgramSettings::Nor_WorkingHourSunValue},
@@ -605,8 +723,11 @@ TEST(ProgramFile, SettingsCheckStopsRightPastTheLastValidValue) {
     const Case cases[] = {
         {"brightness 255", [](ProgramSettings& s) { s.Nor_BrightnessValue = 255; }, nullptr},
         {"brightness 256", [](ProgramSettings& s) { s.Nor_BrightnessValue = 256; }, "Nor_BrightnessValue"},
-        {"switch-off at midnight", [](ProgramSettings& s) { s.Nor_WorkingHourPowerOFFTimeValue = QStringLiteral("24:00"); }, nullptr},
-        {"switch-off 25:00", [](ProgramSettings& s) { s.Nor_WorkingHourPowerOFFTimeValue = QStringLiteral("25:00"); }, "PowerOFFTimeValue"},
+        {"switch-off at midnight",
+         [](ProgramSettings& s) { s.Nor_WorkingHourPowerOFFTimeValue = QStringLiteral("24:00"); }, nullptr},
+        {"switch-off 25:00",
+         [](ProgramSettings& s) { s.Nor_WorkingHourPowerOFFTimeValue = QStringLiteral("25:00"); },
+         "PowerOFFTimeValue"},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
@@ -621,12 +742,14 @@ TEST(ProgramFile, SettingsCheckStopsRightPastTheLastValidValue) {
 
         // Opening the file keeps the current settings in place of a refused one and names it.
         const QString path = dir.filePath(QStringLiteral("edge.db"));
-        ASSERT_TRUE(ProgramFile::Save(path, {textItem(QStringLiteral("a"))}, settings, &error)) << error.toStdString();
+        ASSERT_TRUE(ProgramFile::Save(path, {textItem(QStringLiteral("a"))}, settings, &error))
+            << error.toStdString();
         const std::optional<ProgramFile::ProgramFileContent> opened = ProgramFile::Load(path, &error);
         ASSERT_TRUE(opened && opened->Settings) << error.toStdString();
         const ProgramSettings current = someSettings();
         std::vector<ProgramFile::SettingProblem> refused;
-        const ProgramSettings taken = ProgramFile::TakeSettings(*opened->Settings, current, opened->UnreadSettings, &refused);
+        const ProgramSettings taken =
+            ProgramFile::TakeSettings(*opened->Settings, current, opened->UnreadSettings, &refused);
         if (c.field) {
             ASSERT_EQ(refused.size(), 1u);
             EXPECT_TRUE(refused[0].Field.contains(QLatin1String(c.field))) << refused[0].Field.toStdString();
@@ -649,9 +772,11 @@ TEST(ProgramFile, SettingsAreJudgedUnderTheFlagsTaken) {
     file.Nor_WorkingHourTueValue = QStringLiteral("closed");
     file.Nor_WorkingHourWedValue = QStringLiteral("closed too");
     std::vector<ProgramFile::SettingProblem> refused;
-    const ProgramSettings taken = ProgramFile::TakeSettings(file, current, {QStringLiteral("PowerCheckedValue")}, &refused);
+    const ProgramSettings taken =
+        ProgramFile::TakeSettings(file, current, {QStringLiteral("PowerCheckedValue")}, &refused);
     QStringList named;
-    for (const auto& p : refused) named << p.Field;
+    for (const auto& p : refused)
+        named << p.Field;
     EXPECT_EQ(named, (QStringList{"NonStopCheckedValue", "PowerCheckedValue", "Nor_WorkingHour_TueValue"}));
     EXPECT_EQ(taken.Nor_WorkingHourNonStopCheckedValue, current.Nor_WorkingHourNonStopCheckedValue);
     EXPECT_EQ(taken.Nor_WorkingHourTueValue, current.Nor_WorkingHourTueValue);
@@ -672,15 +797,17 @@ TEST(ProgramFile, EmptySettingsFieldsAreNamedAndTheItemsRead) {
     t.Rows[0][column("Nor_BrightnessValue")] = Null;
     t.Rows[1][column("PowerCheckedValue")] = Null; // a row whose settings do not stay
     QString error;
-    const std::optional<ProgramFile::ProgramFileContent> read = ProgramFile::Decode(*Paradox::Write(t), &error);
+    const std::optional<ProgramFile::ProgramFileContent> read =
+        ProgramFile::Decode(*Paradox::Write(t), &error);
     ASSERT_TRUE(read) << error.toStdString();
     EXPECT_EQ(read->Items, items);
     EXPECT_EQ(read->UnreadSettings, QStringList{"Nor_BrightnessValue"});
 }
 
 TEST(ProgramFile, ItemsAFileCannotHoldAsTheyAre) {
-    std::vector<TCrossProgramData> items = {textItem(QStringLiteral("\u00C4\u20AC\u0160 fine")), textItem(QStringLiteral("\u0133s")),
-                                            animationItem(), textItem(QString(1401, QLatin1Char('t'))),
+    std::vector<TCrossProgramData> items = {textItem(QStringLiteral("\u00C4\u20AC\u0160 fine")),
+                                            textItem(QStringLiteral("\u0133s")), animationItem(),
+                                            textItem(QString(1401, QLatin1Char('t'))),
                                             textItem(QString(1400, QLatin1Char('t')))};
     items[2].ProgramName = QString(51, QLatin1Char('n'));
     items[4].ProgramName = QString(50, QLatin1Char('n'));

@@ -97,7 +97,8 @@ Result Read(const QString& path) {
     const int fields = PX_get_num_fields(d.doc);
     for (int i = 0; i < fields; ++i) {
         const pxfield_t* f = PX_get_field(d.doc, i);
-        r.table.Fields.push_back({QString::fromLatin1(f->px_fname), static_cast<Paradox::FieldType>(f->px_ftype), f->px_flen});
+        r.table.Fields.push_back(
+            {QString::fromLatin1(f->px_fname), static_cast<Paradox::FieldType>(f->px_ftype), f->px_flen});
     }
     const int records = PX_get_num_records(d.doc);
     for (int n = 0; n < records; ++n) {
@@ -106,17 +107,22 @@ Result Read(const QString& path) {
         Paradox::Row row;
         for (int i = 0; i < fields; ++i) {
             pxval_t* v = values[i];
-            if (v->isnull) row.emplace_back(std::monostate{});
-            else if (v->type == pxfAlpha) row.emplace_back(Paradox::DecodeText(v->value.str.val, v->value.str.len));
-            else if (v->type == pxfLogical) row.emplace_back(v->value.lval != 0);
+            if (v->isnull)
+                row.emplace_back(std::monostate{});
+            else if (v->type == pxfAlpha)
+                row.emplace_back(Paradox::DecodeText(v->value.str.val, v->value.str.len));
+            else if (v->type == pxfLogical)
+                row.emplace_back(v->value.lval != 0);
             // pxlib gives a blank number field (all zero bytes) as the smallest value of its type
             // rather than as null; that value cannot be stored, so it is null here.
             else if (v->type == pxfLong && v->value.lval == std::numeric_limits<std::int32_t>::min())
                 row.emplace_back(std::monostate{});
             else if (v->type == pxfShort && v->value.lval == std::numeric_limits<std::int16_t>::min())
                 row.emplace_back(std::monostate{});
-            else if (v->type == pxfLong || v->type == pxfShort) row.emplace_back(static_cast<std::int32_t>(v->value.lval));
-            else row.emplace_back(std::monostate{});
+            else if (v->type == pxfLong || v->type == pxfShort)
+                row.emplace_back(static_cast<std::int32_t>(v->value.lval));
+            else
+                row.emplace_back(std::monostate{});
             if (v->type == pxfAlpha && !v->isnull) d.doc->free(d.doc, v->value.str.val);
             d.doc->free(d.doc, v);
         }
@@ -163,7 +169,8 @@ Result Write(const QString& path, const Paradox::Table& table) {
             }
         }
         const int at = PX_insert_record(d.doc, values.data());
-        for (pxval_t* v : values) d.doc->free(d.doc, v);
+        for (pxval_t* v : values)
+            d.doc->free(d.doc, v);
         if (at < 0) return r;
     }
     r.ok = r.errors.isEmpty();

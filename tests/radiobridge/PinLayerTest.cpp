@@ -60,8 +60,7 @@ TEST(PinLayer, DecodingStaysWithinTheTransferredBytes) {
     const struct {
         std::size_t count;
         std::size_t decoded;
-    } cases[] = {{56, 2},    {224, 9},    {280, 11},   {922, 38},
-                 {1456, 60}, {6368, 265}, {152 + 24 * 255, 261},
+    } cases[] = {{56, 2}, {224, 9}, {280, 11}, {922, 38}, {1456, 60}, {6368, 265}, {152 + 24 * 255, 261},
                  {52, 1}}; // group 1's last sample would sit exactly at the end
     for (const auto& c : cases) {
         auto block = std::make_unique<std::uint8_t[]>(c.count);

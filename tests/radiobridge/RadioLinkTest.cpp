@@ -208,8 +208,8 @@ std::vector<OpenScenario> openScenarios() {
         {"FT_Write fails at the FIFO position read", [] { SimFtdi_FailCall("FT_Write", 2, 1); }, 0,
          join({{List}, tryDevice(0, false), {List}, tryDevice(0, true)}), 1},
         // A read that hands over nothing is tried again; the bytes are still there.
-        {"FT_Read fails once", [] { SimFtdi_FailCall("FT_Read", 0, 1); }, 0, join({{List}, tryDevice(0, true)}),
-         0},
+        {"FT_Read fails once", [] { SimFtdi_FailCall("FT_Read", 0, 1); }, 0,
+         join({{List}, tryDevice(0, true)}), 0},
         {"FT_Read fails", [] { SimFtdi_FailCall("FT_Read", 0, ~0u); }, 1,
          repeat(20, join({{List}, tryDevice(0, false)})), 20},
     };
@@ -428,8 +428,8 @@ TEST_F(RadioLink, SendCutsBlocksIntoPacketsOfAtMost250Bytes) {
     // The largest block a 16-bit length can give: 262 full packets and 35 bytes.
     std::vector<std::size_t> largest(262, 250);
     largest.push_back(35);
-    const SendCase cases[] = {{0, {}},          {1, {1}}, {250, {250}}, {251, {250, 1}}, {600, {250, 250, 100}},
-                              {65535, largest}};
+    const SendCase cases[] = {
+        {0, {}}, {1, {1}}, {250, {250}}, {251, {250, 1}}, {600, {250, 250, 100}}, {65535, largest}};
     for (const SendCase& c : cases) {
         SCOPED_TRACE(std::string("length ") + std::to_string(c.length));
         SimFtdi_Reset();
@@ -480,8 +480,8 @@ TEST_F(RadioLink, SendPollsTxDoneUntilTheRadioFinishes) {
     SimFtdi_ClearLog();
     SimFtdi_SetTxBusyReads(2);
     EXPECT_EQ(radio->send(pattern(600)), 0);
-    EXPECT_EQ(writeSizes(),
-              (std::vector<std::size_t>{6368, 56, 56, 56, 6368, 56, 56, 56, 368 + 24 * 100, 56, 56, 56, 280}));
+    EXPECT_EQ(writeSizes(), (std::vector<std::size_t>{6368, 56, 56, 56, 6368, 56, 56, 56, 368 + 24 * 100, 56,
+                                                      56, 56, 280}));
     EXPECT_EQ(SimFtdi_PacketCount(), 4u);
 }
 
@@ -657,7 +657,8 @@ TEST_F(RadioLink, SendStraightAfterOpeningResumesReceptionWhereTheRadioLeftOff) 
     EXPECT_EQ(radio->send(pattern(5)), 0);
     const Lines w = radioWrites();
     ASSERT_GE(w.size(), 5u);
-    EXPECT_EQ(Lines(w.end() - 5, w.end()), (Lines{"12=FF LoRa", "01=89", "0D=28 LoRa", "0F=00 LoRa", "01=8D"}));
+    EXPECT_EQ(Lines(w.end() - 5, w.end()),
+              (Lines{"12=FF LoRa", "01=89", "0D=28 LoRa", "0F=00 LoRa", "01=8D"}));
     ASSERT_EQ(SimFtdi_InjectPacket(next.data(), 9, 0), 1);
     EXPECT_EQ(SimFtdi_Register(0x10), 40);
     Bytes data;

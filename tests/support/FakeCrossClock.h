@@ -4,7 +4,7 @@
 #include "CrossClock.h"
 
 class FakeCrossClock : public CrossClock {
-public:
+  public:
     std::uint32_t Tick = 1000;
     CrossLocalTime Now{2026, 12, 16, 9, 5};
     QChar TimeSep = u':';

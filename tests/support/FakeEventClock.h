@@ -9,7 +9,7 @@
 #include <map>
 
 class FakeEventClock final : public EventClock {
-public:
+  public:
     // Installs itself as the current clock; the tick count starts at startTick (try values just
     // below 2^32 to cover the wrap-around).
     explicit FakeEventClock(std::uint32_t startTick = 1000) : start_(startTick) { SetEventClock(this); }
@@ -40,7 +40,7 @@ public:
         }
     }
 
-private:
+  private:
     bool runDue() {
         bool ran = false;
         while (!events_.empty() && events_.begin()->first <= now_) {

@@ -41,7 +41,7 @@ inline constexpr SaveFailureCase AllSaveFailures[] = {
 // Makes saves of `file` (in `folder`) fail in one way while it lives. A file in the way of
 // FolderInPlace is removed first: the folder takes its place.
 class ArmedSaveFailure {
-public:
+  public:
     ArmedSaveFailure(SaveFailure failure, const QString& folder, const QString& file)
         : failure_(failure), folder_(folder), file_(file) {
         switch (failure) {
@@ -90,16 +90,21 @@ public:
     // The reason the user reads for this failure.
     QString reason() const {
         switch (failure_) {
-        case SaveFailure::ReadOnlyFolder: return QString::fromLocal8Bit(std::strerror(EACCES));
-        case SaveFailure::FolderInPlace: return QString::fromLocal8Bit(std::strerror(EISDIR));
-        case SaveFailure::FullDisk: return QString::fromLocal8Bit(std::strerror(EFBIG));
-        case SaveFailure::DataSyncFails: return QString::fromLocal8Bit(std::strerror(ENOSPC));
-        case SaveFailure::CloseFails: return QString::fromLocal8Bit(std::strerror(EDQUOT));
+        case SaveFailure::ReadOnlyFolder:
+            return QString::fromLocal8Bit(std::strerror(EACCES));
+        case SaveFailure::FolderInPlace:
+            return QString::fromLocal8Bit(std::strerror(EISDIR));
+        case SaveFailure::FullDisk:
+            return QString::fromLocal8Bit(std::strerror(EFBIG));
+        case SaveFailure::DataSyncFails:
+            return QString::fromLocal8Bit(std::strerror(ENOSPC));
+        case SaveFailure::CloseFails:
+            return QString::fromLocal8Bit(std::strerror(EDQUOT));
         }
         return QString();
     }
 
-private:
+  private:
     SaveFailure failure_;
     QString folder_;
     QString file_;
@@ -110,14 +115,15 @@ private:
 
 // The files of a folder that a save may have left behind (its temporary files).
 inline QStringList LeftoverFiles(const QString& folder) {
-    return QDir(folder).entryList({QStringLiteral("*") + QLatin1String(FileLayer::TemporarySuffix) + QStringLiteral("*")},
-                                  QDir::Files | QDir::Hidden);
+    return QDir(folder).entryList(
+        {QStringLiteral("*") + QLatin1String(FileLayer::TemporarySuffix) + QStringLiteral("*")},
+        QDir::Files | QDir::Hidden);
 }
 
 // Makes every rename whose source path holds `part` fail with `error` while it lives (a folder that
 // another program holds open, a file system that refuses the move); other renames go through.
 class FailingRename {
-public:
+  public:
     explicit FailingRename(const QString& part, int error = EACCES) : error_(error) {
         FileLayer::Operations ops;
         const QByteArray needle = QFile::encodeName(part);
@@ -129,7 +135,7 @@ public:
     }
     QString reason() const { return QString::fromLocal8Bit(std::strerror(error_)); }
 
-private:
+  private:
     int error_;
     std::unique_ptr<FileLayer::ScopedOperations> layer_;
 };

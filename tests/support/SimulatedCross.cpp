@@ -44,7 +44,7 @@ struct SimulatedCross::Device {
 };
 
 class SimulatedCross::Handle : public HidDeviceHandle {
-public:
+  public:
     Handle(SimulatedCross& sim, std::shared_ptr<Device> dev)
         : sim_(sim), dev_(std::move(dev)), writeGeneration_(dev_->writeGeneration),
           readGeneration_(dev_->readGeneration) {}
@@ -79,7 +79,7 @@ public:
         sim_.wake_.notify_all();
     }
 
-private:
+  private:
     SimulatedCross& sim_;
     std::shared_ptr<Device> dev_;
     bool interrupted_ = false; // guarded by the simulation's mutex
@@ -104,7 +104,8 @@ QString SimulatedCross::addDecoy(const QString& productString) {
     return d->info.path;
 }
 
-QString SimulatedCross::addOtherDevice(std::uint16_t vendorId, std::uint16_t productId, const QString& productString) {
+QString SimulatedCross::addOtherDevice(std::uint16_t vendorId, std::uint16_t productId,
+                                       const QString& productString) {
     std::lock_guard lock(mutex_);
     auto d = std::make_shared<Device>();
     d->info = {QStringLiteral("sim/other%1").arg(nextId_++), vendorId, productId, productString};
@@ -216,7 +217,8 @@ std::uint64_t SimulatedCross::reportsTaken() const {
 std::size_t SimulatedCross::reportsWaiting() const {
     std::lock_guard lock(mutex_);
     std::size_t n = 0;
-    for (const auto& [path, d] : devices_) n += d->input.size();
+    for (const auto& [path, d] : devices_)
+        n += d->input.size();
     return n;
 }
 
@@ -232,12 +234,14 @@ std::int64_t SimulatedCross::nextDue() const {
     std::lock_guard lock(mutex_);
     std::int64_t next = -1;
     for (const auto& [path, d] : devices_)
-        if (d->openHandles > 0 && d->plugged && !d->input.empty() && (next < 0 || d->input.front().first < next))
+        if (d->openHandles > 0 && d->plugged && !d->input.empty() &&
+            (next < 0 || d->input.front().first < next))
             next = d->input.front().first;
     return next;
 }
 
-QByteArray SimulatedCross::replyFrame(const QByteArray& address, std::uint8_t command, const QByteArray& payload) {
+QByteArray SimulatedCross::replyFrame(const QByteArray& address, std::uint8_t command,
+                                      const QByteArray& payload) {
     return CrossFrames::Encode(CrossFrames::FromCross, address, command, payload);
 }
 
@@ -315,17 +319,24 @@ void SimulatedCross::handleFrame(Device& dev, const QByteArray& wire, bool fresh
     const std::int64_t due = now() + replyDelayMs_;
 
     switch (r) {
-    case Reply::None: break;
+    case Reply::None:
+        break;
     case Reply::Ack:
-    case Reply::Refuse: queueInput(dev, padded(reply), due); break;
-    case Reply::Late: queueInput(dev, padded(reply), now() + lateDelayMs_); break;
+    case Reply::Refuse:
+        queueInput(dev, padded(reply), due);
+        break;
+    case Reply::Late:
+        queueInput(dev, padded(reply), now() + lateDelayMs_);
+        break;
     case Reply::Split: {
         const qsizetype half = reply.size() / 2;
         queueInput(dev, padded(reply.left(half)), due);
         queueInput(dev, padded(reply.mid(half)), due);
         break;
     }
-    case Reply::ZeroReport: queueInput(dev, QByteArray(InputReportSize, '\0'), due); break;
+    case Reply::ZeroReport:
+        queueInput(dev, QByteArray(InputReportSize, '\0'), due);
+        break;
     }
 }
 

@@ -26,7 +26,7 @@
 #include <vector>
 
 class SimulatedCross : public HidTransport {
-public:
+  public:
     static constexpr std::uint16_t SignVendorId = 0x0483;
     static constexpr std::uint16_t SignProductId = 0x5750;
     static inline const QString SignProductString = QStringLiteral("KESTRANE");
@@ -44,12 +44,12 @@ public:
     // One frame as the cross decoded it.
     struct Command {
         QString devicePath;
-        QByteArray wire;     // the frame as received, stuffed, 7E to 7E
-        QByteArray address;  // the 10 address bytes
+        QByteArray wire;    // the frame as received, stuffed, 7E to 7E
+        QByteArray address; // the 10 address bytes
         std::uint8_t direction = 0;
         std::uint8_t command = 0;
         QByteArray payload;
-        bool crcOk = false;  // also false when the frame is too short or its length field is wrong
+        bool crcOk = false; // also false when the frame is too short or its length field is wrong
         bool startedInFreshReport = false;
     };
 
@@ -112,7 +112,7 @@ public:
     bool mayHaveChanged() override;
     std::unique_ptr<HidDeviceHandle> open(const QString& path) override;
 
-private:
+  private:
     struct Device;
     class Handle;
     friend class Handle;

@@ -16,7 +16,7 @@
 #include <map>
 
 class SimulatedCrossClock final : public EventClock {
-public:
+  public:
     // deliveredReports: how many input reports the receive handler has been given so far.
     SimulatedCrossClock(SimulatedCross& sim, std::function<std::uint64_t()> deliveredReports,
                         std::uint32_t startTick = 1000)
@@ -80,7 +80,7 @@ public:
         return happened || delivered_() != before;
     }
 
-private:
+  private:
     SimulatedCross& sim_;
     std::function<std::uint64_t()> delivered_;
     std::uint32_t start_;

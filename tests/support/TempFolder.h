@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 class TempProgramFolder {
-public:
+  public:
     TempProgramFolder() { AppPaths::setProgramFolder(dir_.path()); }
     ~TempProgramFolder() { AppPaths::setProgramFolder(QString()); }
     TempProgramFolder(const TempProgramFolder&) = delete;
@@ -30,6 +30,6 @@ public:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-private:
+  private:
     QTemporaryDir dir_;
 };

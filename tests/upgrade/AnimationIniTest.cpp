@@ -11,7 +11,7 @@
 namespace {
 
 class AnimationIniTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
     TempProgramFolder folder;
 };
@@ -69,7 +69,9 @@ TEST_F(AnimationIniTest, FloatsFollowTheUsersDecimalSeparator) {
 
 TEST_F(AnimationIniTest, FlashInfoWithOnlyTheLineGivesTheDefaultTexts) {
     folder.write("f1.ini", "[Config]\r\nLine=3\r\n");
-    folder.write("f2.ini", "[config]\r\nLINE=7\r\n[Country]\r\nENGLISH=Star,40,1,30,1\r\nNEDERLANDS=Ster,40,1,30,1\r\n");
+    folder.write(
+        "f2.ini",
+        "[config]\r\nLINE=7\r\n[Country]\r\nENGLISH=Star,40,1,30,1\r\nNEDERLANDS=Ster,40,1,30,1\r\n");
     TIniOptionsUpAnmi o;
     o.LoadFromFile(folder.file("f2.ini"));
     EXPECT_EQ(o.FConfigLine, 7);
@@ -101,7 +103,8 @@ TEST_F(AnimationIniTest, GlobalObjectsExistBetweenInitialisationAndFinalisation)
 
 TEST_F(AnimationIniTest, AFileBeyondTheSizeLimitIsNotReadAndGivesTheDefaults) {
     // A real key at the top, then padding: the file is refused whole, not read up to the limit.
-    const QByteArray head = "[setting]\r\nStaticFrame=12\r\n[Config]\r\nLine=3\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\n";
+    const QByteArray head =
+        "[setting]\r\nStaticFrame=12\r\n[Config]\r\nLine=3\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\n";
     folder.write("big.ini", head + QByteArray(AnimationIni::MaxFileSize - head.size() + 1, ';'));
     folder.write("edge.ini", head + QByteArray(AnimationIni::MaxFileSize - head.size(), ';'));
 

@@ -3,17 +3,17 @@
 // checked in a temporary program folder.
 #include "AnimaIni.h"
 #include "BoundedList.h"
+#include "CrossHidLink.h"
 #include "FileLayer.h"
-#include "SaveFailures.h"
 #include "FrameProtocol.h"
 #include "FrmTips.h"
+#include "HidController.h"
 #include "IniCrossConfigStaticClass.h"
 #include "IniUpdataAnimation.h"
 #include "LanguageFiles.h"
 #include "MainForm.h"
-#include "CrossHidLink.h"
-#include "HidController.h"
 #include "Payloads.h"
+#include "SaveFailures.h"
 #include "SimulatedCross.h"
 #include "SimulatedCrossClock.h"
 #include "Startup.h"
@@ -28,12 +28,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QLocale>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QSpontaneKeyEvent>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -51,8 +51,9 @@ namespace {
 // The file layer replaced for one case of a table.
 std::unique_ptr<FileLayer::ScopedOperations> layer;
 
-const QByteArray kGoodFlashInfo = "[Config]\r\nLine=2\r\n[Country]\r\nENGLISH=Star,9,1,30,1\r\nFRANCAIS=Etoile,9,1,30,1\r\n"
-                                  "ITALIANO=Stella,9,1,30,1\r\nNEDERLANDS=Ster,9,1,30,1\r\n";
+const QByteArray kGoodFlashInfo =
+    "[Config]\r\nLine=2\r\n[Country]\r\nENGLISH=Star,9,1,30,1\r\nFRANCAIS=Etoile,9,1,30,1\r\n"
+    "ITALIANO=Stella,9,1,30,1\r\nNEDERLANDS=Ster,9,1,30,1\r\n";
 
 constexpr std::uint8_t kOver = 0xD7;
 constexpr std::uint8_t kVersion = 0xD3;
@@ -70,7 +71,7 @@ std::ostream& operator<<(std::ostream& os, const Sent& s) {
 }
 
 class UpgradeDialogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = IniCrossConfigOptions;
         IniCrossConfigOptions.setMasterCrossValue("QX207-0001");
@@ -78,7 +79,8 @@ protected:
         Startup::CreateForms(&sim);
         MainFrm->HidCtl->poll();
         ASSERT_NE(MainFrm->CrossHidDevice(), nullptr);
-        clock = std::make_unique<SimulatedCrossClock>(sim, [] { return MainFrm->HidLink->ReportsReceived(); });
+        clock =
+            std::make_unique<SimulatedCrossClock>(sim, [] { return MainFrm->HidLink->ReportsReceived(); });
         dlg = frmUpgrade;
         ASSERT_NE(dlg, nullptr);
         dlg->ShowMessage = [this](const QString& text) { messages.append(text); };
@@ -100,7 +102,8 @@ protected:
     // The registered slave crosses, as the registration window writes them.
     void registerSlaves(const QStringList& serials) {
         QList<QStringList> rows;
-        for (int i = 0; i < serials.size(); ++i) rows.append({QString::number(i + 1), serials[i], "0", "1", "0", "1"});
+        for (int i = 0; i < serials.size(); ++i)
+            rows.append({QString::number(i + 1), serials[i], "0", "1", "0", "1"});
         folder.write("Register/RegisterSlave.txt", TextGridFormat::Encode(rows));
     }
     // Shows the dialog's rows as a fresh opening does.
@@ -110,7 +113,8 @@ protected:
     }
     std::vector<Sent> sent() const {
         std::vector<Sent> s;
-        for (const auto& c : sim.commands()) s.push_back({c.address, c.command});
+        for (const auto& c : sim.commands())
+            s.push_back({c.address, c.command});
         return s;
     }
     QString cell(int col, int row) const { return dlg->NextGrid1->CellAsString(col, row); }
@@ -124,7 +128,8 @@ protected:
     void writeLists() {
         for (const char* lang : {"ENGLISH", "FRANCAIS", "ITALIANO", "NEDERLANDS"})
             folder.write(QStringLiteral("language/%1/Animation.txt").arg(lang),
-                         QByteArray("\xEF\xBB\xBF") + QByteArray(lang) + ",1,1,8,1\r\nB,2,1,8,1\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
+                         QByteArray("\xEF\xBB\xBF") + QByteArray(lang) +
+                             ",1,1,8,1\r\nB,2,1,8,1\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
     }
 
     TempProgramFolder folder;
@@ -136,7 +141,7 @@ protected:
     int terminated = 0;
     std::vector<int> bar;
 
-private:
+  private:
     TIniCrossConfigOptions saved_;
 };
 
@@ -178,15 +183,20 @@ TEST_F(UpgradeDialogTest, RegistrationFileIsReadAsTheRegistrationWindowReadsIt) 
     };
     const auto utf16 = [](const QString& text) {
         QByteArray b("\xFF\xFE", 2);
-        for (const QChar c : text) b.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        for (const QChar c : text)
+            b.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
         return b;
     };
     const Case cases[] = {
         {"carriage returns only: no row", utf16("\r\r\r\r"), {}, false},
-        {"quoted field with a comma", utf16("1,\"AB,23-4567\",0,1,0,1\r\n2,CD234-5678,0,1,0,1\r\n"),
-         {"AB,23-4567", "CD234-5678"}, false},
+        {"quoted field with a comma",
+         utf16("1,\"AB,23-4567\",0,1,0,1\r\n2,CD234-5678,0,1,0,1\r\n"),
+         {"AB,23-4567", "CD234-5678"},
+         false},
         {"a nine-character serial beside a ten-character one",
-         utf16("1,AB123-456,0,1,0,1\r\n2,CD234-5678,0,1,0,1\r\n"), {"CD234-5678"}, true},
+         utf16("1,AB123-456,0,1,0,1\r\n2,CD234-5678,0,1,0,1\r\n"),
+         {"CD234-5678"},
+         true},
         // Refused: the crosses of the previous opening stay, as when the file is gone.
         {"beyond any real list", QByteArray(100 * 1024, '\n'), {"CD234-5678"}, true},
     };
@@ -196,7 +206,8 @@ TEST_F(UpgradeDialogTest, RegistrationFileIsReadAsTheRegistrationWindowReadsIt) 
         messages.clear();
         dlg->FormShow();
         QStringList serials;
-        for (int row = 0; row < dlg->NextGrid1->RowCount(); ++row) serials << cell(1, row);
+        for (int row = 0; row < dlg->NextGrid1->RowCount(); ++row)
+            serials << cell(1, row);
         EXPECT_EQ(serials, c.serials);
         EXPECT_EQ(messages.size(), c.told ? 1 : 0) << messages.join('\n').toStdString();
     }
@@ -232,12 +243,13 @@ TEST_F(UpgradeDialogTest, CheckStopsAtTheFirstCrossThatDoesNotAnswer) {
     registerSlaves({"AB123-4567", "CD234-5678", "EF345-6789"});
     open();
     sim.setVersionBytes({0x00, 0x00, 0x01, 0x0C});
-    sim.queueReplies({Reply::Ack, Reply::Ack, Reply::Ack, Reply::Ack, Reply::None, Reply::None, Reply::None, Reply::None,
-                      Reply::None});
+    sim.queueReplies({Reply::Ack, Reply::Ack, Reply::Ack, Reply::Ack, Reply::None, Reply::None, Reply::None,
+                      Reply::None, Reply::None});
     dlg->btn1Click();
-    const std::vector<Sent> expected = {{"AB123-4567", kOver}, {"AB123-4567", kVersion}, {"AB123-4567", kOver},
-                                        {"CD234-5678", kOver}, {"CD234-5678", kVersion}, {"CD234-5678", kVersion},
-                                        {"CD234-5678", kVersion}, {"CD234-5678", kVersion}, {"CD234-5678", kVersion}};
+    const std::vector<Sent> expected = {
+        {"AB123-4567", kOver},    {"AB123-4567", kVersion}, {"AB123-4567", kOver},
+        {"CD234-5678", kOver},    {"CD234-5678", kVersion}, {"CD234-5678", kVersion},
+        {"CD234-5678", kVersion}, {"CD234-5678", kVersion}, {"CD234-5678", kVersion}};
     EXPECT_EQ(sent(), expected);
     EXPECT_EQ(cell(2, 0), "1.12");
     EXPECT_TRUE(cell(2, 1).isEmpty());
@@ -252,11 +264,13 @@ TEST_F(UpgradeDialogTest, CheckWithNoAnswerLeavesUpgradeDisabledAndSkipsUnchecke
     open();
     dlg->NextGrid1->SetCellAsBoolean(0, 0, false);
     // The opening frame and the query, five tries each, all unanswered.
-    for (int i = 0; i < 10; ++i) sim.queueReplies({Reply::None});
+    for (int i = 0; i < 10; ++i)
+        sim.queueReplies({Reply::None});
     dlg->btn1Click();
     ASSERT_FALSE(sim.commands().empty());
     EXPECT_EQ(sim.commands().size(), 10u);
-    for (const Sent& s : sent()) EXPECT_EQ(s.address, "CD234-5678");
+    for (const Sent& s : sent())
+        EXPECT_EQ(s.address, "CD234-5678");
     EXPECT_FALSE(dlg->btn2->isEnabled());
     EXPECT_FALSE(SendInProgress);
 }
@@ -268,12 +282,14 @@ TEST_F(UpgradeDialogTest, ProgressWindowAfterACheckOverTheModalDialogCanBeClosed
     bool ran = false;
     QTimer::singleShot(0, dlg, [this, &ran] {
         ran = true;
-        for (int i = 0; i < 10; ++i) sim.queueReplies({Reply::None});
+        for (int i = 0; i < 10; ++i)
+            sim.queueReplies({Reply::None});
         QTest::mouseClick(dlg->btn1, Qt::LeftButton);
         ASSERT_NE(frmTipsWnd, nullptr);
         EXPECT_TRUE(frmTipsWnd->isVisible());
         EXPECT_EQ(QGuiApplication::modalWindow(), frmTipsWnd->windowHandle());
-        QTest::mouseClick(frmTipsWnd->windowHandle(), Qt::LeftButton, {}, frmTipsWnd->Button1->geometry().center());
+        QTest::mouseClick(frmTipsWnd->windowHandle(), Qt::LeftButton, {},
+                          frmTipsWnd->Button1->geometry().center());
         EXPECT_FALSE(frmTipsWnd->isVisible());
         dlg->reject();
     });
@@ -297,7 +313,7 @@ TEST_F(UpgradeDialogTest, UnpackingShowsThePackageVersionPerModelAlsoForUnchecke
     EXPECT_EQ(cell(3, 0), "1.120");
     EXPECT_EQ(cell(3, 1), "3.500");
     EXPECT_TRUE(cell(3, 2).isEmpty()); // version bytes are no number
-    EXPECT_EQ(cell(3, 3), "9.000");   // no image for GH4: kept
+    EXPECT_EQ(cell(3, 3), "9.000");    // no image for GH4: kept
     EXPECT_FALSE(dlg->OnlyUpSoft);
     EXPECT_TRUE(dlg->SendAnimaList.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(folder.file("UpGrade/Pack/bin/AB1_first.bin")));
@@ -327,7 +343,8 @@ TEST_F(UpgradeDialogTest, LoadSendsFirmwareAndAnimationsInstallsThemAndAsksForAR
     open();
     const QByteArray image = FirmwareImage(502, 0, 0, 1, 12);
     QByteArray anim(476, '\0');
-    for (int i = 0; i < anim.size(); ++i) anim[i] = char(i * 3);
+    for (int i = 0; i < anim.size(); ++i)
+        anim[i] = char(i * 3);
     unpack({{"bin/AB1.bin", image},
             {"bin/CD2.bin", FirmwareImage(251, 0, 0, 1, 0)},
             {"AnimData/7/AB1/7.txtbin", anim},
@@ -340,12 +357,12 @@ TEST_F(UpgradeDialogTest, LoadSendsFirmwareAndAnimationsInstallsThemAndAsksForAR
             {"AnimData/8/flash/8_Green.swf", "never installed"}});
     folder.write("videos/Animation/Green/7.gif", "GIF-green");
     dlg->NextGrid1->SetCellAsBoolean(0, 0, false); // row 0 unchecked
-    dlg->NextGrid1->SetCellAsString(2, 1, "1.12");  // the same version: upgraded again
+    dlg->NextGrid1->SetCellAsString(2, 1, "1.12"); // the same version: upgraded again
     bar.clear();
     dlg->btn3Click();
 
     const QByteArray sn = "AB123-4567";
-    const std::vector<Sent> expected = {{sn, kFirmwareBlock}, {sn, kFirmwareBlock}, {sn, kUpgrade},
+    const std::vector<Sent> expected = {{sn, kFirmwareBlock}, {sn, kFirmwareBlock},  {sn, kUpgrade},
                                         {sn, kOver},          {sn, kAnimationBlock}, {sn, kAnimationBlock},
                                         {sn, kOver}};
     ASSERT_EQ(sent(), expected);
@@ -373,14 +390,17 @@ TEST_F(UpgradeDialogTest, LoadSendsFirmwareAndAnimationsInstallsThemAndAsksForAR
     EXPECT_FALSE(QFileInfo::exists(folder.file("videos/Animation/White/7.gif")));
     EXPECT_FALSE(QFileInfo::exists(folder.file("videos/Animation/Green/8.swf")));
     EXPECT_EQ(folder.read("language/ENGLISH/Animation.txt"),
-              "\xEF\xBB\xBF" "ENGLISH,1,1,8,1\r\nStar,7,1,30,1\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
+              "\xEF\xBB\xBF"
+              "ENGLISH,1,1,8,1\r\nStar,7,1,30,1\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
     EXPECT_EQ(folder.read("language/FRANCAIS/Animation.txt"), "Coeur,1,1,8,1\r\n\xC9toile,7,1,30,1\r\n");
     // No text for these two languages: the default line is no line the list reader accepts, so
     // their lists stay as they were, and the user is told.
     EXPECT_EQ(folder.read("language/ITALIANO/Animation.txt"),
-              "\xEF\xBB\xBF" "ITALIANO,1,1,8,1\r\nB,2,1,8,1\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
+              "\xEF\xBB\xBF"
+              "ITALIANO,1,1,8,1\r\nB,2,1,8,1\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
     EXPECT_EQ(folder.read("language/NEDERLANDS/Animation.txt"),
-              "\xEF\xBB\xBF" "NEDERLANDS,1,1,8,1\r\nB,2,1,8,1\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
+              "\xEF\xBB\xBF"
+              "NEDERLANDS,1,1,8,1\r\nB,2,1,8,1\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
     for (const char* lang : {"ENGLISH", "FRANCAIS", "ITALIANO", "NEDERLANDS"}) {
         Language::AnimationList list;
         QString error;
@@ -405,13 +425,14 @@ TEST_F(UpgradeDialogTest, FirmwareBlockFailingThreeTimesEndsTheLoad) {
     dlg->NextGrid1->SetCellAsString(2, 0, "1");
     dlg->NextGrid1->SetCellAsString(2, 1, "1");
     sim.queueReplies({Reply::Ack, // block 0
-                      Reply::None, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None,
-                      Reply::None, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None,
-                      Reply::None});
+                      Reply::None, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None,
+                      Reply::None, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None,
+                      Reply::None, Reply::None, Reply::None});
     dlg->btn3Click();
     const auto s = sent();
     ASSERT_EQ(s.size(), 16u); // block 0 once, block 1 three times five
-    for (const Sent& one : s) EXPECT_EQ(one, (Sent{"AB123-4567", kFirmwareBlock}));
+    for (const Sent& one : s)
+        EXPECT_EQ(one, (Sent{"AB123-4567", kFirmwareBlock}));
     EXPECT_EQ(messages, QStringList{TfrmUpgrade::UpgradeFailedText});
     EXPECT_FALSE(MainFrm->RestartProgram);
     EXPECT_EQ(terminated, 0);
@@ -427,9 +448,9 @@ TEST_F(UpgradeDialogTest, ABlockAnsweredOnItsSecondTryEndsTheProgressWindowOnSuc
     open();
     unpack({{"bin/AB1.bin", FirmwareImage(502, 0, 0, 1, 12)}});
     dlg->NextGrid1->SetCellAsString(2, 0, "1");
-    sim.queueReplies({Reply::Ack, // block 0
+    sim.queueReplies({Reply::Ack,                                                      // block 0
                       Reply::None, Reply::None, Reply::None, Reply::None, Reply::None, // block 1, first try
-                      Reply::Ack});                                                  // block 1 again
+                      Reply::Ack});                                                    // block 1 again
     // Three texts that cannot be taken for one another.
     const QString sendingText = std::exchange(Sending, QStringLiteral("Sending...")),
                   sentText = std::exchange(SendingOk, QStringLiteral("Sent.")),
@@ -442,11 +463,13 @@ TEST_F(UpgradeDialogTest, ABlockAnsweredOnItsSecondTryEndsTheProgressWindowOnSuc
     dlg->btn3Click();
     const auto s = sent();
     std::vector<std::uint8_t> commands;
-    for (const Sent& one : s) commands.push_back(one.command);
+    for (const Sent& one : s)
+        commands.push_back(one.command);
     // Block 0, block 1 five times unanswered and once more answered, the upgrade command, the
     // closing frames of the firmware and of the animations.
-    EXPECT_EQ(commands, (std::vector<std::uint8_t>{kFirmwareBlock, kFirmwareBlock, kFirmwareBlock, kFirmwareBlock,
-                                                   kFirmwareBlock, kFirmwareBlock, kFirmwareBlock, kUpgrade, kOver, kOver}));
+    EXPECT_EQ(commands, (std::vector<std::uint8_t>{kFirmwareBlock, kFirmwareBlock, kFirmwareBlock,
+                                                   kFirmwareBlock, kFirmwareBlock, kFirmwareBlock,
+                                                   kFirmwareBlock, kUpgrade, kOver, kOver}));
     EXPECT_EQ(messages, (QStringList{TfrmUpgrade::CompleteText, TfrmUpgrade::TurnOffText}));
     ASSERT_NE(frmTipsWnd, nullptr);
     EXPECT_EQ(frmTipsWnd->Label1->text(), "Sent.");
@@ -483,7 +506,8 @@ TEST_F(UpgradeDialogTest, SignLostDuringTheTransferFailsItAndLoadAgainStartsFrom
     EXPECT_EQ(messages, QStringList{TfrmUpgrade::UpgradeFailedText});
     // Block 2 went out again on the new handle, but nothing after it, and no upgrade command.
     EXPECT_EQ(blocksSent(), (std::vector<QByteArray>{"00000000", "000000fb", "000001f6", "000001f6"}));
-    for (const Sent& one : sent()) EXPECT_NE(one.command, kUpgrade);
+    for (const Sent& one : sent())
+        EXPECT_NE(one.command, kUpgrade);
     EXPECT_FALSE(MainFrm->RestartProgram);
 
     messages.clear();
@@ -503,7 +527,8 @@ TEST_F(UpgradeDialogTest, AnimationBlockFailingThreeTimesEndsTheLoadWithTheBarFu
     dlg->NextGrid1->SetCellAsString(2, 0, "1.12");
     std::vector<Reply> replies(3, Reply::Ack); // block, upgrade command, closing frame
     replies.insert(replies.end(), 15, Reply::None);
-    for (Reply r : replies) sim.queueReplies({r});
+    for (Reply r : replies)
+        sim.queueReplies({r});
     dlg->btn3Click();
     EXPECT_EQ(messages, QStringList{TfrmUpgrade::AnimationFailedText});
     EXPECT_EQ(dlg->pb1->value(), 100);
@@ -511,7 +536,8 @@ TEST_F(UpgradeDialogTest, AnimationBlockFailingThreeTimesEndsTheLoadWithTheBarFu
     EXPECT_FALSE(MainFrm->RestartProgram);
     // What was done before the failure stays: the list lines are written.
     EXPECT_EQ(folder.read("language/NEDERLANDS/Animation.txt"),
-              "\xEF\xBB\xBF" "NEDERLANDS,1,1,8,1\r\nSter,9,1,30,1\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
+              "\xEF\xBB\xBF"
+              "NEDERLANDS,1,1,8,1\r\nSter,9,1,30,1\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
 }
 
 TEST_F(UpgradeDialogTest, NewerCrossIsLeftAloneAndTheLatestVersionIsReported) {
@@ -544,10 +570,11 @@ TEST_F(UpgradeDialogTest, SoftwareOnlyInstallsTheAnimationsOnThePcButSendsNoAnim
     registerSlaves({"AB123-4567"});
     writeLists();
     open();
-    unpack({{"bin/AB1.bin", FirmwareImage(100, 0, 0, 1, 12)},
-            {"AnimData/7/AB1/7.txtbin", QByteArray(476, 'a')},
-            {"AnimData/7/flash/FlashInfo.ini", "[Config]\r\nLine=2\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\n"},
-            {"AnimData/7/flash/7_Green.swf", "SWF-green"}});
+    unpack(
+        {{"bin/AB1.bin", FirmwareImage(100, 0, 0, 1, 12)},
+         {"AnimData/7/AB1/7.txtbin", QByteArray(476, 'a')},
+         {"AnimData/7/flash/FlashInfo.ini", "[Config]\r\nLine=2\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\n"},
+         {"AnimData/7/flash/7_Green.swf", "SWF-green"}});
     dlg->NextGrid1->SetCellAsString(2, 0, "1");
     dlg->OnlyUpSoft = true;
     dlg->btn3Click();
@@ -555,14 +582,16 @@ TEST_F(UpgradeDialogTest, SoftwareOnlyInstallsTheAnimationsOnThePcButSendsNoAnim
     EXPECT_EQ(sent(), (std::vector<Sent>{{sn, kFirmwareBlock}, {sn, kUpgrade}, {sn, kOver}, {sn, kOver}}));
     EXPECT_EQ(folder.read("videos/Animation/Green/7.swf"), "SWF-green");
     EXPECT_EQ(folder.read("language/ENGLISH/Animation.txt"),
-              "\xEF\xBB\xBF" "ENGLISH,1,1,8,1\r\nStar,7,1,30,1\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
+              "\xEF\xBB\xBF"
+              "ENGLISH,1,1,8,1\r\nStar,7,1,30,1\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
     EXPECT_TRUE(MainFrm->RestartProgram);
 }
 
 TEST_F(UpgradeDialogTest, ChangedPathWithoutTheModelsImageSendsNoOtherModelsFirmware) {
     registerSlaves({"AB123-4567", "CD234-5678"});
     open();
-    unpack({{"bin/AB1.bin", FirmwareImage(300, 0, 0, 1, 12)}, {"bin/CD2.bin", FirmwareImage(300, 0, 0, 1, 12)}});
+    unpack(
+        {{"bin/AB1.bin", FirmwareImage(300, 0, 0, 1, 12)}, {"bin/CD2.bin", FirmwareImage(300, 0, 0, 1, 12)}});
     // FileFrames now holds the last row's image (CD2); the user points LOAD at another package.
     folder.write("UpGrade/Other/bin/XY9.bin", FirmwareImage(300, 0, 0, 1, 12));
     dlg->Edit1->setText(folder.file("Other.cross"));
@@ -587,7 +616,8 @@ TEST_F(UpgradeDialogTest, MissingAnimationListEndsTheLoadWithItsName) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains("Animation.txt")) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains("ITALIANO")) << messages[0].toStdString();
-    for (const Sent& s : sent()) EXPECT_NE(s.command, kAnimationBlock);
+    for (const Sent& s : sent())
+        EXPECT_NE(s.command, kAnimationBlock);
     EXPECT_FALSE(MainFrm->RestartProgram);
     EXPECT_FALSE(SendInProgress);
 }
@@ -597,7 +627,8 @@ namespace {
 // The lists of the four languages with 30 offered lines each, as bytes.
 QByteArray longList(const char* lang) {
     QByteArray bytes;
-    for (int i = 1; i <= 30; ++i) bytes += QByteArray(lang) + "-" + QByteArray::number(i) + "," + QByteArray::number(i) + ",1,8,1\r\n";
+    for (int i = 1; i <= 30; ++i)
+        bytes += QByteArray(lang) + "-" + QByteArray::number(i) + "," + QByteArray::number(i) + ",1,8,1\r\n";
     return bytes;
 }
 
@@ -608,36 +639,65 @@ const char* const kLangs[] = {"ENGLISH", "FRANCAIS", "ITALIANO", "NEDERLANDS"};
 TEST_F(UpgradeDialogTest, ListLinesTheListReaderWouldRefuseAreNotWrittenAndTheUserIsTold) {
     struct Case {
         const char* label;
-        const char* flashInfo;     // nullptr: the package has none
-        bool oversized;            // FlashInfo.ini replaced by a large one after unpacking
-        QStringList written;       // the languages whose list takes its new line
-        const char* told;          // in the note; nullptr: no note
+        const char* flashInfo; // nullptr: the package has none
+        bool oversized;        // FlashInfo.ini replaced by a large one after unpacking
+        QStringList written;   // the languages whose list takes its new line
+        const char* told;      // in the note; nullptr: no note
     };
     const Case cases[] = {
         {"no FlashInfo.ini", nullptr, false, {}, "no FlashInfo.ini"},
-        {"a garbage line", "[Config]\r\nLine=2\r\n\x01\x02 garbage\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\n", false,
-         {"ENGLISH"}, "of FRANCAIS, ITALIANO, NEDERLANDS, which are unchanged: its FlashInfo.ini gives no line"},
+        {"a garbage line",
+         "[Config]\r\nLine=2\r\n\x01\x02 garbage\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\n",
+         false,
+         {"ENGLISH"},
+         "of FRANCAIS, ITALIANO, NEDERLANDS, which are unchanged: its FlashInfo.ini gives no line"},
         {"a lone CR inside a value",
-         "[Config]\r\nLine=2\r\n[Country]\r\nENGLISH=Star,7\r1,30,1\r\nFRANCAIS=Etoile,7,1,30,1\r\n", false, {"FRANCAIS"},
+         "[Config]\r\nLine=2\r\n[Country]\r\nENGLISH=Star,7\r1,30,1\r\nFRANCAIS=Etoile,7,1,30,1\r\n",
+         false,
+         {"FRANCAIS"},
          "ENGLISH"},
-        {"a Line that is no number", "[Config]\r\nLine=two\r\n", false, {}, "gives the line \"two\", which is no line number"},
-        {"a Line with a comment behind it", "[Config]\r\nLine=2 ; the second\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\n", false,
-         {}, "\"2 ; the second\""},
-        {"Line 0", "[Config]\r\nLine=0\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\n", false, {}, "asks for its line 0"},
-        {"Line -3", "[Config]\r\nLine=-3\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\n", false, {}, "asks for its line -3"},
-        {"a Line past the list", "[Config]\r\nLine=31\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\n", false, {},
+        {"a Line that is no number",
+         "[Config]\r\nLine=two\r\n",
+         false,
+         {},
+         "gives the line \"two\", which is no line number"},
+        {"a Line with a comment behind it",
+         "[Config]\r\nLine=2 ; the second\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\n",
+         false,
+         {},
+         "\"2 ; the second\""},
+        {"Line 0",
+         "[Config]\r\nLine=0\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\n",
+         false,
+         {},
+         "asks for its line 0"},
+        {"Line -3",
+         "[Config]\r\nLine=-3\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\n",
+         false,
+         {},
+         "asks for its line -3"},
+        {"a Line past the list",
+         "[Config]\r\nLine=31\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\n",
+         false,
+         {},
          "asks for its line 31, and the list holds 30 lines"},
-        {"an over-long Line", "[Config]\r\nLine=99999999999999999999\r\n[Country]\r\nNEDERLANDS=ANIMATIE 25,25,1,48\r\n",
-         false, {}, "gives the line \"99999999999999999999\""},
+        {"an over-long Line",
+         "[Config]\r\nLine=99999999999999999999\r\n[Country]\r\nNEDERLANDS=ANIMATIE 25,25,1,48\r\n",
+         false,
+         {},
+         "gives the line \"99999999999999999999\""},
         {"an oversized FlashInfo.ini", "[Config]\r\nLine=2\r\n", true, {}, "65536"},
         {"four good lines",
          "[Config]\r\nLine=3\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\nFRANCAIS=Etoile,7,1,30,1\r\n"
          "ITALIANO=Stella,7,1,30,1\r\nNEDERLANDS=Ster,7,1,30,1\r\n",
-         false, {"ENGLISH", "FRANCAIS", "ITALIANO", "NEDERLANDS"}, nullptr},
+         false,
+         {"ENGLISH", "FRANCAIS", "ITALIANO", "NEDERLANDS"},
+         nullptr},
     };
     registerSlaves({"AB123-4567"});
     for (const Case& c : cases) {
-        for (const char* lang : kLangs) folder.write(QStringLiteral("language/%1/Animation.txt").arg(lang), longList(lang));
+        for (const char* lang : kLangs)
+            folder.write(QStringLiteral("language/%1/Animation.txt").arg(lang), longList(lang));
         open();
         messages.clear();
         std::vector<ZipEntry> entries = {{"bin/AB1.bin", FirmwareImage(100, 0, 0, 1, 12)},
@@ -653,20 +713,25 @@ TEST_F(UpgradeDialogTest, ListLinesTheListReaderWouldRefuseAreNotWrittenAndTheUs
         for (const char* lang : kLangs) {
             QByteArray expected = longList(lang);
             if (c.written.contains(lang)) {
-                const QString text = QString::fromLatin1(c.flashInfo).section(QStringLiteral("%1=").arg(lang), 1).section('\r', 0, 0);
+                const QString text = QString::fromLatin1(c.flashInfo)
+                                         .section(QStringLiteral("%1=").arg(lang), 1)
+                                         .section('\r', 0, 0);
                 QList<QByteArray> lines = expected.split('\n');
                 lines[line - 1] = text.toLatin1() + "\r";
                 expected = lines.join('\n');
             }
-            EXPECT_EQ(folder.read(QStringLiteral("language/%1/Animation.txt").arg(lang)), expected) << c.label << " " << lang;
+            EXPECT_EQ(folder.read(QStringLiteral("language/%1/Animation.txt").arg(lang)), expected)
+                << c.label << " " << lang;
             Language::AnimationList list;
             QString error;
-            EXPECT_TRUE(Language::ReadAnimationList(lang, &list, &error)) << c.label << " " << lang << ": " << error.toStdString();
+            EXPECT_TRUE(Language::ReadAnimationList(lang, &list, &error))
+                << c.label << " " << lang << ": " << error.toStdString();
         }
         const QStringList done{TfrmUpgrade::CompleteText, TfrmUpgrade::TurnOffText};
         if (c.told) {
             ASSERT_EQ(messages.size(), 3) << c.label << ": " << messages.join('|').toStdString();
-            EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.told))) << c.label << ": " << messages[0].toStdString();
+            EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.told)))
+                << c.label << ": " << messages[0].toStdString();
             EXPECT_TRUE(messages[0].contains("animation 7")) << c.label << ": " << messages[0].toStdString();
             EXPECT_EQ(messages.mid(1), done) << c.label;
         } else {
@@ -674,7 +739,8 @@ TEST_F(UpgradeDialogTest, ListLinesTheListReaderWouldRefuseAreNotWrittenAndTheUs
         }
         // The animation itself still went to the cross.
         EXPECT_EQ(sent().back(), (Sent{"AB123-4567", kOver})) << c.label;
-        EXPECT_NE(std::find(sent().begin(), sent().end(), Sent{"AB123-4567", kAnimationBlock}), sent().end()) << c.label;
+        EXPECT_NE(std::find(sent().begin(), sent().end(), Sent{"AB123-4567", kAnimationBlock}), sent().end())
+            << c.label;
     }
 }
 
@@ -685,14 +751,17 @@ TEST_F(UpgradeDialogTest, DamagedPackageIsReportedAndTheEarlierOneStaysWhole) {
     QTest::mouseClick(dlg->btn1, Qt::LeftButton);
     ASSERT_TRUE(dlg->btn2->isEnabled());
     chosen = folder.file("Pack.cross");
-    ASSERT_TRUE(MakeZip(chosen, {{"bin/AB1.bin", FirmwareImage(300, 0, 0, 1, 12)}, {"AnimData/7/AB1/7.txtbin", "old"}}));
+    ASSERT_TRUE(MakeZip(
+        chosen, {{"bin/AB1.bin", FirmwareImage(300, 0, 0, 1, 12)}, {"AnimData/7/AB1/7.txtbin", "old"}}));
     QTest::mouseClick(dlg->btn2, Qt::LeftButton);
     ASSERT_EQ(cell(3, 0), "1.120");
     const QByteArray earlierImage = folder.read("UpGrade/Pack/bin/AB1.bin");
 
     // The same package again, broken off part-way: its first entries are sound, a later one is cut.
     std::vector<ZipEntry> entries = {{"bin/AB1.bin", FirmwareImage(600, 0, 0, 2, 0), true}};
-    for (int i = 0; i < 20; ++i) entries.push_back({QStringLiteral("AnimData/%1/AB1/%1.txtbin").arg(i + 10), QByteArray(2000, char('a' + i)), true});
+    for (int i = 0; i < 20; ++i)
+        entries.push_back(
+            {QStringLiteral("AnimData/%1/AB1/%1.txtbin").arg(i + 10), QByteArray(2000, char('a' + i)), true});
     ASSERT_TRUE(MakeZip(chosen, entries));
     QByteArray bytes = folder.read("Pack.cross");
     const qsizetype late = bytes.indexOf(QByteArray(2000, 't'));
@@ -704,13 +773,15 @@ TEST_F(UpgradeDialogTest, DamagedPackageIsReportedAndTheEarlierOneStaysWhole) {
 
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains("Pack.cross") && messages[0].contains("is damaged") &&
-                messages[0].contains("AnimData/29/AB1/29.txtbin") && messages[0].endsWith(TfrmUpgrade::NothingUnpackedText))
+                messages[0].contains("AnimData/29/AB1/29.txtbin") &&
+                messages[0].endsWith(TfrmUpgrade::NothingUnpackedText))
         << messages[0].toStdString();
     EXPECT_EQ(cell(3, 0), "1.120");
     EXPECT_EQ(folder.read("UpGrade/Pack/bin/AB1.bin"), earlierImage);
     EXPECT_EQ(folder.read("UpGrade/Pack/AnimData/7/AB1/7.txtbin"), "old");
     EXPECT_FALSE(QFileInfo::exists(folder.file("UpGrade/Pack/AnimData/10")));
-    EXPECT_EQ(QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Pack"});
+    EXPECT_EQ(QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Pack"});
     EXPECT_TRUE(sim.commands().size() == 3u); // CHECK's three frames only
     dlg->hide();
 }
@@ -729,15 +800,18 @@ TEST_F(UpgradeDialogTest, WhileLoadRunsNothingStartsAnotherTransferAndTheDialogS
     writeLists();
     const QByteArray imageA = FirmwareImage(753, 0, 0, 1, 12); // three blocks
     QByteArray imageB = imageA;
-    for (int i = 8; i < imageB.size(); ++i) imageB[i] = char(~imageB[i]);
+    for (int i = 8; i < imageB.size(); ++i)
+        imageB[i] = char(~imageB[i]);
     const QString packageA = folder.file("A.cross");
     const QString packageB = folder.file("B.cross");
     ASSERT_TRUE(MakeZip(packageA, {{"bin/AB1.bin", imageA}}));
-    ASSERT_TRUE(MakeZip(packageB, {{"bin/AB1.bin", imageB}, {"AnimData/7/AB1/7.txtbin", QByteArray(10, 'b')}}));
+    ASSERT_TRUE(
+        MakeZip(packageB, {{"bin/AB1.bin", imageB}, {"AnimData/7/AB1/7.txtbin", QByteArray(10, 'b')}}));
     const auto framesA = UpgradePackage::SplitIntoFrames(imageA, 251);
 
     const Gesture gestures[] = {
-        {"another package", [&](TfrmUpgrade* d) {
+        {"another package",
+         [&](TfrmUpgrade* d) {
              chosen = packageB;
              QTest::mouseClick(d->btn2, Qt::LeftButton);
          }},
@@ -746,7 +820,8 @@ TEST_F(UpgradeDialogTest, WhileLoadRunsNothingStartsAnotherTransferAndTheDialogS
         {"CHECK", [](TfrmUpgrade* d) { QTest::mouseClick(d->btn1, Qt::LeftButton); }},
         {"Escape", [](TfrmUpgrade* d) { QTest::keyClick(d, Qt::Key_Escape); }},
         {"the close box", [](TfrmUpgrade* d) { d->close(); }},
-        {"a typed path", [&](TfrmUpgrade* d) {
+        {"a typed path",
+         [&](TfrmUpgrade* d) {
              d->Edit1->selectAll();
              QTest::keyClicks(d->Edit1, packageB);
          }},
@@ -780,7 +855,8 @@ TEST_F(UpgradeDialogTest, WhileLoadRunsNothingStartsAnotherTransferAndTheDialogS
         EXPECT_EQ(sent(), expected) << g.label;
         const auto commands = sim.commands();
         for (std::size_t i = 0; i < 3 && i < commands.size(); ++i)
-            EXPECT_EQ(commands[i].payload, Protocol::FirmwareBlockPayload(framesA, 753, int(i), 0).Payload) << g.label << i;
+            EXPECT_EQ(commands[i].payload, Protocol::FirmwareBlockPayload(framesA, 753, int(i), 0).Payload)
+                << g.label << i;
         EXPECT_TRUE(dlg->isVisible()) << g.label;
         EXPECT_EQ(dlg->Edit1->text(), packageA) << g.label;
         EXPECT_EQ(messages, (QStringList{TfrmUpgrade::CompleteText, TfrmUpgrade::TurnOffText})) << g.label;
@@ -820,7 +896,8 @@ TEST_F(UpgradeDialogTest, WhileCheckRunsNothingElseStartsAndTheDialogStaysOpen) 
     QTest::mouseClick(dlg->btn1, Qt::LeftButton);
     EXPECT_EQ(chosenTimes, 0);
     EXPECT_EQ(sim.commands().size(), 6u); // one CHECK of two crosses: three frames each
-    for (const Sent& s : sent()) EXPECT_TRUE(s.command == kOver || s.command == kVersion);
+    for (const Sent& s : sent())
+        EXPECT_TRUE(s.command == kOver || s.command == kVersion);
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_TRUE(messages.isEmpty());
     dlg->close();
@@ -849,7 +926,8 @@ TEST_F(UpgradeDialogTest, AnExceptionIsReportedAndLeavesTheDialogUsable) {
     int blocks = 0;
     dlg->Writer = CrossWriter(
         [&blocks](const CrossWriter::FrameSource& frameForTry) -> bool {
-            if (Protocol::IdentityOf(frameForTry(1)).Command == kFirmwareBlock && ++blocks == 2) throw std::bad_alloc();
+            if (Protocol::IdentityOf(frameForTry(1)).Command == kFirmwareBlock && ++blocks == 2)
+                throw std::bad_alloc();
             return MainFrm->HidLink->WriteToLed(frameForTry);
         },
         [] { MainFrm->HidLink->FinishSequence(); });
@@ -872,7 +950,8 @@ TEST_F(UpgradeDialogTest, TheWindowStaysResponsiveWhileAPackageUnpacks) {
     sim.setVersionBytes({0x00, 0x00, 0x01, 0x0C});
     QTest::mouseClick(dlg->btn1, Qt::LeftButton);
     std::vector<ZipEntry> entries = {{"bin/AB1.bin", FirmwareImage(300, 0, 0, 1, 12)}};
-    for (int i = 0; i < 300; ++i) entries.push_back({QStringLiteral("AnimData/%1/AB1/%1.txtbin").arg(i), QByteArray(20, 'a')});
+    for (int i = 0; i < 300; ++i)
+        entries.push_back({QStringLiteral("AnimData/%1/AB1/%1.txtbin").arg(i), QByteArray(20, 'a')});
     chosen = folder.file("Many.cross");
     ASSERT_TRUE(MakeZip(chosen, entries));
     int chosenTimes = 0;
@@ -908,7 +987,8 @@ TEST_F(UpgradeDialogTest, AnImageBeyondItsLimitIsNotRead) {
     EXPECT_TRUE(TfrmUpgrade::ReadFileFrames(folder.file("big.bin"), 251, 2000));
     EXPECT_EQ(FileFrames.size(), 8u);
     // The image a package offers is bounded the same way: one beyond the firmware limit has no version.
-    folder.write("UpGrade/P/bin/AB1.bin", FirmwareImage(int(UpgradePackage::UnpackLimits{}.maxFirmwareSize) + 1, 0, 0, 1, 12));
+    folder.write("UpGrade/P/bin/AB1.bin",
+                 FirmwareImage(int(UpgradePackage::UnpackLimits{}.maxFirmwareSize) + 1, 0, 0, 1, 12));
     EXPECT_EQ(TfrmUpgrade::FindFirmwareVersion("AB1", folder.file("UpGrade/P")), 0.0);
 }
 
@@ -927,7 +1007,8 @@ TEST_F(UpgradeDialogTest, AnOversizedConfigIniEndsTheLoadBeforeItsAnimationIsSen
     dlg->btn3Click();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains("Config.ini")) << messages[0].toStdString();
-    for (const Sent& s : sent()) EXPECT_NE(s.command, kAnimationBlock);
+    for (const Sent& s : sent())
+        EXPECT_NE(s.command, kAnimationBlock);
     EXPECT_FALSE(MainFrm->RestartProgram);
     EXPECT_FALSE(SendInProgress);
     EXPECT_FALSE(dlg->Busy());
@@ -943,9 +1024,11 @@ TEST_F(UpgradeDialogTest, APreviewThatCannotBeInstalledIsToldAndTheOldOneStays) 
     };
     std::vector<Case> cases;
     for (const SaveFailureCase& f : AllSaveFailures)
-        cases.push_back({f.about, [f](const QString& d, const QString& file) {
+        cases.push_back({f.about,
+                         [f](const QString& d, const QString& file) {
                              return std::make_unique<ArmedSaveFailure>(f.failure, d, file);
-                         }, QString()});
+                         },
+                         QString()});
     // A disk that fills up while the preview is written.
     cases.push_back({"no space left",
                      [](const QString&, const QString&) {
@@ -994,7 +1077,8 @@ TEST_F(UpgradeDialogTest, NotesAreToldOnceInABoxOfAFewLines) {
     writeLists();
     open();
     std::vector<ZipEntry> entries = {{"bin/AB1.bin", FirmwareImage(100, 0, 0, 1, 12)}};
-    for (int n = 10; n < 40; ++n) entries.push_back({QStringLiteral("AnimData/%1/AB1/%1.txtbin").arg(n), "a"});
+    for (int n = 10; n < 40; ++n)
+        entries.push_back({QStringLiteral("AnimData/%1/AB1/%1.txtbin").arg(n), "a"});
     unpack(entries);
     dlg->NextGrid1->SetCellAsString(2, 0, "1");
     dlg->NextGrid1->SetCellAsString(2, 1, "1");
@@ -1003,9 +1087,11 @@ TEST_F(UpgradeDialogTest, NotesAreToldOnceInABoxOfAFewLines) {
     const QStringList lines = messages[0].split('\n');
     ASSERT_EQ(lines.size(), BoundedList::ShownLines + 1) << messages[0].toStdString();
     EXPECT_EQ(lines.last(), "and 20 more");
-    EXPECT_TRUE(lines[0].contains("animation 10") && lines[0].contains("no FlashInfo.ini")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains("animation 10") && lines[0].contains("no FlashInfo.ini"))
+        << lines[0].toStdString();
     // The file it misses, named as this system writes names.
-    EXPECT_TRUE(lines[0].contains(QDir::toNativeSeparators("(AnimData/10/flash/FlashInfo.ini)"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QDir::toNativeSeparators("(AnimData/10/flash/FlashInfo.ini)")))
+        << lines[0].toStdString();
     EXPECT_TRUE(lines[1].contains("animation 11")) << lines[1].toStdString();
     EXPECT_EQ(messages.mid(1), (QStringList{TfrmUpgrade::CompleteText, TfrmUpgrade::TurnOffText}));
 }
@@ -1034,14 +1120,16 @@ TEST(BoundedListText, EachLineOnceAndTheRestCounted) {
         {"one beyond the bound is shown, not counted", {"1", "2", "3", "4"}, "1\n2\n3\n4"},
         {"more beyond it are counted", {"1", "2", "3", "4", "5", "2"}, "1\n2\n3\nand 2 more"},
     };
-    for (const Case& c : cases) EXPECT_EQ(BoundedList::Text(c.lines, 3), c.text) << c.about;
+    for (const Case& c : cases)
+        EXPECT_EQ(BoundedList::Text(c.lines, 3), c.text) << c.about;
     EXPECT_EQ(BoundedList::Excerpt(QString(90, 'x') + "\r\n", 80), QString(80, 'x') + "...");
     EXPECT_EQ(BoundedList::Excerpt("a\r\nb"), "a\\r\\nb");
 }
 
 TEST_F(UpgradeDialogTest, EightHundredSkippedSerialsAreToldInABoxThatFitsTheScreen) {
     QStringList serials{"AB123-4567"};
-    for (int i = 0; i < 800; ++i) serials << QStringLiteral("AB%1-12").arg(i, 3, 10, QLatin1Char('0'));
+    for (int i = 0; i < 800; ++i)
+        serials << QStringLiteral("AB%1-12").arg(i, 3, 10, QLatin1Char('0'));
     registerSlaves(serials);
     messages.clear();
     dlg->FormShow();

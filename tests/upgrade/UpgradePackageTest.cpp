@@ -1,10 +1,10 @@
 // Upgrade package files: unpacking (and refusing names that leave the folder), transfer blocks,
 // firmware versions, image choice, and the in-place rewrite of one animation list line.
+#include "UpgradePackage.h"
 #include "AppPaths.h"
 #include "FileLayer.h"
 #include "SaveFailures.h"
 #include "TempFolder.h"
-#include "UpgradePackage.h"
 #include "UpgradeTestSupport.h"
 
 #include <QDir>
@@ -23,13 +23,14 @@ using namespace UpgradePackage;
 namespace {
 
 class PackageTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
     // Every file below the temporary folder, relative, sorted.
     QStringList allFiles() const {
         QStringList files;
         QDirIterator it(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) files.append(QDir(folder.path()).relativeFilePath(it.next()));
+        while (it.hasNext())
+            files.append(QDir(folder.path()).relativeFilePath(it.next()));
         files.sort();
         return files;
     }
@@ -39,7 +40,8 @@ protected:
 FileFrameRecord firstBlock(std::initializer_list<int> bytes) {
     FileFrameRecord r;
     int i = 0;
-    for (int b : bytes) r.FFArray[i++] = static_cast<std::uint8_t>(b);
+    for (int b : bytes)
+        r.FFArray[i++] = static_cast<std::uint8_t>(b);
     return r;
 }
 
@@ -51,14 +53,25 @@ TEST_F(PackageTest, EntryNamesThatLeaveTheFolderAreUnsafe) {
         bool safe;
     };
     const Case cases[] = {
-        {"bin/AB1.bin", true},        {"AnimData\\7\\AB1\\7.txtbin", true}, {"AnimData/", true},
-        {"a..b/c..txt", true},        {"./bin/x.bin", true},                {"../evil.txt", false},
-        {"..\\evil.txt", false},      {"a/../../evil.txt", false},          {"AnimData\\..\\..\\x", false},
-        {"bin/..", false},            {"/etc/passwd", false},               {"\\Windows\\x.dll", false},
-        {"C:/x.txt", false},          {"c:x.txt", false},                   {"bin/a.bin:stream", false},
+        {"bin/AB1.bin", true},
+        {"AnimData\\7\\AB1\\7.txtbin", true},
+        {"AnimData/", true},
+        {"a..b/c..txt", true},
+        {"./bin/x.bin", true},
+        {"../evil.txt", false},
+        {"..\\evil.txt", false},
+        {"a/../../evil.txt", false},
+        {"AnimData\\..\\..\\x", false},
+        {"bin/..", false},
+        {"/etc/passwd", false},
+        {"\\Windows\\x.dll", false},
+        {"C:/x.txt", false},
+        {"c:x.txt", false},
+        {"bin/a.bin:stream", false},
         {"", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(IsSafeEntryName(QString::fromUtf8(c.name)), c.safe) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(IsSafeEntryName(QString::fromUtf8(c.name)), c.safe) << c.name;
 }
 
 TEST_F(PackageTest, PackageReplacesItsEarlierFolderAndMatchesNamesWithoutCase) {
@@ -80,8 +93,10 @@ TEST_F(PackageTest, PackageReplacesItsEarlierFolderAndMatchesNamesWithoutCase) {
     bool unsafe = true;
     ASSERT_TRUE(ExtractZipFile(archive, target, &error, &unsafe)) << error.toStdString();
     EXPECT_FALSE(unsafe);
-    EXPECT_EQ(allFiles(), (QStringList{"UpGrade/pkg.v2/AnimData/7/AB1/7.txtbin", "UpGrade/pkg.v2/AnimData/7/flash/FlashInfo.ini",
-                                       "UpGrade/pkg.v2/bin/AB1_main.bin", "UpGrade/pkg.v2/bin/AB2_main.bin", "pkg.v2.cross"}));
+    EXPECT_EQ(allFiles(),
+              (QStringList{"UpGrade/pkg.v2/AnimData/7/AB1/7.txtbin",
+                           "UpGrade/pkg.v2/AnimData/7/flash/FlashInfo.ini", "UpGrade/pkg.v2/bin/AB1_main.bin",
+                           "UpGrade/pkg.v2/bin/AB2_main.bin", "pkg.v2.cross"}));
     EXPECT_EQ(folder.read("UpGrade/pkg.v2/bin/AB1_main.bin"), image);
     EXPECT_EQ(folder.read("UpGrade/pkg.v2/bin/AB2_main.bin"), image.left(300));
     EXPECT_EQ(folder.read("UpGrade/pkg.v2/AnimData/7/flash/FlashInfo.ini"), "[Config]\r\nLine=2\r\n");
@@ -93,7 +108,8 @@ TEST_F(PackageTest, PackageReplacesItsEarlierFolderAndMatchesNamesWithoutCase) {
 
 TEST_F(PackageTest, DamagedOrOversizedPackageLeavesTheEarlierOneWhole) {
     const QByteArray image = FirmwareImage(600, 0, 0, 1, 12);
-    const std::vector<ZipEntry> good = {{"bin/AB1.bin", image, true}, {"AnimData/7/AB1/7.txtbin", QByteArray(500, 'n')}};
+    const std::vector<ZipEntry> good = {{"bin/AB1.bin", image, true},
+                                        {"AnimData/7/AB1/7.txtbin", QByteArray(500, 'n')}};
     QByteArray goodZip;
     {
         ASSERT_TRUE(MakeZip(folder.file("good.zip"), good));
@@ -105,21 +121,24 @@ TEST_F(PackageTest, DamagedOrOversizedPackageLeavesTheEarlierOneWhole) {
     ASSERT_GT(imageAt, 0);
     crcError[imageAt + 5] = char(crcError[imageAt + 5] ^ 0x55);
     std::vector<ZipEntry> many;
-    for (int i = 0; i < 11; ++i) many.push_back({QStringLiteral("AnimData/%1/x.txt").arg(i), "x"});
+    for (int i = 0; i < 11; ++i)
+        many.push_back({QStringLiteral("AnimData/%1/x.txt").arg(i), "x"});
     QString deep;
-    for (int i = 0; i < 17; ++i) deep += QStringLiteral("d%1/").arg(i);
+    for (int i = 0; i < 17; ++i)
+        deep += QStringLiteral("d%1/").arg(i);
     // The same name twice: libzip writes no such archive, so the second name is made so afterwards.
     QByteArray twice;
     {
-        ASSERT_TRUE(MakeZip(folder.file("twice.zip"), {{"bin/AB1.bin", image, true}, {"bin/AB9.bin", "other", true}}));
+        ASSERT_TRUE(MakeZip(folder.file("twice.zip"),
+                            {{"bin/AB1.bin", image, true}, {"bin/AB9.bin", "other", true}}));
         twice = folder.read("twice.zip").replace("bin/AB9.bin", "bin/AB1.bin");
         QFile::remove(folder.file("twice.zip"));
     }
     // Names of no real package: a folder name of 4000 characters; 16 folders of 255 bytes and a file.
     const QString huge = QStringLiteral("AnimData/") + QString(4000, u'a') + u'/';
     QString longName;
-    for (int i = 0; i < 16; ++i) longName += QString(255, QChar(u'a' + i)) + u'/';
-
+    for (int i = 0; i < 16; ++i)
+        longName += QString(255, QChar(u'a' + i)) + u'/';
 
     UnpackLimits small;
     small.maxEntries = 10;
@@ -130,32 +149,66 @@ TEST_F(PackageTest, DamagedOrOversizedPackageLeavesTheEarlierOneWhole) {
 
     struct Case {
         const char* label;
-        QByteArray bytes;               // the archive as it is on disk, or
-        std::vector<ZipEntry> entries;  // the entries to build it from
+        QByteArray bytes;              // the archive as it is on disk, or
+        std::vector<ZipEntry> entries; // the entries to build it from
         UnpackLimits limits;
-        const char* said;               // a part of the message
+        const char* said; // a part of the message
     };
     const Case cases[] = {
         {"not a zip", "this is no archive at all", {}, {}, "Not a zip archive"},
         {"empty file", QByteArray(), {}, {}, "Not a zip archive"},
-        {"archive without entries", QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'), {}, {}, "holds no file"},
+        {"archive without entries",
+         QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'),
+         {},
+         {},
+         "holds no file"},
         {"truncated", goodZip.left(goodZip.size() * 2 / 3), {}, {}, "Cannot open the package"},
         {"checksum error", crcError, {}, {}, "CRC error"},
-        {"a file where a folder must be", {}, {{"bin", "a file"}, {"bin/AB1.bin", image}}, {}, "needs it as a folder"},
-        {"a folder and a file of one name", {}, {{"bin/", {}, false, true}, {"BIN", "a file"}}, {}, "is a folder in the package and also a file"},
+        {"a file where a folder must be",
+         {},
+         {{"bin", "a file"}, {"bin/AB1.bin", image}},
+         {},
+         "needs it as a folder"},
+        {"a folder and a file of one name",
+         {},
+         {{"bin/", {}, false, true}, {"BIN", "a file"}},
+         {},
+         "is a folder in the package and also a file"},
         {"too deep", {}, {{deep + "x.txt", "x"}}, {}, "deeper than 16 folders"},
-        {"two names that differ in letter case", {}, {{"bin/ab1_main.bin", image}, {"bin/AB1_main.bin", image.left(300)}}, {},
+        {"two names that differ in letter case",
+         {},
+         {{"bin/ab1_main.bin", image}, {"bin/AB1_main.bin", image.left(300)}},
+         {},
          "\"bin/ab1_main.bin\" and \"bin/AB1_main.bin\" are one file to the upgrade folder"},
         {"one name given twice", twice, {}, {}, "\"bin/AB1.bin\" is in it twice"},
         {"a folder name beyond 255 bytes", {}, {{huge + "x.txt", "x"}}, {}, "longer than 255 bytes"},
         {"a name beyond 4096 bytes", {}, {{longName + "x.txt", "x"}}, {}, "is a name longer than 4096 bytes"},
         {"too many entries", {}, many, small, "holds 11 files, more than the 10"},
-        {"oversized entry", {}, {{"AnimData/7/AB1/7.txtbin", QByteArray(1001, 'a')}}, small, "of 1001 bytes, more than the 1000"},
-        {"oversized image", {}, {{"bin/AB1.bin", QByteArray(701, 'a')}}, small, "of 701 bytes, more than the 700"},
-        {"oversized INI file", {}, {{"AnimData/7/AB1/Config.INI", QByteArray(101, ';')}}, small, "of 101 bytes, more than the 100"},
-        {"too much in all", {}, {{"a.txt", QByteArray(800, 'a')}, {"b.txt", QByteArray(800, 'b')}}, small, "more than the 1500 bytes"},
+        {"oversized entry",
+         {},
+         {{"AnimData/7/AB1/7.txtbin", QByteArray(1001, 'a')}},
+         small,
+         "of 1001 bytes, more than the 1000"},
+        {"oversized image",
+         {},
+         {{"bin/AB1.bin", QByteArray(701, 'a')}},
+         small,
+         "of 701 bytes, more than the 700"},
+        {"oversized INI file",
+         {},
+         {{"AnimData/7/AB1/Config.INI", QByteArray(101, ';')}},
+         small,
+         "of 101 bytes, more than the 100"},
+        {"too much in all",
+         {},
+         {{"a.txt", QByteArray(800, 'a')}, {"b.txt", QByteArray(800, 'b')}},
+         small,
+         "more than the 1500 bytes"},
         {"an image far beyond the default limit",
-         {}, {{"bin/AB1.bin", QByteArray(UnpackLimits{}.maxFirmwareSize + 1, '\0')}}, {}, "more than the 2097152 bytes"},
+         {},
+         {{"bin/AB1.bin", QByteArray(UnpackLimits{}.maxFirmwareSize + 1, '\0')}},
+         {},
+         "more than the 2097152 bytes"},
     };
     for (const Case& c : cases) {
         // The package unpacked before, and the new one of the same name.
@@ -170,15 +223,17 @@ TEST_F(PackageTest, DamagedOrOversizedPackageLeavesTheEarlierOneWhole) {
 
         QString error;
         bool unsafe = true;
-        EXPECT_FALSE(ExtractZipFile(archive, PackageFolderFor(archive), &error, &unsafe, c.limits)) << c.label;
+        EXPECT_FALSE(ExtractZipFile(archive, PackageFolderFor(archive), &error, &unsafe, c.limits))
+            << c.label;
         EXPECT_FALSE(unsafe) << c.label;
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.said))) << c.label << ": " << error.toStdString();
         EXPECT_TRUE(error.contains("Pack.cross")) << c.label << ": " << error.toStdString();
         EXPECT_LT(error.size(), 400) << c.label; // a name is shown by its first characters
         EXPECT_EQ(allFiles().join('|'), before) << c.label;
         EXPECT_EQ(folder.read("UpGrade/Pack/bin/AB1.bin"), "the earlier image") << c.label;
-        EXPECT_EQ(QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList{"Pack"})
+        EXPECT_EQ(
+            QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Pack"})
             << c.label;
         QFile::remove(archive);
     }
@@ -186,7 +241,8 @@ TEST_F(PackageTest, DamagedOrOversizedPackageLeavesTheEarlierOneWhole) {
 
 TEST_F(PackageTest, UnpackingCallsBackBetweenEntries) {
     std::vector<ZipEntry> entries;
-    for (int i = 0; i < 50; ++i) entries.push_back({QStringLiteral("AnimData/%1/AB1/%1.txtbin").arg(i), QByteArray(10, 'a')});
+    for (int i = 0; i < 50; ++i)
+        entries.push_back({QStringLiteral("AnimData/%1/AB1/%1.txtbin").arg(i), QByteArray(10, 'a')});
     const QString archive = folder.file("Many.cross");
     ASSERT_TRUE(MakeZip(archive, entries));
     int calls = 0;
@@ -208,10 +264,10 @@ TEST_F(PackageTest, OnlyLinesTheListReaderAcceptsAreValid) {
     };
     const Case cases[] = {
         {"Star,7,1,30,1", true},
-        {"Spare,25,1,48,0", true},          // not offered: the other fields are not read
-        {"ANIMATIE 25,25,1,48", false},     // four fields
+        {"Spare,25,1,48,0", true},      // not offered: the other fields are not read
+        {"ANIMATIE 25,25,1,48", false}, // four fields
         {"Star,x,1,30,1", false},
-        {"Star,7,1\r30,1", false},          // a line break would make two lines of it
+        {"Star,7,1\r30,1", false}, // a line break would make two lines of it
         {"Star,7,1,30,1\n", false},
         {"", false},
     };
@@ -230,7 +286,8 @@ TEST_F(PackageTest, UnsafeEntryRefusesTheWholePackageAndWritesNothing) {
         ASSERT_TRUE(MakeZip(archive, {{"bin/AB1.bin", "image"}, {bad, "payload"}})) << bad.toStdString();
         QString error;
         bool unsafe = false;
-        EXPECT_FALSE(ExtractZipFile(archive, PackageFolderFor(archive), &error, &unsafe)) << bad.toStdString();
+        EXPECT_FALSE(ExtractZipFile(archive, PackageFolderFor(archive), &error, &unsafe))
+            << bad.toStdString();
         EXPECT_TRUE(unsafe) << bad.toStdString();
         EXPECT_TRUE(error.contains(bad)) << error.toStdString();
         // Not even the safe entry before it, and nothing outside.
@@ -251,7 +308,8 @@ TEST_F(PackageTest, MissingOrJunkArchiveFailsWithoutCallingItUnsafe) {
     EXPECT_FALSE(ExtractZipFile(folder.file("junk.cross"), folder.file("UpGrade/junk"), &error, &unsafe));
     EXPECT_FALSE(unsafe);
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(ExtractZipFile(folder.file("missing.cross"), folder.file("UpGrade/missing"), &error, &unsafe));
+    EXPECT_FALSE(
+        ExtractZipFile(folder.file("missing.cross"), folder.file("UpGrade/missing"), &error, &unsafe));
 }
 
 TEST_F(PackageTest, UpgradeFolderThatCannotBeMadeIsToldWithItsReason) {
@@ -262,7 +320,8 @@ TEST_F(PackageTest, UpgradeFolderThatCannotBeMadeIsToldWithItsReason) {
     bool unsafe = true;
     EXPECT_FALSE(ExtractZipFile(archive, PackageFolderFor(archive), &error, &unsafe));
     EXPECT_FALSE(unsafe);
-    const QString start = "Cannot create the folder " + QDir::toNativeSeparators(folder.file("UpGrade")) + ": ";
+    const QString start =
+        "Cannot create the folder " + QDir::toNativeSeparators(folder.file("UpGrade")) + ": ";
     EXPECT_TRUE(error.startsWith(start) && error.size() > start.size()) << error.toStdString();
     EXPECT_EQ(folder.read("UpGrade"), "a file where the folder should be");
 }
@@ -274,15 +333,17 @@ TEST_F(PackageTest, FilesAreCutIntoZeroFilledBlocks) {
         std::size_t rows;
         int lastBytes;
     };
-    for (const Case c : {Case{502, 251, 2, 251}, Case{503, 251, 3, 1}, Case{476, 238, 2, 238}, Case{0, 251, 0, 0},
-                         Case{1, 238, 1, 1}}) {
+    for (const Case c : {Case{502, 251, 2, 251}, Case{503, 251, 3, 1}, Case{476, 238, 2, 238},
+                         Case{0, 251, 0, 0}, Case{1, 238, 1, 1}}) {
         QByteArray data(c.size, '\0');
-        for (int i = 0; i < c.size; ++i) data[i] = char(i % 250 + 1); // never zero
+        for (int i = 0; i < c.size; ++i)
+            data[i] = char(i % 250 + 1); // never zero
         const auto frames = SplitIntoFrames(data, c.block);
         ASSERT_EQ(frames.size(), c.rows) << c.size;
         if (frames.empty()) continue;
         const auto& last = frames.back().FFArray;
-        for (int i = 0; i < 1025; ++i) EXPECT_EQ(last[i] != 0, i < c.lastBytes) << c.size << " byte " << i;
+        for (int i = 0; i < 1025; ++i)
+            EXPECT_EQ(last[i] != 0, i < c.lastBytes) << c.size << " byte " << i;
         EXPECT_EQ(frames[0].FFArray[0], 1);
         EXPECT_EQ(last[0], std::uint8_t(data[int(c.rows - 1) * c.block]));
     }
@@ -314,8 +375,8 @@ TEST_F(PackageTest, FirmwareVersionFromBytesFourToSeven) {
 
 TEST_F(PackageTest, ImageIsTheFirstBinFileNamingTheModelWithCaseSignificant) {
     folder.write("pkg/bin/zz_AB1.bin", "z");
-    folder.write("pkg/bin/fw-AB1-main.BIN", "m");   // model in the middle, extension in capitals
-    folder.write("pkg/bin/ab1_lower.bin", "l");      // the model's letters in the wrong case
+    folder.write("pkg/bin/fw-AB1-main.BIN", "m"); // model in the middle, extension in capitals
+    folder.write("pkg/bin/ab1_lower.bin", "l");   // the model's letters in the wrong case
     folder.write("pkg/bin/AB1_notes.txt", "t");
     QDir().mkpath(folder.file("pkg/bin/AB1_dir.bin")); // a folder is no image
     const QString pkg = folder.file("pkg");
@@ -354,19 +415,31 @@ TEST_F(PackageTest, ListLineRewriteKeepsEncodingAndOtherLines) {
     const Case cases[] = {
         {"utf8 bom", "\xEF\xBB\xBFHeart,1,1,8,1\r\nSpare,25,1,48,0\r\n", 2, star,
          "\xEF\xBB\xBFHeart,1,1,8,1\r\n\xC3\x89toile,25,1,48,1\r\n"},
-        {"utf16le bom", QByteArray("\xFF\xFE", 2) + QByteArray("a\0\r\0\n\0b\0", 8), 1, QStringLiteral("\u00C9"),
-         QByteArray("\xFF\xFE", 2) + QByteArray("\xC9\0\r\0\n\0b\0", 8)},
-        {"utf16be bom", QByteArray("\xFE\xFF\0a\0\n\0b", 8), 2, QStringLiteral("c"), QByteArray("\xFE\xFF\0a\0\r\0\n\0c", 10)},
+        {"utf16le bom", QByteArray("\xFF\xFE", 2) + QByteArray("a\0\r\0\n\0b\0", 8), 1,
+         QStringLiteral("\u00C9"), QByteArray("\xFF\xFE", 2) + QByteArray("\xC9\0\r\0\n\0b\0", 8)},
+        {"utf16be bom", QByteArray("\xFE\xFF\0a\0\n\0b", 8), 2, QStringLiteral("c"),
+         QByteArray("\xFE\xFF\0a\0\r\0\n\0c", 10)},
         {"ansi, LF and CR breaks, last line without break", "caf\xE9\nx\rlast", 2, star,
          "caf\xE9\r\n\xC9toile,25,1,48,1\r\nlast"},
         {"fewer lines: unchanged but for CR LF", "one\ntwo\n", 3, star, "one\r\ntwo\r\n"},
         {"line 0 replaces nothing", "one\r\n\r\nthree\r\n", 0, star, "one\r\n\r\nthree\r\n"},
-        {"empty line in between is a line", "one\r\n\r\nthree", 2, QStringLiteral("two"), "one\r\ntwo\r\nthree"},
+        {"empty line in between is a line", "one\r\n\r\nthree", 2, QStringLiteral("two"),
+         "one\r\ntwo\r\nthree"},
         // A U+FEFF after the mark is text: a rewrite keeps it, however often the file is rewritten.
-        {"utf8 bom and U+FEFF", "\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\nb\r\n", 2, QStringLiteral("c"),
-         "\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\nc\r\n"},
-        {"utf16le bom and U+FEFF", QByteArray("\xFF\xFE\xFF\xFE" "a\0\n\0b\0", 10), 2, QStringLiteral("c"),
-         QByteArray("\xFF\xFE\xFF\xFE" "a\0\r\0\n\0c\0", 12)},
+        {"utf8 bom and U+FEFF",
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "a\r\nb\r\n",
+         2, QStringLiteral("c"),
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "a\r\nc\r\n"},
+        {"utf16le bom and U+FEFF",
+         QByteArray("\xFF\xFE\xFF\xFE"
+                    "a\0\n\0b\0",
+                    10),
+         2, QStringLiteral("c"),
+         QByteArray("\xFF\xFE\xFF\xFE"
+                    "a\0\r\0\n\0c\0",
+                    12)},
         {"utf16be bom and U+FEFF", QByteArray("\xFE\xFF\xFE\xFF\0a\0\n\0b", 10), 2, QStringLiteral("c"),
          QByteArray("\xFE\xFF\xFE\xFF\0a\0\r\0\n\0c", 12)},
     };
@@ -392,13 +465,15 @@ TEST_F(PackageTest, FilesUpToSixteenFoldersDeepAreUnpacked) {
         SCOPED_TRACE(c.folders);
         folder.write("UpGrade/Deep/bin/AB1.bin", "the earlier image");
         QString name;
-        for (int i = 0; i < c.folders; ++i) name += QStringLiteral("d%1/").arg(i);
+        for (int i = 0; i < c.folders; ++i)
+            name += QStringLiteral("d%1/").arg(i);
         name += QStringLiteral("x.txt");
         const QString archive = folder.file("Deep.cross");
         ASSERT_TRUE(MakeZip(archive, {{name, "deep"}}));
 
         QString error;
-        EXPECT_EQ(ExtractZipFile(archive, PackageFolderFor(archive), &error), c.unpacked) << error.toStdString();
+        EXPECT_EQ(ExtractZipFile(archive, PackageFolderFor(archive), &error), c.unpacked)
+            << error.toStdString();
         if (c.unpacked) {
             EXPECT_EQ(folder.read("UpGrade/Deep/" + name), "deep");
         } else {
@@ -419,17 +494,20 @@ TEST_F(PackageTest, AnImageOfTwoMiBIsTheLargestWhateverTheCaseOfItsName) {
         const char* name;
         qint64 size;
         bool unpacked;
-    } cases[] = {{"bin/AB1.BIN", limit, true}, {"bin/AB1.BIN", limit + 1, false}, {"bin/AB1.Bin", limit + 1, false}};
+    } cases[] = {
+        {"bin/AB1.BIN", limit, true}, {"bin/AB1.BIN", limit + 1, false}, {"bin/AB1.Bin", limit + 1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(c.size));
         const QString archive = folder.file("Big.cross");
         ASSERT_TRUE(MakeZip(archive, {{c.name, QByteArray(c.size, '\x5A')}}));
         QString error;
-        EXPECT_EQ(ExtractZipFile(archive, PackageFolderFor(archive), &error), c.unpacked) << error.toStdString();
+        EXPECT_EQ(ExtractZipFile(archive, PackageFolderFor(archive), &error), c.unpacked)
+            << error.toStdString();
         if (c.unpacked) {
             EXPECT_EQ(QFileInfo(folder.file(QStringLiteral("UpGrade/Big/") + c.name)).size(), c.size);
         } else {
-            EXPECT_TRUE(error.contains(QStringLiteral("\"%1\" of 2097153 bytes, more than the 2097152 bytes").arg(c.name)))
+            EXPECT_TRUE(error.contains(
+                QStringLiteral("\"%1\" of 2097153 bytes, more than the 2097152 bytes").arg(c.name)))
                 << error.toStdString();
             EXPECT_FALSE(QFileInfo::exists(folder.file("UpGrade/Big")));
         }
@@ -470,14 +548,16 @@ TEST_F(PackageTest, APackageThatCannotBePutInPlaceLeavesTheEarlierOneWhole) {
         EXPECT_EQ(folder.read("UpGrade/Pack/bin/AB1.bin"), "the earlier image");
         EXPECT_EQ(folder.read("UpGrade/Pack/AnimData/3/AB1/3.txtbin"), "the earlier animation");
         EXPECT_EQ(folder.read("UpGrade/Pack/AnimData/3/flash/FlashInfo.ini"), "[Config]\r\nLine=3\r\n");
-        EXPECT_EQ(QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList{"Pack"});
+        EXPECT_EQ(
+            QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Pack"});
     }
 }
 
 TEST_F(PackageTest, NamesAtTheirLimitsUnpack) {
     QString deep; // sixteen folders above the file
-    for (int i = 0; i < 16; ++i) deep += QStringLiteral("d%1/").arg(i);
+    for (int i = 0; i < 16; ++i)
+        deep += QStringLiteral("d%1/").arg(i);
     const QString wide = QString(127, QChar(0xE9)) + u'a'; // 255 bytes in two-byte characters
     const QString archive = folder.file("Edge.cross");
     ASSERT_TRUE(MakeZip(archive, {{deep + "x.txt", "deep"}, {"AnimData/" + wide + "/y.txt", "wide"}}));
@@ -488,7 +568,8 @@ TEST_F(PackageTest, NamesAtTheirLimitsUnpack) {
 
     // A name of 4096 bytes passes the check (the file system may still refuse it below a folder).
     QString full; // sixteen folders of 255 bytes
-    for (int i = 0; i < 16; ++i) full += QString(255, QChar(u'a' + i)) + u'/';
+    for (int i = 0; i < 16; ++i)
+        full += QString(255, QChar(u'a' + i)) + u'/';
     ASSERT_EQ(full.toUtf8().size(), 4096);
     EXPECT_TRUE(CheckEntryName(full, true, {}, &error)) << error.toStdString();
     EXPECT_FALSE(CheckEntryName(full + u'x', false, {}, &error));
@@ -504,7 +585,8 @@ TEST_F(PackageTest, AnUnpackingCutShortIsCleanedUpByTheNextOne) {
     const QString archive = folder.file("Pack.cross");
     const QString target = PackageFolderFor(archive);
     std::vector<ZipEntry> newPackage = {{"bin/AB1.bin", newImage}};
-    for (int i = 0; i < 20; ++i) newPackage.push_back({QStringLiteral("AnimData/%1/AB1/%1.txtbin").arg(i + 10), QByteArray(100, 'n')});
+    for (int i = 0; i < 20; ++i)
+        newPackage.push_back({QStringLiteral("AnimData/%1/AB1/%1.txtbin").arg(i + 10), QByteArray(100, 'n')});
 
     // Where the end comes: the renames go through the file layer, the unpacking calls back.
     enum class End { WhileUnpacking, BeforeTheNewFolderIsInPlace, BeforeTheOldFolderIsRemoved };
@@ -516,8 +598,14 @@ TEST_F(PackageTest, AnUnpackingCutShortIsCleanedUpByTheNextOne) {
     };
     const Case cases[] = {
         {"killed while unpacking", End::WhileUnpacking, {".Pack.unpacking-", "Pack"}, oldImage},
-        {"killed between the two renames", End::BeforeTheNewFolderIsInPlace, {".Pack.previous-0", ".Pack.unpacking-"}, oldImage},
-        {"killed before the old folder was removed", End::BeforeTheOldFolderIsRemoved, {".Pack.previous-0", "Pack"}, newImage},
+        {"killed between the two renames",
+         End::BeforeTheNewFolderIsInPlace,
+         {".Pack.previous-0", ".Pack.unpacking-"},
+         oldImage},
+        {"killed before the old folder was removed",
+         End::BeforeTheOldFolderIsRemoved,
+         {".Pack.previous-0", "Pack"},
+         newImage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -546,7 +634,8 @@ TEST_F(PackageTest, AnUnpackingCutShortIsCleanedUpByTheNextOne) {
             },
             ::testing::ExitedWithCode(3), "");
 
-        QStringList left = QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QStringList left =
+            QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         for (QString& name : left)
             if (name.startsWith(".Pack.unpacking-")) name = ".Pack.unpacking-";
         left.sort();
@@ -556,8 +645,9 @@ TEST_F(PackageTest, AnUnpackingCutShortIsCleanedUpByTheNextOne) {
         const QString other = folder.file("Other.cross");
         ASSERT_TRUE(MakeZip(other, {{"bin/CD2.bin", "other"}}));
         ASSERT_TRUE(ExtractZipFile(other, PackageFolderFor(other), &error)) << error.toStdString();
-        EXPECT_EQ(QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  (QStringList{"Other", "Pack"}));
+        EXPECT_EQ(
+            QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            (QStringList{"Other", "Pack"}));
         EXPECT_EQ(folder.read("UpGrade/Pack/bin/AB1.bin"), c.image);
     }
 }
@@ -574,7 +664,8 @@ TEST_F(PackageTest, ListThatCannotBeWrittenStaysAsItWas) {
         {
             ArmedSaveFailure armed(c.failure, folder.file("language/ENGLISH"), list);
             EXPECT_FALSE(ReplaceListLine(list, 2, "Star,7,1,30,1", &error));
-            EXPECT_TRUE(error.contains("Animation.txt") && error.contains(armed.reason())) << error.toStdString();
+            EXPECT_TRUE(error.contains("Animation.txt") && error.contains(armed.reason()))
+                << error.toStdString();
         }
         EXPECT_EQ(folder.read("language/ENGLISH/Animation.txt"), before);
         EXPECT_TRUE(LeftoverFiles(folder.file("language/ENGLISH")).isEmpty());
