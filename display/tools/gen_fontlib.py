@@ -7,7 +7,9 @@ The glyphs that the display must show exactly (the narrow digits, separators and
 the 8x8 "0", the 8x16 "A" and the 16x16 colon) are written out below and override the source.
 
 Usage (needs the xfonts-base package, only to regenerate; nothing reads the fonts at run time):
-    display/tools/gen_fontlib.py [fonts folder] > display/FontLibData.cpp
+    display/tools/gen_fontlib.py [fonts folder] | clang-format --assume-filename=display/FontLibData.cpp \
+        > display/FontLibData.cpp
+(the tree follows .clang-format, which CI checks)
 """
 import os
 import sys
