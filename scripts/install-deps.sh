@@ -25,6 +25,7 @@ test_packages=(
   wine64
   wine32:i386
   clang libclang-rt-14-dev
+  clang-format
 )
 
 set_name=${1:-test}
