@@ -27,6 +27,12 @@ QString runFileDialog(TMainFrm& window, QFileDialog* dialog, const QString& subF
     return dialog->selectedFiles().constFirst();
 }
 
+// A name typed without an extension gets the table's one, so the file shows in the *.db filter.
+QString withTableExtension(const QString& path) {
+    if (!QFileInfo(path).suffix().isEmpty()) return path;
+    return path + (path.endsWith(QLatin1Char('.')) ? QStringLiteral("db") : QStringLiteral(".db"));
+}
+
 QStringList settingLines(const std::vector<ProgramFile::SettingProblem>& problems) {
     QStringList lines;
     for (const ProgramFile::SettingProblem& p : problems) {
@@ -114,9 +120,7 @@ bool TMainFrm::SaveData(const QString& SubFolder) {
         backToProgramFolder();
         return true;
     }
-    // A name typed without an extension gets the table's one, so the file shows in the *.db filter.
-    if (QFileInfo(path).suffix().isEmpty())
-        path += path.endsWith(QLatin1Char('.')) ? QStringLiteral("db") : QStringLiteral(".db");
+    path = withTableExtension(path);
 
     QString error;
     const bool saved = ProgramFile::Save(path, items, settings, &error);
@@ -131,11 +135,14 @@ bool TMainFrm::SaveData(const QString& SubFolder) {
 }
 
 bool TMainFrm::OpenData(const QString& SubFolder) {
-    const QString path = runFileDialog(*this, OpenDialog1, SubFolder);
+    QString path = runFileDialog(*this, OpenDialog1, SubFolder);
     if (path.isEmpty()) {
         backToProgramFolder();
         return true;
     }
+    // The name the user saved under, typed back without the ".db" that saving added, is that file;
+    // a file that really has no extension still opens as it is.
+    if (!QFileInfo::exists(path)) path = withTableExtension(path);
     QString error;
     std::optional<ProgramFile::ProgramFileContent> content = ProgramFile::Load(path, &error);
     backToProgramFolder();

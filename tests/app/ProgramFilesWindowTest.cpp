@@ -243,6 +243,25 @@ TEST_F(ProgramFilesWindowTest, SavingPlacesAndReplacesFilesWhole) {
     EXPECT_TRUE(window->SaveData(QStringLiteral("Data\\")));
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("Data/noext.db"))));
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("Data/noext"))));
+    // The same name typed in the open dialog finds the file saving made; a file that really has
+    // no extension is opened as it is.
+    const std::vector<TCrossProgramData> three = records();
+    for (const char* typed : {"Data/noext", "Data/noext."}) {
+        window->chklst1->clear();
+        chosen = folder.file(QLatin1String(typed));
+        EXPECT_TRUE(window->OpenData(QStringLiteral("Data\\"))) << typed;
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(records(), three) << typed;
+    }
+    folder.write(QStringLiteral("Data/bare"), QByteArray("not a table"));
+    chosen = folder.file(QStringLiteral("Data/bare"));
+    EXPECT_FALSE(window->OpenData(QStringLiteral("Data\\")));
+    ASSERT_EQ(errors.size(), 1);
+    // Named as it is, not as "bare.db".
+    EXPECT_TRUE(errors[0].contains(QDir::toNativeSeparators(chosen) + QLatin1Char(' ')))
+        << errors[0].toStdString();
+    EXPECT_EQ(records(), three);
+    errors.clear();
 
     // A file outside Data is written where chosen, replacing what was there, with no leftovers.
     folder.write(QStringLiteral("elsewhere/old.db"), QByteArray(100000, 'x'));
