@@ -7,6 +7,7 @@
 #include "BoundedList.h"
 #include "FrameProtocol.h"
 #include "FrmCrossSnList.h"
+#include "FrmRegister.h"
 #include "FrmTips.h"
 #include "IniFile.h"
 #include "IniUpdataAnimation.h"
@@ -199,7 +200,7 @@ void TfrmUpgrade::FormShow() {
     UpgradePackage::RecoverInterruptedUnpacking(UpgradePackage::UpgradeFolder());
 
     // Without the file the crosses of the previous opening are offered again.
-    const QString path = AppPaths::resolveUser(QStringLiteral("Register\\RegisterSlave.txt"));
+    const QString path = AppPaths::resolveUser(Registration::SlaveFile);
     // Read as the registration window reads it; only serials that can address a cross are kept.
     if (QFileInfo::exists(path)) {
         QList<QStringList> rows;
