@@ -46,6 +46,8 @@ QStringList NameParts(const QString& name) {
 // Names the unpacking leaves beside a package folder while it works: the staging folder, and the
 // earlier package folder until the new one has taken its place.
 const QString kStagingInfix = QStringLiteral(".unpacking-");
+// What QTemporaryDir puts after the staging infix, as many characters as it replaces.
+const QString kStagingSuffix = QStringLiteral("XXXXXX");
 const QString kPreviousInfix = QStringLiteral(".previous-");
 
 QLocale userLocale() {
@@ -202,6 +204,10 @@ bool writeEntry(zip_t* za, const EntryPlan::Item& item, const QString& target, c
 // folder has taken its place. Until then it waits under a hidden name beside it, which the next
 // unpacking puts back should the program end between the two renames.
 bool replaceFolder(const QString& staging, const QString& folder, QString* error) {
+    const auto cannot = [&](const QString& why) {
+        if (error) *error = QStringLiteral("Cannot replace the folder \"%1\": %2").arg(native(folder), why);
+        return false;
+    };
     const QFileInfo info(folder);
     QString previous;
     if (info.exists()) {
@@ -209,17 +215,12 @@ bool replaceFolder(const QString& staging, const QString& folder, QString* error
         for (int i = 0; previous.isEmpty(); ++i)
             if (!QFileInfo::exists(base + QString::number(i))) previous = base + QString::number(i);
         QString why;
-        if (!FileLayer::Rename(folder, previous, &why)) {
-            if (error)
-                *error = QStringLiteral("Cannot replace the folder \"%1\": %2").arg(native(folder), why);
-            return false;
-        }
+        if (!FileLayer::Rename(folder, previous, &why)) return cannot(why);
     }
     QString why;
     if (!FileLayer::Rename(staging, folder, &why)) {
         if (!previous.isEmpty()) FileLayer::Rename(previous, folder);
-        if (error) *error = QStringLiteral("Cannot replace the folder \"%1\": %2").arg(native(folder), why);
-        return false;
+        return cannot(why);
     }
     if (!previous.isEmpty()) {
         if (QFileInfo(previous).isDir())
@@ -275,7 +276,8 @@ void RecoverInterruptedUnpacking(const QString& upgradeFolder) {
     // Staging folders first: an unpacking that never finished left nothing worth keeping.
     for (const QString& name : names) {
         const qsizetype at = name.lastIndexOf(kStagingInfix);
-        if (name.startsWith(QLatin1Char('.')) && at > 1 && name.size() - at - kStagingInfix.size() == 6)
+        if (name.startsWith(QLatin1Char('.')) && at > 1 &&
+            name.size() - at - kStagingInfix.size() == kStagingSuffix.size())
             QDir(dir.filePath(name)).removeRecursively();
     }
     for (const QString& name : names) {
@@ -394,7 +396,7 @@ bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* 
     const QString parent = QFileInfo(folder).absolutePath();
     if (const QString problem = AppPaths::makeFolder(parent); !problem.isEmpty()) return refuse(problem);
     QTemporaryDir staging(parent + QStringLiteral("/.") + QFileInfo(folder).fileName() + kStagingInfix +
-                          QStringLiteral("XXXXXX"));
+                          kStagingSuffix);
     if (!staging.isValid())
         return refuse(QStringLiteral("Cannot create a folder in \"%1\": %2")
                           .arg(native(parent), staging.errorString()));
