@@ -219,8 +219,13 @@ bool replaceFolder(const QString& staging, const QString& folder, QString* error
     }
     QString why;
     if (!FileLayer::Rename(staging, folder, &why)) {
-        if (!previous.isEmpty()) FileLayer::Rename(previous, folder);
-        return cannot(why);
+        QString stuck;
+        if (previous.isEmpty() || FileLayer::Rename(previous, folder, &stuck)) return cannot(why);
+        // RecoverInterruptedUnpacking puts it back at the next unpacking or window opening.
+        return cannot(why +
+                      QStringLiteral("; the earlier package could not be put back either (%1): it waits in "
+                                     "\"%2\" until the upgrade window opens again")
+                          .arg(stuck, native(previous)));
     }
     if (!previous.isEmpty()) {
         if (QFileInfo(previous).isDir())
