@@ -9,7 +9,6 @@
 #include "IniCrossConfigStaticClass.h"
 #include "ProgramFile.h"
 #include "ProgramList.h"
-#include "VclControls.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -6,7 +6,6 @@
 #include "FrameProtocol.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
-#include "Payloads.h"
 #include "Serials.h"
 #include "TextGrid.h"
 #include "VclControls.h"

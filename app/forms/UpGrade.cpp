@@ -5,7 +5,6 @@
 #include "AnimaIni.h"
 #include "AppPaths.h"
 #include "BoundedList.h"
-#include "FrameProtocol.h"
 #include "FrmCrossSnList.h"
 #include "FrmRegister.h"
 #include "FrmTips.h"
