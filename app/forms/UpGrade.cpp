@@ -550,8 +550,7 @@ bool TfrmUpgrade::installListLines(const QString& folder, const QString& name, Q
     QStringList notGiven;
     for (const char* lang : kLanguages) {
         const QString language = QLatin1String(lang);
-        const QString list = AppPaths::resolveUser(QStringLiteral("Language\\") + language +
-                                                   QStringLiteral("\\Animation.txt"));
+        const QString list = Language::LanguageListPath(language, QStringLiteral("Animation.txt"));
         const QString notAddedTo =
             QStringLiteral("The animation %1 was not added to the list \"%2\", which is unchanged: ")
                 .arg(name, QDir::toNativeSeparators(list));
