@@ -273,9 +273,10 @@ QString UpgradeFolder() {
     return AppPaths::resolveUser(QStringLiteral("UpGrade"));
 }
 
-void RecoverInterruptedUnpacking(const QString& upgradeFolder) {
+QStringList RecoverInterruptedUnpacking(const QString& upgradeFolder) {
     const QDir dir(upgradeFolder);
-    if (upgradeFolder.isEmpty() || !dir.exists()) return;
+    if (upgradeFolder.isEmpty() || !dir.exists()) return {};
+    QStringList problems;
     const QStringList names =
         dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     // Staging folders first: an unpacking that never finished left nothing worth keeping.
@@ -295,11 +296,16 @@ void RecoverInterruptedUnpacking(const QString& upgradeFolder) {
         const QString previous = dir.filePath(name);
         // The new package arrived and only the old one's removal was cut short; or it never
         // arrived, and the old one goes back in its place.
+        QString why;
         if (QFileInfo::exists(package))
             QDir(previous).removeRecursively();
-        else
-            FileLayer::Rename(previous, package);
+        else if (!FileLayer::Rename(previous, package, &why))
+            problems << QStringLiteral(
+                            "The package \"%1\" that an unpacking cut short had set aside could not "
+                            "be put back (%2); it stays in \"%3\".")
+                            .arg(native(package), why, native(previous));
     }
+    return problems;
 }
 
 bool IsSafeEntryName(const QString& name) {
@@ -317,7 +323,8 @@ bool IsSafeEntryName(const QString& name) {
 bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* error, bool* unsafeName,
                     const UnpackLimits& limits, const std::function<void()>& keepResponsive) {
     if (unsafeName) *unsafeName = false;
-    // What an unpacking cut short by the end of the program left beside the folder goes first.
+    // What an unpacking cut short by the end of the program left beside the folder goes first. A
+    // package that cannot be put back was told when the upgrade window opened, and stays where it is.
     RecoverInterruptedUnpacking(QFileInfo(folder).absolutePath());
     const QString package = native(archiveName);
     const auto refuse = [&](const QString& text) {

@@ -196,7 +196,10 @@ void TfrmUpgrade::FormShow() {
     updateControls();
     NextGrid1->ClearRows();
     // An unpacking that the end of the program cut short leaves nothing behind.
-    UpgradePackage::RecoverInterruptedUnpacking(UpgradePackage::UpgradeFolder());
+    if (const QStringList problems =
+            UpgradePackage::RecoverInterruptedUnpacking(UpgradePackage::UpgradeFolder());
+        !problems.isEmpty())
+        message(BoundedList::Text(problems));
 
     // Without the file the crosses of the previous opening are offered again.
     const QString path = AppPaths::resolveUser(Registration::SlaveFile);
