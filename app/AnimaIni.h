@@ -44,8 +44,8 @@ void FinalizeAnimaIni();
 // Floating-point values as the INI files hold them: the user's decimal separator, no grouping.
 namespace AnimationIni {
 // The largest description file that is read. A real one holds a few short keys (some hundred
-// bytes); the INI layer needs about 150 bytes of memory per byte of file, so a damaged or hostile
-// file of megabytes would cost gigabytes.
+// bytes): a larger one is damaged or no description file, and is refused with a message before the
+// INI layer reads it.
 inline constexpr qint64 MaxFileSize = 64 * 1024;
 // True when the file is missing or no larger than MaxFileSize; false with a message otherwise.
 bool CheckFileSize(const QString& fileName, QString* error);

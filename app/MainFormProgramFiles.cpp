@@ -9,7 +9,6 @@
 #include "IniCrossConfigStaticClass.h"
 #include "ProgramFile.h"
 #include "ProgramList.h"
-#include "VclControls.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -76,12 +75,8 @@ QString storageQuestion(const std::vector<TCrossProgramData>& items,
                                       .toUpper());
                 i += length - 1;
             }
-            const qsizetype more = named.size() - BoundedList::ShownLines;
-            if (more > 1)
-                named = named.mid(0, BoundedList::ShownLines)
-                        << NoticeTexts::Text(NoticeTexts::MoreLines).arg(more);
             what << NoticeTexts::Text(NoticeTexts::CharactersBecomeMarks)
-                        .arg(named.join(QStringLiteral(", ")));
+                        .arg(BoundedList::Lines(named).join(QStringLiteral(", ")));
         }
         if (p.NameTooLong)
             what << NoticeTexts::Text(NoticeTexts::NameWouldBeCut).arg(ProgramFile::Fields()[5].Size);

@@ -1,5 +1,6 @@
 #include "AppPaths.h"
 #include "FileTexts.h"
+#include "IniCrossConfigStaticClass.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -130,7 +131,7 @@ QStringList prepareUserFolder() {
     if (!folderProblem.isEmpty()) return {folderProblem};
 
     const auto inUser = [&](const QString& installed) { return user + installedName(installed); };
-    const QString settings = resolve(QStringLiteral("CrossConfig.ini"));
+    const QString settings = resolve(QLatin1String(CrossConfigName));
     if (QFileInfo(settings).isFile()) copyIfMissing(settings, inUser(settings), &problems);
     for (const char* name : {"Register", "Data", "videos"}) {
         const QString folder = resolve(QLatin1String(name));

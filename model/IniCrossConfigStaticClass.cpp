@@ -103,29 +103,32 @@ void TIniCrossConfigOptions::LoadFromFile(const QString& FileName) {
 
 void TIniCrossConfigOptions::mergeChanges(const TIniCrossConfigOptions& from) {
     const std::uint32_t set = from.FChanged;
-    const auto take = [set](int n) { return (set >> n) & 1u; };
-    if (take(0)) FNor_BrightnessValue = from.FNor_BrightnessValue;
-    if (take(1)) FSpe_BrightnessValue = from.FSpe_BrightnessValue;
-    if (take(2)) FNor_WorkingHourSunValue = from.FNor_WorkingHourSunValue;
-    if (take(3)) FNor_WorkingHourMonValue = from.FNor_WorkingHourMonValue;
-    if (take(4)) FNor_WorkingHourTueValue = from.FNor_WorkingHourTueValue;
-    if (take(5)) FNor_WorkingHourWedValue = from.FNor_WorkingHourWedValue;
-    if (take(6)) FNor_WorkingHourThuValue = from.FNor_WorkingHourThuValue;
-    if (take(7)) FNor_WorkingHourFriValue = from.FNor_WorkingHourFriValue;
-    if (take(8)) FNor_WorkingHourSatValue = from.FNor_WorkingHourSatValue;
-    if (take(9)) FNor_WorkingHourNonStopCheckedValue = from.FNor_WorkingHourNonStopCheckedValue;
-    if (take(10)) FNor_WorkingHourPowerCheckedValue = from.FNor_WorkingHourPowerCheckedValue;
-    if (take(11)) FNor_WorkingHourPowerOnTimeValue = from.FNor_WorkingHourPowerOnTimeValue;
-    if (take(12)) FNor_WorkingHourPowerOFFTimeValue = from.FNor_WorkingHourPowerOFFTimeValue;
-    if (take(13)) FSpe_WorkingHourNonStopCheckedValue = from.FSpe_WorkingHourNonStopCheckedValue;
-    if (take(14)) FSpe_WorkingHourTimeValue1 = from.FSpe_WorkingHourTimeValue1;
-    if (take(15)) FSpe_WorkingHourTimeValue2 = from.FSpe_WorkingHourTimeValue2;
-    if (take(16)) FSpe_WorkingHourTimeValue3 = from.FSpe_WorkingHourTimeValue3;
-    if (take(17)) FMasterCrossValue = from.FMasterCrossValue;
-    if (take(18)) FMasterCrossEnable = from.FMasterCrossEnable;
-    if (take(19)) FTempeCorrectValue = from.FTempeCorrectValue;
-    if (take(20)) FLanguageValue = from.FLanguageValue;
-    if (take(21)) FContourValue = from.FContourValue;
+    const auto take = [set](Field f) { return (set >> static_cast<int>(f)) & 1u; };
+    if (take(Field::NorBrightness)) FNor_BrightnessValue = from.FNor_BrightnessValue;
+    if (take(Field::SpeBrightness)) FSpe_BrightnessValue = from.FSpe_BrightnessValue;
+    if (take(Field::NorSun)) FNor_WorkingHourSunValue = from.FNor_WorkingHourSunValue;
+    if (take(Field::NorMon)) FNor_WorkingHourMonValue = from.FNor_WorkingHourMonValue;
+    if (take(Field::NorTue)) FNor_WorkingHourTueValue = from.FNor_WorkingHourTueValue;
+    if (take(Field::NorWed)) FNor_WorkingHourWedValue = from.FNor_WorkingHourWedValue;
+    if (take(Field::NorThu)) FNor_WorkingHourThuValue = from.FNor_WorkingHourThuValue;
+    if (take(Field::NorFri)) FNor_WorkingHourFriValue = from.FNor_WorkingHourFriValue;
+    if (take(Field::NorSat)) FNor_WorkingHourSatValue = from.FNor_WorkingHourSatValue;
+    if (take(Field::NorNonStop))
+        FNor_WorkingHourNonStopCheckedValue = from.FNor_WorkingHourNonStopCheckedValue;
+    if (take(Field::NorPowerChecked))
+        FNor_WorkingHourPowerCheckedValue = from.FNor_WorkingHourPowerCheckedValue;
+    if (take(Field::NorPowerOn)) FNor_WorkingHourPowerOnTimeValue = from.FNor_WorkingHourPowerOnTimeValue;
+    if (take(Field::NorPowerOff)) FNor_WorkingHourPowerOFFTimeValue = from.FNor_WorkingHourPowerOFFTimeValue;
+    if (take(Field::SpeNonStop))
+        FSpe_WorkingHourNonStopCheckedValue = from.FSpe_WorkingHourNonStopCheckedValue;
+    if (take(Field::SpeTime1)) FSpe_WorkingHourTimeValue1 = from.FSpe_WorkingHourTimeValue1;
+    if (take(Field::SpeTime2)) FSpe_WorkingHourTimeValue2 = from.FSpe_WorkingHourTimeValue2;
+    if (take(Field::SpeTime3)) FSpe_WorkingHourTimeValue3 = from.FSpe_WorkingHourTimeValue3;
+    if (take(Field::MasterCross)) FMasterCrossValue = from.FMasterCrossValue;
+    if (take(Field::MasterCrossEnable)) FMasterCrossEnable = from.FMasterCrossEnable;
+    if (take(Field::TempeCorrect)) FTempeCorrectValue = from.FTempeCorrectValue;
+    if (take(Field::Language)) FLanguageValue = from.FLanguageValue;
+    if (take(Field::Contour)) FContourValue = from.FContourValue;
 }
 
 bool TIniCrossConfigOptions::SaveToFile(const QString& FileName, QString* ErrorMessage) {
@@ -151,7 +154,7 @@ bool TIniCrossConfigOptions::SaveToFile(const QString& FileName, QString* ErrorM
 }
 
 QString CrossConfigFileName() {
-    return AppPaths::resolveUser(QStringLiteral("CrossConfig.ini"));
+    return AppPaths::resolveUser(QLatin1String(CrossConfigName));
 }
 
 void LoadCrossConfigOptions() {

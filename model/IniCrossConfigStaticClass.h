@@ -14,112 +14,112 @@ class TIniCrossConfigOptions {
     std::int32_t Nor_BrightnessValue() const { return FNor_BrightnessValue; }
     void setNor_BrightnessValue(std::int32_t v) {
         FNor_BrightnessValue = v;
-        changed(0);
+        changed(Field::NorBrightness);
     }
     std::int32_t Spe_BrightnessValue() const { return FSpe_BrightnessValue; }
     void setSpe_BrightnessValue(std::int32_t v) {
         FSpe_BrightnessValue = v;
-        changed(1);
+        changed(Field::SpeBrightness);
     }
     const QString& Nor_WorkingHourSunValue() const { return FNor_WorkingHourSunValue; }
     void setNor_WorkingHourSunValue(const QString& v) {
         FNor_WorkingHourSunValue = v;
-        changed(2);
+        changed(Field::NorSun);
     }
     const QString& Nor_WorkingHourMonValue() const { return FNor_WorkingHourMonValue; }
     void setNor_WorkingHourMonValue(const QString& v) {
         FNor_WorkingHourMonValue = v;
-        changed(3);
+        changed(Field::NorMon);
     }
     const QString& Nor_WorkingHourTueValue() const { return FNor_WorkingHourTueValue; }
     void setNor_WorkingHourTueValue(const QString& v) {
         FNor_WorkingHourTueValue = v;
-        changed(4);
+        changed(Field::NorTue);
     }
     const QString& Nor_WorkingHourWedValue() const { return FNor_WorkingHourWedValue; }
     void setNor_WorkingHourWedValue(const QString& v) {
         FNor_WorkingHourWedValue = v;
-        changed(5);
+        changed(Field::NorWed);
     }
     const QString& Nor_WorkingHourThuValue() const { return FNor_WorkingHourThuValue; }
     void setNor_WorkingHourThuValue(const QString& v) {
         FNor_WorkingHourThuValue = v;
-        changed(6);
+        changed(Field::NorThu);
     }
     const QString& Nor_WorkingHourFriValue() const { return FNor_WorkingHourFriValue; }
     void setNor_WorkingHourFriValue(const QString& v) {
         FNor_WorkingHourFriValue = v;
-        changed(7);
+        changed(Field::NorFri);
     }
     const QString& Nor_WorkingHourSatValue() const { return FNor_WorkingHourSatValue; }
     void setNor_WorkingHourSatValue(const QString& v) {
         FNor_WorkingHourSatValue = v;
-        changed(8);
+        changed(Field::NorSat);
     }
     const QString& Nor_WorkingHourNonStopCheckedValue() const { return FNor_WorkingHourNonStopCheckedValue; }
     void setNor_WorkingHourNonStopCheckedValue(const QString& v) {
         FNor_WorkingHourNonStopCheckedValue = v;
-        changed(9);
+        changed(Field::NorNonStop);
     }
     bool Nor_WorkingHourPowerCheckedValue() const { return FNor_WorkingHourPowerCheckedValue; }
     void setNor_WorkingHourPowerCheckedValue(bool v) {
         FNor_WorkingHourPowerCheckedValue = v;
-        changed(10);
+        changed(Field::NorPowerChecked);
     }
     const QString& Nor_WorkingHourPowerOnTimeValue() const { return FNor_WorkingHourPowerOnTimeValue; }
     void setNor_WorkingHourPowerOnTimeValue(const QString& v) {
         FNor_WorkingHourPowerOnTimeValue = v;
-        changed(11);
+        changed(Field::NorPowerOn);
     }
     const QString& Nor_WorkingHourPowerOFFTimeValue() const { return FNor_WorkingHourPowerOFFTimeValue; }
     void setNor_WorkingHourPowerOFFTimeValue(const QString& v) {
         FNor_WorkingHourPowerOFFTimeValue = v;
-        changed(12);
+        changed(Field::NorPowerOff);
     }
     const QString& Spe_WorkingHourNonStopCheckedValue() const { return FSpe_WorkingHourNonStopCheckedValue; }
     void setSpe_WorkingHourNonStopCheckedValue(const QString& v) {
         FSpe_WorkingHourNonStopCheckedValue = v;
-        changed(13);
+        changed(Field::SpeNonStop);
     }
     const QString& Spe_WorkingHourTimeValue1() const { return FSpe_WorkingHourTimeValue1; }
     void setSpe_WorkingHourTimeValue1(const QString& v) {
         FSpe_WorkingHourTimeValue1 = v;
-        changed(14);
+        changed(Field::SpeTime1);
     }
     const QString& Spe_WorkingHourTimeValue2() const { return FSpe_WorkingHourTimeValue2; }
     void setSpe_WorkingHourTimeValue2(const QString& v) {
         FSpe_WorkingHourTimeValue2 = v;
-        changed(15);
+        changed(Field::SpeTime2);
     }
     const QString& Spe_WorkingHourTimeValue3() const { return FSpe_WorkingHourTimeValue3; }
     void setSpe_WorkingHourTimeValue3(const QString& v) {
         FSpe_WorkingHourTimeValue3 = v;
-        changed(16);
+        changed(Field::SpeTime3);
     }
     const QString& MasterCrossValue() const { return FMasterCrossValue; }
     void setMasterCrossValue(const QString& v) {
         FMasterCrossValue = v;
-        changed(17);
+        changed(Field::MasterCross);
     }
     bool MasterCrossEnable() const { return FMasterCrossEnable; }
     void setMasterCrossEnable(bool v) {
         FMasterCrossEnable = v;
-        changed(18);
+        changed(Field::MasterCrossEnable);
     }
     std::int32_t TempeCorrectValue() const { return FTempeCorrectValue; }
     void setTempeCorrectValue(std::int32_t v) {
         FTempeCorrectValue = v;
-        changed(19);
+        changed(Field::TempeCorrect);
     }
     const QString& LanguageValue() const { return FLanguageValue; }
     void setLanguageValue(const QString& v) {
         FLanguageValue = v;
-        changed(20);
+        changed(Field::Language);
     }
     std::int32_t ContourValue() const { return FContourValue; }
     void setContourValue(std::int32_t v) {
         FContourValue = v;
-        changed(21);
+        changed(Field::Contour);
     }
 
     // Reads every field from its section and key, with its default; nothing when Ini is null.
@@ -146,8 +146,32 @@ class TIniCrossConfigOptions {
     bool ReadFailed() const { return FReadFailed; }
 
   private:
-    // Field n (in table order) was set since the settings were last loaded.
-    void changed(int n) { FChanged |= std::uint32_t{1} << n; }
+    // The fields in table order, as set since the settings were last loaded.
+    enum class Field {
+        NorBrightness,
+        SpeBrightness,
+        NorSun,
+        NorMon,
+        NorTue,
+        NorWed,
+        NorThu,
+        NorFri,
+        NorSat,
+        NorNonStop,
+        NorPowerChecked,
+        NorPowerOn,
+        NorPowerOff,
+        SpeNonStop,
+        SpeTime1,
+        SpeTime2,
+        SpeTime3,
+        MasterCross,
+        MasterCrossEnable,
+        TempeCorrect,
+        Language,
+        Contour
+    };
+    void changed(Field f) { FChanged |= std::uint32_t{1} << static_cast<int>(f); }
     // Puts over these settings the fields of `from` that were set since it was loaded.
     void mergeChanges(const TIniCrossConfigOptions& from);
 
@@ -181,7 +205,10 @@ class TIniCrossConfigOptions {
 // The one settings object of the run. Start-up loads it with LoadCrossConfigOptions().
 extern TIniCrossConfigOptions IniCrossConfigOptions;
 
-// The settings file: "CrossConfig.ini" in the program folder.
+// The settings file's name, relative to the program folder.
+inline constexpr char CrossConfigName[] = "CrossConfig.ini";
+
+// The settings file: CrossConfigName in the user folder.
 QString CrossConfigFileName();
 
 // Fills IniCrossConfigOptions from CrossConfigFileName() (defaults where the file has nothing).

@@ -66,7 +66,7 @@ std::optional<QByteArray> dateTimeBytes(const QString& text) {
     return out;
 }
 
-constexpr NoticeTexts::Key kDayNames[7] = {
+constexpr NoticeTexts::Key kDayNames[SettingRules::DayCount] = {
     NoticeTexts::Monday, NoticeTexts::Tuesday,  NoticeTexts::Wednesday, NoticeTexts::Thursday,
     NoticeTexts::Friday, NoticeTexts::Saturday, NoticeTexts::Sunday};
 
@@ -76,12 +76,12 @@ PayloadResult normalWorkingHours(const TIniCrossConfigOptions& s) {
         return PayloadResult::failure(NoticeTexts::Text(NoticeTexts::DayFlagsNotSent)
                                           .arg(s.Nor_WorkingHourNonStopCheckedValue(), problem));
     const QStringList flags = SettingRules::SplitDayFlags(s.Nor_WorkingHourNonStopCheckedValue());
-    const QString days[7] = {s.Nor_WorkingHourMonValue(), s.Nor_WorkingHourTueValue(),
-                             s.Nor_WorkingHourWedValue(), s.Nor_WorkingHourThuValue(),
-                             s.Nor_WorkingHourFriValue(), s.Nor_WorkingHourSatValue(),
-                             s.Nor_WorkingHourSunValue()};
+    const QString days[SettingRules::DayCount] = {s.Nor_WorkingHourMonValue(), s.Nor_WorkingHourTueValue(),
+                                                  s.Nor_WorkingHourWedValue(), s.Nor_WorkingHourThuValue(),
+                                                  s.Nor_WorkingHourFriValue(), s.Nor_WorkingHourSatValue(),
+                                                  s.Nor_WorkingHourSunValue()};
     QByteArray out;
-    for (int d = 0; d < 7; ++d) {
+    for (int d = 0; d < SettingRules::DayCount; ++d) {
         if (!SettingRules::HasOpeningHours(flags[d])) {
             out.append(QByteArray::fromHex("0000235923590000"));
             continue;

@@ -6,7 +6,7 @@
 
 namespace BoundedList {
 
-QString Text(const QStringList& lines, int shown) {
+QStringList Lines(const QStringList& lines, int shown) {
     QStringList once;
     QSet<QString> seen;
     for (const QString& line : lines)
@@ -16,9 +16,12 @@ QString Text(const QStringList& lines, int shown) {
         }
     const qsizetype more = once.size() - shown;
     // "and 1 more" would take the line the one hidden entry needs: it is shown instead.
-    if (more <= 1) return once.join(QLatin1Char('\n'));
-    return once.mid(0, shown).join(QLatin1Char('\n')) + u'\n' +
-           NoticeTexts::Text(NoticeTexts::MoreLines).arg(more);
+    if (more <= 1) return once;
+    return once.mid(0, shown) << NoticeTexts::Text(NoticeTexts::MoreLines).arg(more);
+}
+
+QString Text(const QStringList& lines, int shown) {
+    return Lines(lines, shown).join(QLatin1Char('\n'));
 }
 
 QString Message(const QString& introduction, const QStringList& lines, int shown) {

@@ -11,7 +11,10 @@ namespace BoundedList {
 inline constexpr int ShownLines = 10;
 
 // The lines, each once and in the order first given; beyond `shown` of them the rest are counted
-// in a last line "and N more". Empty when there are no lines.
+// in a last line "and N more".
+QStringList Lines(const QStringList& lines, int shown = ShownLines);
+
+// Those lines, one under the other. Empty when there are no lines.
 QString Text(const QStringList& lines, int shown = ShownLines);
 
 // An introduction, then the bounded list below it, one line each.

@@ -46,6 +46,8 @@ QStringList NameParts(const QString& name) {
 // Names the unpacking leaves beside a package folder while it works: the staging folder, and the
 // earlier package folder until the new one has taken its place.
 const QString kStagingInfix = QStringLiteral(".unpacking-");
+// What QTemporaryDir puts after the staging infix, as many characters as it replaces.
+const QString kStagingSuffix = QStringLiteral("XXXXXX");
 const QString kPreviousInfix = QStringLiteral(".previous-");
 
 QLocale userLocale() {
@@ -202,6 +204,10 @@ bool writeEntry(zip_t* za, const EntryPlan::Item& item, const QString& target, c
 // folder has taken its place. Until then it waits under a hidden name beside it, which the next
 // unpacking puts back should the program end between the two renames.
 bool replaceFolder(const QString& staging, const QString& folder, QString* error) {
+    const auto cannot = [&](const QString& why) {
+        if (error) *error = QStringLiteral("Cannot replace the folder \"%1\": %2").arg(native(folder), why);
+        return false;
+    };
     const QFileInfo info(folder);
     QString previous;
     if (info.exists()) {
@@ -209,17 +215,17 @@ bool replaceFolder(const QString& staging, const QString& folder, QString* error
         for (int i = 0; previous.isEmpty(); ++i)
             if (!QFileInfo::exists(base + QString::number(i))) previous = base + QString::number(i);
         QString why;
-        if (!FileLayer::Rename(folder, previous, &why)) {
-            if (error)
-                *error = QStringLiteral("Cannot replace the folder \"%1\": %2").arg(native(folder), why);
-            return false;
-        }
+        if (!FileLayer::Rename(folder, previous, &why)) return cannot(why);
     }
     QString why;
     if (!FileLayer::Rename(staging, folder, &why)) {
-        if (!previous.isEmpty()) FileLayer::Rename(previous, folder);
-        if (error) *error = QStringLiteral("Cannot replace the folder \"%1\": %2").arg(native(folder), why);
-        return false;
+        QString stuck;
+        if (previous.isEmpty() || FileLayer::Rename(previous, folder, &stuck)) return cannot(why);
+        // RecoverInterruptedUnpacking puts it back at the next unpacking or window opening.
+        return cannot(why +
+                      QStringLiteral("; the earlier package could not be put back either (%1): it waits in "
+                                     "\"%2\" until the upgrade window opens again")
+                          .arg(stuck, native(previous)));
     }
     if (!previous.isEmpty()) {
         if (QFileInfo(previous).isDir())
@@ -267,15 +273,17 @@ QString UpgradeFolder() {
     return AppPaths::resolveUser(QStringLiteral("UpGrade"));
 }
 
-void RecoverInterruptedUnpacking(const QString& upgradeFolder) {
+QStringList RecoverInterruptedUnpacking(const QString& upgradeFolder) {
     const QDir dir(upgradeFolder);
-    if (upgradeFolder.isEmpty() || !dir.exists()) return;
+    if (upgradeFolder.isEmpty() || !dir.exists()) return {};
+    QStringList problems;
     const QStringList names =
         dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     // Staging folders first: an unpacking that never finished left nothing worth keeping.
     for (const QString& name : names) {
         const qsizetype at = name.lastIndexOf(kStagingInfix);
-        if (name.startsWith(QLatin1Char('.')) && at > 1 && name.size() - at - kStagingInfix.size() == 6)
+        if (name.startsWith(QLatin1Char('.')) && at > 1 &&
+            name.size() - at - kStagingInfix.size() == kStagingSuffix.size())
             QDir(dir.filePath(name)).removeRecursively();
     }
     for (const QString& name : names) {
@@ -288,11 +296,16 @@ void RecoverInterruptedUnpacking(const QString& upgradeFolder) {
         const QString previous = dir.filePath(name);
         // The new package arrived and only the old one's removal was cut short; or it never
         // arrived, and the old one goes back in its place.
+        QString why;
         if (QFileInfo::exists(package))
             QDir(previous).removeRecursively();
-        else
-            FileLayer::Rename(previous, package);
+        else if (!FileLayer::Rename(previous, package, &why))
+            problems << QStringLiteral(
+                            "The package \"%1\" that an unpacking cut short had set aside could not "
+                            "be put back (%2); it stays in \"%3\".")
+                            .arg(native(package), why, native(previous));
     }
+    return problems;
 }
 
 bool IsSafeEntryName(const QString& name) {
@@ -310,7 +323,8 @@ bool IsSafeEntryName(const QString& name) {
 bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* error, bool* unsafeName,
                     const UnpackLimits& limits, const std::function<void()>& keepResponsive) {
     if (unsafeName) *unsafeName = false;
-    // What an unpacking cut short by the end of the program left beside the folder goes first.
+    // What an unpacking cut short by the end of the program left beside the folder goes first. A
+    // package that cannot be put back was told when the upgrade window opened, and stays where it is.
     RecoverInterruptedUnpacking(QFileInfo(folder).absolutePath());
     const QString package = native(archiveName);
     const auto refuse = [&](const QString& text) {
@@ -394,7 +408,7 @@ bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* 
     const QString parent = QFileInfo(folder).absolutePath();
     if (const QString problem = AppPaths::makeFolder(parent); !problem.isEmpty()) return refuse(problem);
     QTemporaryDir staging(parent + QStringLiteral("/.") + QFileInfo(folder).fileName() + kStagingInfix +
-                          QStringLiteral("XXXXXX"));
+                          kStagingSuffix);
     if (!staging.isValid())
         return refuse(QStringLiteral("Cannot create a folder in \"%1\": %2")
                           .arg(native(parent), staging.errorString()));

@@ -48,13 +48,14 @@ struct UnpackLimits {
 // first characters only.
 bool CheckEntryName(const QString& name, bool folder, const UnpackLimits& limits, QString* why = nullptr);
 
-// The folder packages unpack into: the program folder's UpGrade\.
+// The folder packages unpack into: UpGrade\ in the user folder.
 QString UpgradeFolder();
 
 // Cleans up after an unpacking that the end of the program cut short: its staging folders are
 // removed, and an earlier package folder that was set aside for a new one is put back when the new
-// one never took its place (or removed when it did).
-void RecoverInterruptedUnpacking(const QString& upgradeFolder);
+// one never took its place (or removed when it did). Returns one line for each package that could
+// not be put back, naming where it stays; empty when all went well.
+QStringList RecoverInterruptedUnpacking(const QString& upgradeFolder);
 
 // Unpacks the archive into folder. What an interrupted unpacking left beside folder is cleaned up
 // first (RecoverInterruptedUnpacking). The whole archive is then unpacked into a fresh staging

@@ -6,7 +6,6 @@
 #include "IniCrossConfigStaticClass.h"
 #include "SettingRules.h"
 #include "VclControls.h"
-#include "dataTypelib.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -6,7 +6,6 @@
 #include "FrameProtocol.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
-#include "Payloads.h"
 #include "Serials.h"
 #include "TextGrid.h"
 #include "VclControls.h"
@@ -408,25 +407,29 @@ void TfrmRegisterWnd::RegisterMasterSN(const QByteArray& SN) {
 }
 
 void TfrmRegisterWnd::img1DblClick() {
-    if (refuseWhileSending()) return;
     const CrossWriter::Sequence sending(Writer, ReportError);
     if (!sending.Started()) return; // another send sequence is running: told
     Writer.Write(
         {TProgramSendCmd::TCmd_ShowSNAndSoftVersion, BroadcastAddress}); // every cross shows its serial
 }
 
-void TfrmRegisterWnd::RegisterFromEntry(const QByteArray& SN, bool master) {
+void TfrmRegisterWnd::RegisterWhileTransparent(const QByteArray& SN, bool master) {
     // While the window waits for the crosses it is fully transparent, and the progress window is seen.
     setWindowOpacity(0.0);
-    if (master) {
+    if (master)
         RegisterMasterSN(SN);
-        Edit1->clear(), Edit2->clear(), Edit3->clear();
-    } else {
+    else
         RegisterSlaveSN(SN);
-        Edit4->clear(), Edit5->clear(), Edit6->clear();
-    }
     setWindowOpacity(1.0);
     if (frmTipsWnd) frmTipsWnd->raise();
+}
+
+void TfrmRegisterWnd::RegisterFromEntry(const QByteArray& SN, bool master) {
+    RegisterWhileTransparent(SN, master);
+    if (master)
+        Edit1->clear(), Edit2->clear(), Edit3->clear();
+    else
+        Edit4->clear(), Edit5->clear(), Edit6->clear();
 }
 
 bool TfrmRegisterWnd::refuseWhileSending() {
@@ -452,14 +455,7 @@ void TfrmRegisterWnd::Button2Click() {
 
 void TfrmRegisterWnd::ResendRow(TNextGrid* Grid, int Row, bool master) {
     if (refuseWhileSending()) return;
-    const QByteArray SN = Grid->CellAsString(ColSerial, Row).toLatin1();
-    setWindowOpacity(0.0);
-    if (master)
-        RegisterMasterSN(SN);
-    else
-        RegisterSlaveSN(SN);
-    setWindowOpacity(1.0);
-    if (frmTipsWnd) frmTipsWnd->raise();
+    RegisterWhileTransparent(Grid->CellAsString(ColSerial, Row).toLatin1(), master);
 }
 
 void TfrmRegisterWnd::forgetRow(int list, int row) {

@@ -118,8 +118,9 @@ class TfrmRegisterWnd : public QDialog {
     bool refuseWhileSending();
     bool AddSerialToGrid(const QString& serial, TNextGrid* Grid);
     void MarkRegisterResult(int Row, bool Success, TNextGrid* Grid);
-    // Clears the flag, builds Cmd's frame to SN and marks the send; the frame is returned.
-    // Registers a serial with the window transparent, then empties the boxes.
+    // Registers a serial with the window transparent, so that the progress window is seen.
+    void RegisterWhileTransparent(const QByteArray& SN, bool master);
+    // The same for a serial typed into the boxes, which are then emptied.
     void RegisterFromEntry(const QByteArray& SN, bool master);
     void ResendRow(TNextGrid* Grid, int Row, bool master);
     // Saves CrossConfig.ini; a failure is reported.

@@ -42,11 +42,12 @@ enum class Loader { Window, Frame };
 
 // language\<Lang>\<Lang>.ini under the program folder, found without regard to letter case.
 QString LanguageFilePath(const QString& Lang);
-// language\<Lang>\<fileName> under the program folder, found without regard to letter case.
+// language\<Lang>\<fileName>, found without regard to letter case: under the user folder for the
+// animation list (upgrades rewrite it), under the program folder for the others.
 QString LanguageListPath(const QString& Lang, const QString& fileName);
 
-// Steps 2 to 4 of a loader: the owner turns white, its caption and every component's texts
-// are read from "VCL" of the file.
+// What both loaders do with a window or frame: the owner turns white, its caption and every
+// component's texts are read from "VCL" of the file.
 void TranslateComponents(const IniFile& ini, QWidget* owner, Loader loader);
 
 // The message texts: the window loader reads all 17 from "Message"; the frame loader reads the

@@ -5,8 +5,8 @@
 #include "AnimaIni.h"
 #include "AppPaths.h"
 #include "BoundedList.h"
-#include "FrameProtocol.h"
 #include "FrmCrossSnList.h"
+#include "FrmRegister.h"
 #include "FrmTips.h"
 #include "IniFile.h"
 #include "IniUpdataAnimation.h"
@@ -196,10 +196,13 @@ void TfrmUpgrade::FormShow() {
     updateControls();
     NextGrid1->ClearRows();
     // An unpacking that the end of the program cut short leaves nothing behind.
-    UpgradePackage::RecoverInterruptedUnpacking(UpgradePackage::UpgradeFolder());
+    if (const QStringList problems =
+            UpgradePackage::RecoverInterruptedUnpacking(UpgradePackage::UpgradeFolder());
+        !problems.isEmpty())
+        message(BoundedList::Text(problems));
 
     // Without the file the crosses of the previous opening are offered again.
-    const QString path = AppPaths::resolveUser(QStringLiteral("Register\\RegisterSlave.txt"));
+    const QString path = AppPaths::resolveUser(Registration::SlaveFile);
     // Read as the registration window reads it; only serials that can address a cross are kept.
     if (QFileInfo::exists(path)) {
         QList<QStringList> rows;
@@ -550,18 +553,15 @@ bool TfrmUpgrade::installListLines(const QString& folder, const QString& name, Q
     QStringList notGiven;
     for (const char* lang : kLanguages) {
         const QString language = QLatin1String(lang);
-        const QString list = AppPaths::resolveUser(QStringLiteral("Language\\") + language +
-                                                   QStringLiteral("\\Animation.txt"));
-        const QString shownList = QDir::toNativeSeparators(list);
+        const QString list = Language::LanguageListPath(language, QStringLiteral("Animation.txt"));
+        const QString notAddedTo =
+            QStringLiteral("The animation %1 was not added to the list \"%2\", which is unchanged: ")
+                .arg(name, QDir::toNativeSeparators(list));
         QStringList lines;
         if (!Language::LoadListFile(list, &lines, error)) return false;
         if (line < 1 || line > lines.size()) {
-            addNote(
-                QStringLiteral(
-                    "The animation %1 was not added to the list \"%2\", which is unchanged: %3, and the list "
-                    "holds %4 lines.")
-                    .arg(name, shownList, asked)
-                    .arg(lines.size()));
+            addNote(notAddedTo +
+                    QStringLiteral("%1, and the list holds %2 lines.").arg(asked).arg(lines.size()));
             // Written back as it was read, as after any other upgrade.
             if (!UpgradePackage::ReplaceListLine(list, 0, QString(), error)) return false;
             continue;
@@ -575,10 +575,8 @@ bool TfrmUpgrade::installListLines(const QString& folder, const QString& name, Q
         const QString text = IniOptionsUpAnmi->CountryLine(language);
         QString why;
         if (!UpgradePackage::IsValidAnimationListLine(text, &why)) {
-            addNote(QStringLiteral("The animation %1 was not added to the list \"%2\", which is unchanged: "
-                                   "%3 to read \"%4\", "
-                                   "which is no valid list line (%5).")
-                        .arg(name, shownList, asked, BoundedList::Excerpt(text), why));
+            addNote(notAddedTo + QStringLiteral("%1 to read \"%2\", which is no valid list line (%3).")
+                                     .arg(asked, BoundedList::Excerpt(text), why));
             continue;
         }
         if (!UpgradePackage::ReplaceListLine(list, line, text, error)) return false;

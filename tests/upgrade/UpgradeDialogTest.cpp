@@ -1108,6 +1108,27 @@ TEST_F(UpgradeDialogTest, OpeningCleansUpAfterAnUnpackingThatWasCutShort) {
     EXPECT_EQ(folder.read("UpGrade/Other/bin/CD2.bin"), "the new image");
 }
 
+// A package that cannot be put back is told, with where it stays, and is tried again next time.
+TEST_F(UpgradeDialogTest, OpeningTellsAPackageThatCannotBePutBack) {
+    folder.write("UpGrade/.Pack.previous-0/bin/AB1.bin", "the earlier image");
+    {
+        FailingRename failing(QStringLiteral(".Pack.previous-"));
+        dlg->FormShow();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(
+            QStringLiteral("\"%1\" that an unpacking cut short had set aside could not be put back (%2)")
+                .arg(QDir::toNativeSeparators(folder.file("UpGrade/Pack")), failing.reason())))
+            << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(folder.file("UpGrade/.Pack.previous-0"))))
+            << messages[0].toStdString();
+        EXPECT_EQ(folder.read("UpGrade/.Pack.previous-0/bin/AB1.bin"), "the earlier image");
+    }
+    messages.clear();
+    dlg->FormShow();
+    EXPECT_EQ(messages, QStringList{});
+    EXPECT_EQ(folder.read("UpGrade/Pack/bin/AB1.bin"), "the earlier image");
+}
+
 TEST(BoundedListText, EachLineOnceAndTheRestCounted) {
     struct Case {
         const char* about;

@@ -554,6 +554,31 @@ TEST_F(PackageTest, APackageThatCannotBePutInPlaceLeavesTheEarlierOneWhole) {
     }
 }
 
+// When the earlier package cannot be put back either, the message says where it waits, and the
+// next opening puts it in its place.
+TEST_F(PackageTest, AnEarlierPackageThatCannotBePutBackIsToldAndRecovered) {
+    folder.write("UpGrade/Pack/bin/AB1.bin", "the earlier image");
+    const QString archive = folder.file("Pack.cross");
+    ASSERT_TRUE(MakeZip(archive, {{"bin/AB1.bin", FirmwareImage(600, 0, 0, 1, 12)}}));
+
+    QString error;
+    {
+        // Both the staging folder and the set-aside package are hidden names starting ".Pack."
+        FailingRename failing(QStringLiteral("/.Pack."));
+        EXPECT_FALSE(ExtractZipFile(archive, PackageFolderFor(archive), &error));
+    }
+    const QString waiting = QDir::toNativeSeparators(folder.file("UpGrade/.Pack.previous-0"));
+    EXPECT_TRUE(error.contains("Cannot replace the folder")) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("could not be put back either"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("\"%1\"").arg(waiting))) << error.toStdString();
+    EXPECT_EQ(folder.read("UpGrade/.Pack.previous-0/bin/AB1.bin"), "the earlier image");
+
+    RecoverInterruptedUnpacking(UpgradeFolder());
+    EXPECT_EQ(folder.read("UpGrade/Pack/bin/AB1.bin"), "the earlier image");
+    EXPECT_EQ(QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Pack"});
+}
+
 TEST_F(PackageTest, NamesAtTheirLimitsUnpack) {
     QString deep; // sixteen folders above the file
     for (int i = 0; i < 16; ++i)
