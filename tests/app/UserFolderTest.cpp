@@ -1,14 +1,17 @@
 // An installed copy run by a user who cannot write its folder: what the program writes goes to the
 // user's own data folder, filled from the installed copy, and the installed files stay as they
 // were. Run as an ordinary user (ctest drops root's rights for it, since root may write anywhere).
+#include "AnimationPreview.h"
 #include "AppPaths.h"
 #include "FrmCrossSnList.h"
+#include "FrmRegister.h"
 #include "IniCrossConfigStaticClass.h"
 #include "LanguageFiles.h"
 #include "MainForm.h"
 #include "SimulatedCross.h"
 #include "Startup.h"
 #include "TextGrid.h"
+#include "UpgradePackage.h"
 #include "dataTypelib.h"
 
 #include <QCoreApplication>
@@ -209,6 +212,36 @@ TEST_F(UserFolderTest, InstalledCopyThatTheUserCannotWriteKeepsTheUsersFilesInTh
     EXPECT_EQ(read(own("videos/Animation/White/12.gif")), "GIF89a white");
 
     EXPECT_EQ(snapshot(program.path()), before) << "the installed copy is left as it was";
+}
+
+// Once the user's folder is filled, the windows use the user's copies: registrations changed there
+// are the ones listed and chosen, upgrades unpack there and the animation previews come from
+// there.
+TEST_F(UserFolderTest, WindowsUseTheUsersCopiesNotTheInstalledOnes) {
+    setWritable(program.path(), false);
+    ASSERT_FALSE(QFileInfo(program.path()).isWritable()) << "run this test as an ordinary user";
+    EXPECT_TRUE(start().isEmpty());
+    write(own("Register/RegisterSlave.txt"), utf16le("1,AA222-0002,0,1,0,1\r\n"));
+
+    QStringList registered;
+    QByteArray chosen;
+    QString preview;
+    const QStringList boxes = start([&] {
+        frmRegisterWnd->show();
+        for (const QStringList& row : frmRegisterWnd->NextGrid2->Rows())
+            registered << row;
+        frmRegisterWnd->hide();
+        FrmCrossSnListWnd->show();
+        QTest::mouseClick(FrmCrossSnListWnd->Button1, Qt::LeftButton);
+        chosen = SelectedSNList;
+        preview = AnimationPreviewFile(QStringLiteral("1"), false);
+    });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+    EXPECT_TRUE(registered.contains("AA222-0002")) << registered.join(',').toStdString();
+    EXPECT_FALSE(registered.contains("AA111-0001")) << registered.join(',').toStdString();
+    EXPECT_EQ(chosen, QByteArray("AA222-0002"));
+    EXPECT_EQ(QDir::cleanPath(UpgradePackage::UpgradeFolder()), QDir::cleanPath(own("UpGrade")));
+    EXPECT_TRUE(preview.startsWith(own("videos/Animation/White/"))) << preview.toStdString();
 }
 
 TEST_F(UserFolderTest, FoldersThatCannotBeMadeAreToldWithTheirReason) {

@@ -1,7 +1,9 @@
 // Program item defaults, the copy between its two forms, and the program-folder paths.
 #include "AppPaths.h"
 #include "DataClass.h"
+#include "FileTexts.h"
 #include "TempFolder.h"
+#include "TextTable.h"
 
 #include <gtest/gtest.h>
 
@@ -176,4 +178,19 @@ TEST(SettingRules, DayFlagsSplitAtCommasAndBlanksAlike) {
         EXPECT_EQ(SettingRules::DayFlagsProblem(text).isEmpty(), c.flags == SettingRules::DayCount) << c.text;
     }
     EXPECT_FALSE(SettingRules::DayFlagsProblem(QStringLiteral("1,1,1\n1,1,1,1")).isEmpty());
+}
+
+// A run that ends puts the English words back: the next run (a test, or a language file that
+// lacks a key) starts from them, not from the language last read.
+TEST(TextTables, ResetPutsEveryTextBackToEnglish) {
+    for (TextTable* table : TextTables::All())
+        for (int i = 0; i < table->Count(); ++i)
+            table->SetText(i, QStringLiteral("translated %1").arg(i));
+    TextTables::ResetAll();
+    for (TextTable* table : TextTables::All()) {
+        SCOPED_TRACE(table->Section());
+        for (int i = 0; i < table->Count(); ++i)
+            EXPECT_EQ(table->Text(i), table->English(i)) << table->KeyName(i);
+    }
+    EXPECT_EQ(FileTexts::Text(FileTexts::CannotWrite), QStringLiteral("Cannot write %1: %2"));
 }
