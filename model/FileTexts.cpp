@@ -38,20 +38,4 @@ TextTable& Table() {
     return table;
 }
 
-const char* KeyName(Key key) {
-    return Table().KeyName(key);
-}
-QString English(Key key) {
-    return Table().English(key);
-}
-QString Text(Key key) {
-    return Table().Text(key);
-}
-void SetText(Key key, const QString& text) {
-    Table().SetText(key, text);
-}
-void Reset() {
-    Table().Reset();
-}
-
 } // namespace FileTexts

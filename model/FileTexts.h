@@ -42,15 +42,9 @@ inline constexpr char Section[] = "FileMessage";
 // The table the language loader fills.
 TextTable& Table();
 
-// The key of a text in that section, and its English words.
-const char* KeyName(Key key);
-QString English(Key key);
-
-// The text in the language last read.
-QString Text(Key key);
-void SetText(Key key, const QString& text);
-
-// Back to English (the end of a run, tests).
-void Reset();
+// The text in the language last read (the table gives the key names and the English words).
+inline QString Text(Key key) {
+    return Table().Text(key);
+}
 
 } // namespace FileTexts

@@ -84,14 +84,4 @@ TextTable& Table() {
     return table;
 }
 
-const char* KeyName(Key key) {
-    return Table().KeyName(key);
-}
-QString English(Key key) {
-    return Table().English(key);
-}
-QString Text(Key key) {
-    return Table().Text(key);
-}
-
 } // namespace NoticeTexts
