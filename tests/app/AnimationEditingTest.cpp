@@ -47,12 +47,6 @@ TCrossProgramData timeItem(int speed) {
 
 class AnimationEditingTest : public ProgramListFixture {
   protected:
-    void SetUp() override {
-        ProgramListFixture::SetUp();
-        // The settings every program file carries: the defaults.
-        IniCrossConfigOptions.LoadFromFile(folder.file(QStringLiteral("CrossConfig.ini")));
-        IniCrossConfigOptions.setLanguageValue(QStringLiteral("English"));
-    }
     // The main window with its chooser (shown without waiting, so that the test can work it) and
     // its file dialogs choosing `chosen`.
     TMainFrm* open() {

@@ -16,11 +16,6 @@ namespace {
 
 class ReaderLimitsTest : public ProgramListFixture {
   protected:
-    void SetUp() override {
-        ProgramListFixture::SetUp();
-        IniCrossConfigOptions.LoadFromFile(folder.file(QStringLiteral("CrossConfig.ini")));
-        IniCrossConfigOptions.setLanguageValue(QStringLiteral("English"));
-    }
     // The window with the selection answering OK and the file dialog choosing `chosen`.
     TMainFrm* open() {
         TMainFrm* w = create();
