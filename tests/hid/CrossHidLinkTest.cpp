@@ -223,10 +223,11 @@ TEST_F(LinkTest, AfterALostFirstTryLaterFramesAreAcknowledgedOnTheirFirstTry) {
     EXPECT_EQ(clock.elapsed(), 5050u);
     for (const char* item : {"02", "03", "04"})
         EXPECT_TRUE(send(Cmd::TCmd_Program, hex(item))) << item;
-    // One try each; only the frame after the lost try waited (a reply timeout and a second) for the
-    // reply the lost try might still have brought.
+    // One try each; only the frame after the lost try waited for the reply still owed: the one
+    // acknowledgement does not tell which try it answered, so until a reply timeout and a second
+    // after the later try went out.
     EXPECT_EQ(sim.commands().size(), 5u);
-    EXPECT_EQ(clock.elapsed(), 5050u + 6000u + 3 * 50u);
+    EXPECT_EQ(clock.elapsed(), 5000u + 6000u + 3 * 50u);
     // A frame of another command does not wait for them at all.
     sim.clearRecords();
     sim.queueReplies({Reply::None});
