@@ -499,6 +499,23 @@ TEST_F(ProgramSendingTest, SetTimeSendsTheClockToTheMasterCross) {
     expectFinished();
 }
 
+// A master serial in the settings file that is no serial: emptied, or holding a character outside
+// the 8-bit set. Setting the clock is refused and told; nothing goes out, not even as "?".
+TEST_F(ProgramSendingTest, SetTimeRefusesAMasterSerialThatIsNoSerial) {
+    holdTheCross();
+    for (const QString& master : {QString(), QStringLiteral("AB123-456\u0141")}) {
+        SCOPED_TRACE(master.toStdString());
+        IniCrossConfigOptions.setMasterCrossValue(master);
+        errors.clear();
+        window->actSetTime->trigger();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(QLatin1Char('"') + master + QLatin1Char('"')))
+            << errors[0].toStdString();
+        EXPECT_TRUE(sim.outputReports().empty());
+        expectFinished();
+    }
+}
+
 // --- COMPLETE MY PROGRAM in the main window ---
 
 TEST_F(ProgramSendingTest, CompleteMyProgramAsksThenSendsTheList) {
@@ -618,12 +635,16 @@ TEST_F(ProgramSendingTest, RefusedPayloadReachesTheUserAndTheProgressWindowClose
         // Named as the file holds it, not read as a mark of the sentence it is put in.
         {"master serial with a %", [] { IniCrossConfigOptions.setMasterCrossValue(QStringLiteral("AB%2")); },
          "\"AB%2\""},
+        // A chosen cross that is no serial: not even the crosses before it get anything.
+        {"chosen cross with a control character", [] { SelectedSNList = "AB123-4567CD890-12\t4"; },
+         "\"CD890-12\t4\""},
     };
     holdTheCross();
     fillList();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.about);
         LoadCrossConfigOptions();
+        SelectedSNList = "AB123-4567CD890-1234";
         c.set();
         errors.clear();
         answers = {false, true};

@@ -490,6 +490,47 @@ TEST_F(LinkTest, BlockSendersFrameEachBlockOfTheSharedFileToTheSerial) {
     TransferFileSize = 0;
 }
 
+// The one writer sends to a serial number or to every cross, and to nothing else: an address that is
+// neither is refused, named in the error, before anything goes out.
+TEST_F(LinkTest, WriterRefusesAnAddressThatIsNoSerial) {
+    struct Case {
+        const char* name;
+        CrossAddress address;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"a serial", QByteArray("AB123-4567"), true},
+        {"a serial read as text", QStringLiteral("AB123-4567"), true},
+        {"every cross", QByteArray("FFFFFFFFFF"), true},
+        {"empty", QString(), false},
+        {"a character outside the 8-bit set", QStringLiteral("AB123-456\u0100"), false},
+        {"too short", QByteArray("AB123-456"), false},
+        {"too long", QByteArray("AB123-45678"), false},
+        {"a control character", QByteArray("AB123-45\t7"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearRecords();
+        SendInProgress = false;
+        const qsizetype logged = monitor.Lines().size();
+        QString error;
+        EXPECT_EQ(writer.Write({Cmd::TCmd_Over, c.address}, &error), c.sent);
+        EXPECT_EQ(writer.Check({Cmd::TCmd_Over, c.address}).Ok, c.sent);
+        if (c.sent) {
+            EXPECT_TRUE(error.isEmpty());
+            ASSERT_EQ(sim.commands().size(), 1u);
+            EXPECT_EQ(sim.commands()[0].address, c.address.Text().toLatin1());
+        } else {
+            EXPECT_TRUE(error.contains(QLatin1Char('"') + c.address.Text() + QLatin1Char('"')))
+                << error.toStdString();
+            EXPECT_TRUE(sim.outputReports().empty());
+            EXPECT_EQ(monitor.Lines().size(), logged); // not even a try in the log
+            EXPECT_FALSE(SendInProgress);
+        }
+        tips.WM_SENDFINISHED();
+    }
+}
+
 // Only the reply to the frame in flight answers it: the frame's command and address echoed (any
 // address for a frame to every cross), in the sign's direction, with a sound check sum.
 TEST_F(LinkTest, ReplyCasesAnswerOnlyTheFrameInFlight) {
