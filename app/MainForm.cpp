@@ -401,23 +401,6 @@ HidDevice* TMainFrm::CrossHidDevice() const {
     return HidLink ? HidLink->CrossHidDevice() : nullptr;
 }
 
-bool TMainFrm::WriteToLed(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite) {
-    return HidLink && HidLink->WriteToLed(pDataToWrite, dwSizeofDataToWrite);
-}
-
-bool TMainFrm::WriteToLed(const std::function<QByteArray(int attempt)>& frameForTry) {
-    return HidLink && HidLink->WriteToLed(frameForTry);
-}
-
-bool TMainFrm::SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const QByteArray& SN) {
-    return Writer.SendTransferFileFrame(iFrame, MastFlog, SN);
-}
-
-bool TMainFrm::SendTransferaAnmiFrame(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame,
-                                      int MirrorID) {
-    return Writer.SendTransferaAnmiFrame(Sn, iFrame, AnmiID, StaticFrame, MirrorID);
-}
-
 // --- life cycle ---
 
 void TMainFrm::FormCreate() {
@@ -664,8 +647,7 @@ bool TMainFrm::SendProgram() {
 
 void TMainFrm::actSetTimeExecute() {
     // An unanswered clock frame is told by the progress window; a send that could not start is told here.
-    const SendResult result =
-        TProgramSender(Writer).SendClock(IniCrossConfigOptions.MasterCrossValue().toLatin1());
+    const SendResult result = TProgramSender(Writer).SendClock(IniCrossConfigOptions.MasterCrossValue());
     if (!result.Error.isEmpty() && ReportError) ReportError(result.Error);
 }
 

@@ -1,6 +1,6 @@
 // The main window: three areas (the live preview with the program buttons, the item kind
 // buttons with the editor frame, the program list), the Tools menu and its actions, the start-up
-// check, and the methods of the frame protocol that the senders call.
+// check, and the link and writer that every window sends through.
 #pragma once
 
 #include "ProgramTypes.h"
@@ -144,15 +144,9 @@ class TMainFrm : public QMainWindow {
     // Appends a copy of the record, its check mark as the record says; no limit on the count.
     void OpenData_AddToList(PCrossProgramData Data);
 
-    // The USB HID link, as the senders reach it through the main window.
+    // The USB HID link; every window sends through Writer, on it.
     void AttachHidLink(CrossHidLink* link);
     HidDevice* CrossHidDevice() const;
-    bool WriteToLed(const QByteArray& pDataToWrite, std::uint16_t dwSizeofDataToWrite);
-    // The same with the frame of each try built when it is written (the clock frame).
-    bool WriteToLed(const std::function<QByteArray(int attempt)>& frameForTry);
-    // The upgrade's block senders (FileFrames / TransferFileSize); false without a link.
-    bool SendTransferFileFrame(int iFrame, std::uint8_t MastFlog, const QByteArray& SN);
-    bool SendTransferaAnmiFrame(const QByteArray& Sn, int iFrame, int AnmiID, int StaticFrame, int MirrorID);
 
     // --- event handlers ---
     void FormCreate();

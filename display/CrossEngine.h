@@ -164,7 +164,6 @@ class CrossEngine {
     bool StayTimePassed();
     void Report();
     bool RepaintBandFromBuffer(int style);
-    void StepStatic();
     void StepBlink(TProgram kind);
     void StepMoving(TProgram kind, int style);
     void StepCharWindows(TProgram kind, int style);

@@ -68,6 +68,9 @@ TextTable& Table() {
             {"MasterSerialNotSent",
              "The master cross's serial number \"%1\" cannot be sent: a serial number is %2 characters, none "
              "of them a control character or \"|\". Choose the crosses again."},
+            {"AddressNotSent",
+             "Nothing was sent to \"%1\": a serial number is %2 characters, none of them a control "
+             "character or \"|\". Choose the crosses again."},
             {"CharactersBecomeMarks", "the characters %1 would become \"?\""},
             {"NameWouldBeCut", "its name would be cut to %1 characters"},
             {"TextWouldBeCut", "its text would be cut to %1 characters"},

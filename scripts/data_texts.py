@@ -679,6 +679,15 @@ NOTICE_MESSAGES = [
      "nessuno dei quali è un carattere di controllo o \"|\". Scegli di nuovo le croci.",
      "Het serienummer \"%1\" van het masterkruis kan niet worden verzonden: een serienummer telt %2 tekens, geen "
      "daarvan een stuurteken of \"|\". Kies de kruisen opnieuw."),
+    ("AddressNotSent",
+     "Nothing was sent to \"%1\": a serial number is %2 characters, none of them a control character or \"|\". "
+     "Choose the crosses again.",
+     "Rien n'a été envoyé à « %1 » : un numéro de série compte %2 caractères, dont aucun n'est un caractère de "
+     "contrôle ni « | ». Choisissez à nouveau les croix.",
+     "Non è stato inviato nulla a \"%1\": un numero di serie ha %2 caratteri, nessuno dei quali è un carattere di "
+     "controllo o \"|\". Scegli di nuovo le croci.",
+     "Er is niets verzonden naar \"%1\": een serienummer telt %2 tekens, geen daarvan een stuurteken of \"|\". "
+     "Kies de kruisen opnieuw."),
     # The save question: what would become of an entry ("3:Text: the characters ... would become "?"").
     ("CharactersBecomeMarks", "the characters %1 would become \"?\"", "les caractères %1 deviendraient « ? »",
      "i caratteri %1 diventerebbero \"?\"", "de tekens %1 zouden \"?\" worden"),

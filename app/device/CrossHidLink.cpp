@@ -15,14 +15,36 @@ constexpr std::uint8_t HardVersionCommand = 0xD3;
 // A hardware-version reply carries four version bytes.
 constexpr int MinVersionReplySize = Protocol::FrameOverhead + 4;
 
-// How long after a frame's last reply its tries' other replies are still waited for: a reply timeout,
-// and a margin for a sign that always answers just after it (its reply to the second try comes a
-// reply timeout after its reply to the first, give or take the host's own delays).
+// How long after a try was written its reply is still waited for: a reply timeout, and a margin for
+// a sign that always answers just after it (its reply to the second try comes a reply timeout after
+// its reply to the first, give or take the host's own delays).
 constexpr std::uint32_t OwedReplyWaitMs = AckTimeoutMs + 1000;
 
 // Whether tick a comes before tick b on the wrapping 32-bit tick count.
 bool tickBefore(std::uint32_t a, std::uint32_t b) {
     return static_cast<std::int32_t>(a - b) < 0;
+}
+
+// Forgets the tries whose replies can no longer come by now.
+void dropExpired(std::deque<std::uint32_t>& tries, std::uint32_t now) {
+    while (!tries.empty() && !tickBefore(now, tries.front()))
+        tries.pop_front();
+}
+
+// An acknowledgement settles one try. It does not tell which: the oldest one still waiting is taken,
+// so that the tries left waiting are the latest ones and are waited for longest.
+bool settleOne(std::deque<std::uint32_t>& tries, std::uint32_t now) {
+    dropExpired(tries, now);
+    if (tries.empty()) return false;
+    tries.pop_front();
+    return true;
+}
+
+// A reply that answers its frame and settles the try it answers: any status but a refusal's (a
+// version reply's first byte is a version byte, not a status).
+bool settlesATry(const Protocol::ReplyCheck& check) {
+    return static_cast<std::uint8_t>(check.Reply[Protocol::CommandOffset]) == HardVersionCommand ||
+           check.status() == 0x00;
 }
 
 const char kHexDigits[] = "0123456789ABCDEF";
@@ -86,6 +108,7 @@ void CrossHidLink::HidCtlRemoval(HidDevice* HidDev) {
     ++signLosses_;
     // What the lost device still owed can never come.
     owed_.clear();
+    unsettled_.clear();
     if (dev->IsCheckedOut()) HidCtl_->CheckIn(dev);
     // Another sign that is still plugged in takes its place; the device change that follows opens it.
     for (HidDevice* d : HidCtl_->devices()) {
@@ -157,16 +180,18 @@ bool CrossHidLink::WriteToLed(const FrameSource& frameForTry) {
     const Protocol::FrameIdentity id = Protocol::IdentityOf(firstTry);
     if (!offline) waitOutOwedReplies(id, firstTry);
     inFlight_ = id;
-    repliesToFrameInFlight_ = 0;
-    int written = 0;
+    unsettled_.clear();
     bool acknowledged = false;
     for (int attempt = 1; attempt <= MaxTries; ++attempt) {
         // Stopped during an earlier try: no further try; what was not answered was not sent.
         if (TSendSequence::StopRequested()) break;
         const QByteArray frame = attempt == 1 ? firstTry : frameForTry(attempt);
         emit frameWritten(frame);
-        // Only a try that reached the device can bring a reply.
-        if (!offline && WriteData(frame, static_cast<std::uint16_t>(frame.size()))) ++written;
+        // Only a try that reached the device can bring a reply; until it is settled, it may bring one
+        // up to a reply timeout and a second after it went out.
+        const std::uint32_t writtenAt = CurrentEventClock().tickCount();
+        if (!offline && WriteData(frame, static_cast<std::uint16_t>(frame.size())))
+            unsettled_.push_back(writtenAt + OwedReplyWaitMs);
         if (WaitAck()) {
             acknowledged = true;
             emit progressChanged(100);
@@ -175,9 +200,11 @@ bool CrossHidLink::WriteToLed(const FrameSource& frameForTry) {
         emit progressChanged(attempt * 20);
     }
     inFlight_.reset();
-    // Each try written may still bring its reply; those already in are not owed.
-    const int owed = written - repliesToFrameInFlight_;
-    if (owed > 0) owed_.push_back({id, firstTry, owed, CurrentEventClock().tickCount() + OwedReplyWaitMs});
+    // Each try written and not settled by an acknowledgement (unanswered, or refused) may still bring
+    // its reply.
+    dropExpired(unsettled_, CurrentEventClock().tickCount());
+    if (!unsettled_.empty()) owed_.push_back({id, firstTry, std::move(unsettled_)});
+    unsettled_.clear();
     if (!acknowledged) {
         lastFailedFrame_ = firstTry;
         emit frameFailed();
@@ -191,7 +218,9 @@ bool CrossHidLink::WriteToLed(const FrameSource& frameForTry) {
 void CrossHidLink::waitOutOwedReplies(const Protocol::FrameIdentity& id, const QByteArray& firstTry) {
     EventClock& clock = CurrentEventClock();
     const std::uint32_t now = clock.tickCount();
-    std::erase_if(owed_, [now](const OwedReplies& o) { return o.Count <= 0 || !tickBefore(now, o.Until); });
+    for (OwedReplies& o : owed_)
+        dropExpired(o.Tries, now);
+    std::erase_if(owed_, [](const OwedReplies& o) { return o.Tries.empty(); });
     const auto it =
         std::find_if(owed_.begin(), owed_.end(), [&id](const OwedReplies& o) { return o.Frame == id; });
     if (it == owed_.end()) return;
@@ -200,12 +229,13 @@ void CrossHidLink::waitOutOwedReplies(const Protocol::FrameIdentity& id, const Q
         owed_.erase(it);
         return;
     }
-    const std::uint32_t until = it->Until;
+    // The latest try is the last one whose reply may come.
+    const std::uint32_t until = it->Tries.back();
     waitingOutOwed_ = true;
     const auto done = qScopeGuard([this] { waitingOutOwed_ = false; });
     const auto pending = [&] {
         return std::any_of(owed_.begin(), owed_.end(),
-                           [&id](const OwedReplies& o) { return o.Frame == id && o.Count > 0; });
+                           [&id](const OwedReplies& o) { return o.Frame == id && !o.Tries.empty(); });
     };
     for (std::uint32_t t = clock.tickCount(); pending() && tickBefore(t, until); t = clock.tickCount())
         clock.waitForEvents(until - t);
@@ -213,9 +243,19 @@ void CrossHidLink::waitOutOwedReplies(const Protocol::FrameIdentity& id, const Q
 }
 
 bool CrossHidLink::takeOwedReply(const QByteArray& raw) {
+    const std::uint32_t now = CurrentEventClock().tickCount();
     for (OwedReplies& o : owed_) {
-        if (o.Count <= 0 || !Protocol::CheckReply(raw, o.Frame).answers()) continue;
-        --o.Count;
+        dropExpired(o.Tries, now);
+        if (o.Tries.empty()) continue;
+        const Protocol::ReplyCheck check = Protocol::CheckReply(raw, o.Frame);
+        if (!check.answers()) continue;
+        // A late refusal settles nothing: the acknowledgement of the same try may still follow it.
+        if (!settlesATry(check)) {
+            emit reportIgnored(
+                QStringLiteral("a late refusal of an earlier try of a frame already answered"));
+            return true;
+        }
+        o.Tries.pop_front();
         emit reportIgnored(QStringLiteral("a late reply to an earlier try of a frame already answered"));
         CurrentEventClock().wake();
         return true;
@@ -245,11 +285,12 @@ void CrossHidLink::ReceiveData(HidDevice* HidDev, std::uint8_t, const QByteArray
         if (!check.Why.isEmpty()) emit reportIgnored(check.Why);
         return;
     }
-    ++repliesToFrameInFlight_;
     const QByteArray& u = check.Reply;
     const auto at = [&u](int i) { return static_cast<std::uint8_t>(u[i]); };
 
     if (at(Protocol::CommandOffset) != HardVersionCommand) {
+        // A refusal settles no try: the sign may still acknowledge the try it refused.
+        if (check.status() == 0x00) settleOne(unsettled_, CurrentEventClock().tickCount());
         SetAckReceived(check.status() == 0x00);
         return;
     }
@@ -273,5 +314,6 @@ void CrossHidLink::ReceiveData(HidDevice* HidDev, std::uint8_t, const QByteArray
         if (!ok) return; // a hex digit A to F is no version: the reply is dropped
         HardVersion = version;
     }
+    settleOne(unsettled_, CurrentEventClock().tickCount());
     SetAckReceived(true);
 }

@@ -4,22 +4,22 @@
 // frame, every frame written and report received) that the progress and protocol-log windows
 // connect to at start-up.
 //
-// Use from the main window (TMainFrm owns one and delegates to it):
+// Use from the main window (TMainFrm owns one; every window sends through a CrossWriter on it,
+// SendRoad.h, which builds the frames, writes them with WriteToLed and announces each sequence's end):
 //     CrossHidLink link(this);             // hidapi; or pass a HidTransport&
 //     link.HidCtl().startPolling();       // after the window exists; arrivals come from the event loop
 //     if (link.CrossHidDevice()) ...      // a sign is held (COMPLETE MY PROGRAM checks this)
-//     AckReceived = false; frame = Protocol::Decode(...); SendInProgress = true;
-//     const bool ok = link.WriteToLed(frame, frame.size());
-//     link.FinishSequence();               // at the end of every send sequence
+//     CrossWriter writer = CrossWriter::On(link);
 // The handlers HidCtlArrival, HidCtlDeviceChange and HidCtlRemoval are connected to HidCtl() here;
 // ReceiveData is attached to the held device when it is opened. Create the acknowledgement mutex
-// (CreateAckMutex) before the first frame goes out. Windows send through a CrossWriter on the link
-// (SendRoad.h), which builds the frames and announces the end of each sequence.
+// (CreateAckMutex) before the first frame goes out.
 //
 // A reply carries no sequence number, so a try answered after its wait leaves a reply that a later
-// frame with the same command and address would take for its own. The link keeps count of the
-// replies that tries may still bring and, before such a frame goes out, waits them out (for at most
-// one reply timeout), logging them as ignored.
+// frame with the same command and address would take for its own; so does a try that was refused,
+// since the sign may still acknowledge it. The link keeps, for each try written that no
+// acknowledgement has settled yet, until when its reply may come (a reply timeout and a second after
+// the try was written), and before such a frame goes out waits those replies out, logging them as
+// ignored.
 #pragma once
 
 #include "FrameProtocol.h"
@@ -31,6 +31,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -116,12 +117,14 @@ class CrossHidLink : public QObject {
     void reportIgnored(const QString& why);
 
   private:
+    // For each try written and not yet settled by an acknowledgement, oldest first: the tick after
+    // which its reply is no longer waited for.
+    using UnsettledTries = std::deque<std::uint32_t>;
     // Replies that tries of an earlier frame may still bring.
     struct OwedReplies {
         Protocol::FrameIdentity Frame;
         QByteArray FirstTry; // the stuffed frame of its first try
-        int Count = 0;
-        std::uint32_t Until = 0; // tick after which they are no longer waited for
+        UnsettledTries Tries;
     };
     // Before a frame with this identity goes out: waits (handling events) until the replies owed
     // to an earlier, different frame of the same identity have come, or their time is up.
@@ -138,8 +141,8 @@ class CrossHidLink : public QObject {
     std::optional<Protocol::FrameIdentity> inFlight_;
     // The first try of the frame that last went unanswered in this sequence.
     QByteArray lastFailedFrame_;
-    // Replies (acknowledgements and refusals) that answered the frame in flight so far.
-    int repliesToFrameInFlight_ = 0;
+    // The tries of the frame in flight that no acknowledgement has settled yet.
+    UnsettledTries unsettled_;
     std::vector<OwedReplies> owed_;
     // Waiting out owed replies before a frame: a frame asked for meanwhile is refused like one asked
     // for while a frame is in flight.

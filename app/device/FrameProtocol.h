@@ -1,6 +1,7 @@
 // Frames exchanged with the sign: 7E, direction, 10-byte serial, command, length (big-endian),
 // payload, CRC-16 (big-endian), 7E, with the seven special bytes stuffed as 7D and a code.
-// Pure functions; the main window's methods of the same names delegate here.
+// Pure functions: the one writer (CrossWriter, SendRoad.h) frames every payload with Decode, and the
+// link reads the sign's replies with CheckReply.
 #pragma once
 
 #include "ProgramTypes.h"

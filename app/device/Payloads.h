@@ -1,6 +1,7 @@
 // The payload of every command, byte by byte, and the firmware and animation block payloads.
-// Pure functions of their arguments, the settings object and the shared tables; the main
-// window's DataDecode and block senders delegate here and frame the result with Decode.
+// Pure functions of their arguments, the settings object and the shared tables; the one writer
+// (CrossWriter, SendRoad.h) builds each frame's payload here, block senders included, and frames
+// it with Decode.
 #pragma once
 
 #include "ProgramTypes.h"

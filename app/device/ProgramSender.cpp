@@ -33,8 +33,11 @@ SendResult TProgramSender::SendProgram(const QByteArray& selectedSNList,
         steps.push_back({Cmd::TCmd_Program, {}, items[i], static_cast<int>(i + 1)});
     for (const SendCommand& step : steps)
         if (const SendResult checked = writer_.Check(step); !checked.Ok) return checked;
+    const QList<QByteArray> crosses = Serials::Cut(selectedSNList);
+    for (const QByteArray& serial : crosses)
+        if (const SendResult checked = CrossWriter::CheckAddress(serial); !checked.Ok) return checked;
 
-    for (const QByteArray& serial : Serials::Cut(selectedSNList)) {
+    for (const QByteArray& serial : crosses) {
         // Each frame goes only when every frame before it was acknowledged.
         for (SendCommand step : steps) {
             step.Serial = serial;
@@ -48,7 +51,7 @@ SendResult TProgramSender::SendProgram(const QByteArray& selectedSNList,
     return {};
 }
 
-SendResult TProgramSender::SendClock(const QByteArray& serial) {
+SendResult TProgramSender::SendClock(const CrossAddress& serial) {
     const CrossWriter::Sequence sequence(writer_);
     if (!sequence.Started()) return SendResult::BusyResult();
     const SendCommand clock{Cmd::TCmd_SyncTime, serial};

@@ -18,12 +18,12 @@ class TProgramSender {
     // TCmd_Nor_Bright, TCmd_Nor_WorkingHour, TCmd_Nor_PowerOffTime, TCmd_Nor_PowerOnTime, one
     // TCmd_Program per item (numbered from 1, checked or not) and TCmd_Over. The first frame left
     // unacknowledged stops the whole sequence, this cross and every later one; an unacknowledged
-    // TCmd_Over alone lets the next cross go on. A payload that cannot be built stops it before
-    // anything is written.
+    // TCmd_Over alone lets the next cross go on. A payload that cannot be built, or a piece of
+    // the list that is no serial number, stops it before anything is written.
     SendResult SendProgram(const QByteArray& selectedSNList, const std::vector<TCrossProgramData>& items);
 
     // Sets one cross's clock: a single TCmd_SyncTime to serial.
-    SendResult SendClock(const QByteArray& serial);
+    SendResult SendClock(const CrossAddress& serial);
 
     // What each cross is told in its TCmd_MasterSN frame: the master serial when the crosses are
     // synchronised to the master, else "00000-0000".

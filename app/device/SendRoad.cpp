@@ -4,6 +4,10 @@
 
 using Cmd = TProgramSendCmd;
 
+bool CrossAddress::CanAddress() const {
+    return given_ && (Serials::IsValid(text_) || text_ == QString::fromLatin1(Serials::Broadcast));
+}
+
 CrossWriter::CrossWriter(Link link, std::function<void()> finished, Clock now)
     : link_(std::move(link)), finished_(std::move(finished)), now_(std::move(now)) {}
 
@@ -41,7 +45,15 @@ Protocol::PayloadResult CrossWriter::Payload(const SendCommand& c) const {
     return Protocol::DataDecode(c.Data, c.Cmd, c.Argument, now_ ? now_() : QDateTime::currentDateTime());
 }
 
+SendResult CrossWriter::CheckAddress(const CrossAddress& address) {
+    if (address.CanAddress()) return {};
+    return SendResult::Refused(
+        NoticeTexts::Text(NoticeTexts::AddressNotSent).arg(address.Text(), QString::number(Serials::Length)));
+}
+
 SendResult CrossWriter::Check(const SendCommand& command) const {
+    if (command.Serial.Given())
+        if (SendResult address = CheckAddress(command.Serial); !address.Ok) return address;
     const Protocol::PayloadResult payload = Payload(command);
     return payload.ok() ? SendResult{} : SendResult::Refused(payload.Error);
 }
@@ -49,6 +61,11 @@ SendResult CrossWriter::Check(const SendCommand& command) const {
 bool CrossWriter::Write(const SendCommand& command, QString* error) const {
     // Asked to stop: nothing more goes out.
     if (TSendSequence::StopRequested()) return false;
+    // A frame goes to a cross or to every cross, never to whatever an address that is none becomes.
+    if (const SendResult address = CheckAddress(command.Serial); !address.Ok) {
+        if (error) *error = address.Error;
+        return false;
+    }
     AckReceived = false;
     const Protocol::PayloadResult first = Payload(command);
     if (!first.ok()) {
@@ -61,7 +78,8 @@ bool CrossWriter::Write(const SendCommand& command, QString* error) const {
         // A retried clock frame carries the time of its own try, not that of the first.
         const QByteArray payload =
             attempt > 1 && command.Cmd == Cmd::TCmd_SyncTime ? Payload(command).Payload : first.Payload;
-        return Protocol::Decode(payload, command.Cmd, TProgramSendDirection::TPC2Device, command.Serial);
+        return Protocol::Decode(payload, command.Cmd, TProgramSendDirection::TPC2Device,
+                                command.Serial.Bytes());
     });
 }
 

@@ -5,14 +5,16 @@
 // Use from a window:
 //     CrossWriter::Sequence sequence(Writer, ReportError); // for the whole sequence
 //     if (!sequence.Started()) return;                // another send runs: told, nothing sent
-//     const SendResult checked = Writer.Check({Cmd, serial});   // a payload that cannot be built
-//     if (!checked.Ok) { ReportError(checked.Error); return; }  // is refused before anything goes out
+//     const SendResult checked = Writer.Check({Cmd, serial});   // a payload that cannot be built, or
+//     if (!checked.Ok) { ReportError(checked.Error); return; }  // an address that is none, is refused
+//                                                               // before anything goes out
 //     const bool acknowledged = Writer.Write({Cmd, serial});
 #pragma once
 
 #include "CrossHidLink.h"
 #include "Payloads.h"
 #include "ProgramTypes.h"
+#include "Serials.h"
 #include "dataTypelib.h"
 
 #include <QByteArray>
@@ -23,12 +25,36 @@
 #include <cstdint>
 #include <functional>
 
+// The address of a frame, as a window holds it: the bytes of a chosen cross's serial, or a serial
+// read as text (from the settings file or a grid). Text is kept as it was read, so that a character
+// outside the 8-bit set is refused with the serial, not sent as "?" in its place.
+class CrossAddress {
+  public:
+    // No address given: a command whose payload alone is checked.
+    CrossAddress() = default;
+    CrossAddress(const QByteArray& bytes) : text_(QString::fromLatin1(bytes)), given_(true) {}
+    CrossAddress(const char* bytes) : CrossAddress(QByteArray(bytes)) {}
+    CrossAddress(const QString& text) : text_(text), given_(true) {}
+
+    bool Given() const { return given_; }
+    const QString& Text() const { return text_; }
+    // The address bytes of the frame.
+    QByteArray Bytes() const { return text_.toLatin1(); }
+    // A serial number that can address a cross (Serials::IsValid), or the address every cross
+    // listens to.
+    bool CanAddress() const;
+
+  private:
+    QString text_;
+    bool given_ = false;
+};
+
 // One frame a window asks for: the command, the cross, the data its payload is built from (a program
 // item, the serial of TCmd_MasterSN, the bytes of a block) and the one-byte argument (the item number
 // of TCmd_Program).
 struct SendCommand {
     TProgramSendCmd Cmd = TProgramSendCmd::TCmd_none;
-    QByteArray Serial;
+    CrossAddress Serial;
     Protocol::PayloadData Data = {};
     int Argument = 0;
 };
@@ -38,7 +64,8 @@ struct SendResult {
     // Every frame that decides the sequence was acknowledged.
     bool Ok = true;
     // Why nothing was sent: a payload could not be built (a time that is no time, an animation no
-    // longer offered), or another send sequence was running (TSendSequence::BusyText()).
+    // longer offered), an address was no serial number, or another send sequence was running
+    // (TSendSequence::BusyText()).
     QString Error;
     // Another send sequence was running: this one did not start and sent nothing.
     bool Busy = false;
@@ -87,13 +114,17 @@ class CrossWriter {
     // The payload the command carries now; Error when it cannot be built. A block command's data is
     // its payload, built by the block functions.
     Protocol::PayloadResult Payload(const SendCommand& command) const;
-    // Ok, or Refused with why the payload cannot be built.
+    // Ok, or Refused with why the payload cannot be built or, when the command names one, why its
+    // address cannot address a cross.
     SendResult Check(const SendCommand& command) const;
+    // Ok, or Refused naming an address that is neither a serial number nor the broadcast address.
+    static SendResult CheckAddress(const CrossAddress& address);
 
     // Sends one frame the way every frame goes: clears AckReceived, builds the payload and the frame
     // (a clock frame afresh for each try, carrying the time it goes out), sets SendInProgress and
     // writes it with the link's tries. True when the cross acknowledged it; false, with nothing
-    // written and the reason in *error, when the payload cannot be built; false when the user stopped.
+    // written and the reason in *error, when the payload cannot be built or the address is neither a
+    // serial number nor the broadcast address; false when the user stopped.
     bool Write(const SendCommand& command, QString* error = nullptr) const;
 
     // The upgrade's block senders: block iFrame of the file in FileFrames / TransferFileSize.

@@ -8,6 +8,8 @@ namespace SettingsSender {
 SendResult SendToEach(const CrossWriter& Writer, TProgramSendCmd Cmd, int Argument,
                       const QList<QByteArray>& Serials) {
     if (const SendResult checked = Writer.Check({Cmd, {}, {}, Argument}); !checked.Ok) return checked;
+    for (const QByteArray& sn : Serials)
+        if (const SendResult checked = CrossWriter::CheckAddress(sn); !checked.Ok) return checked;
     for (const QByteArray& sn : Serials) {
         if (!Writer.Write({Cmd, sn, {}, Argument})) return SendResult::Failed();
         Writer.Write({TProgramSendCmd::TCmd_Over, sn});

@@ -16,7 +16,7 @@ namespace SettingsSender {
 // To each cross in turn, Cmd (Argument: its one-byte argument) and, when it was acknowledged,
 // TCmd_Over (whose result is not used). After the first Cmd that is not acknowledged the remaining
 // crosses get nothing. Ok when every Cmd sent was acknowledged (also when there was none); a payload
-// that cannot be built is refused before anything goes out.
+// that cannot be built, or a serial that cannot address a cross, is refused before anything goes out.
 SendResult SendToEach(const CrossWriter& Writer, TProgramSendCmd Cmd, int Argument,
                       const QList<QByteArray>& Serials);
 

@@ -96,8 +96,7 @@ void TfrmCorrectionTempWnd::Button2Click() {
     }
     const CrossWriter::Sequence sending(Writer, ReportError);
     if (!sending.Started()) return; // another send sequence is running: told
-    const SendCommand correction{TProgramSendCmd::TCmd_TempCorrect,
-                                 IniCrossConfigOptions.MasterCrossValue().toLatin1()};
+    const SendCommand correction{TProgramSendCmd::TCmd_TempCorrect, IniCrossConfigOptions.MasterCrossValue()};
     if (const SendResult checked = Writer.Check(correction); !checked.Ok) {
         if (ReportError) ReportError(checked.Error);
         return;

@@ -402,7 +402,7 @@ void TfrmWorkingHourWnd::btnOKClick() {
     {
         const CrossWriter::Sequence sending(Writer, ReportError);
         if (!sending.Started()) return; // another send sequence is running: told
-        const QByteArray master = o.MasterCrossValue().toLatin1();
+        const QString master = o.MasterCrossValue();
         // Typed switch times that are no time cannot go to the sign: refused before anything goes
         // out, and the user corrects them.
         for (const TProgramSendCmd cmd : sequence) {

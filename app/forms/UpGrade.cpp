@@ -236,7 +236,7 @@ void TfrmUpgrade::FormShow() {
 }
 
 bool TfrmUpgrade::SendOwnCommand(TProgramSendCmd Cmd, const QString& SN) {
-    return Writer.Write({Cmd, SN.toLatin1()});
+    return Writer.Write({Cmd, SN});
 }
 
 void TfrmUpgrade::btn1Click() {

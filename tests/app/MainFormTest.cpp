@@ -312,7 +312,7 @@ TEST_F(MainFormTest, LanguageMenuShowsTheLanguageWindowAndExitCloses) {
     EXPECT_EQ(AckMutex, nullptr);
 }
 
-// A sender's frames written through the main window's link: payload, frame, then the link. The simulated
+// A sender's frames written through the main window's writer: payload, frame, then the link. The simulated
 // cross receives the bytes on the wire and decodes them.
 TEST_F(MainFormTest, FrameFunctionsPutTheirFramesOnTheCross) {
     SimulatedCross sim;
@@ -358,9 +358,7 @@ TEST_F(MainFormTest, FrameFunctionsPutTheirFramesOnTheCross) {
         const QByteArray serial(c.serial);
         const Protocol::PayloadResult payload = Protocol::DataDecode(std::monostate{}, c.cmd, 0);
         ASSERT_TRUE(payload.Error.isEmpty()) << payload.Error.toStdString();
-        const QByteArray frame =
-            Protocol::Decode(payload.Payload, c.cmd, TProgramSendDirection::TPC2Device, serial);
-        EXPECT_TRUE(w->WriteToLed(frame, static_cast<std::uint16_t>(frame.size())));
+        EXPECT_TRUE(w->Writer.Write({c.cmd, serial}));
         const auto received = sim.commands();
         ASSERT_EQ(received.size(), 1u);
         EXPECT_EQ(received[0].wire.toHex(' ').toStdString(), hex(c.wire).toHex(' ').toStdString());

@@ -230,8 +230,9 @@ class ProgramSendingTest : public ::testing::Test {
     }
     // The main window's writer, with the PC clock held at kNow.
     CrossWriter writer(CrossWriter::Clock now = [] { return kNow; }) {
-        return CrossWriter([this](const CrossWriter::FrameSource& f) { return window->WriteToLed(f); },
-                           [this] { window->HidLink->FinishSequence(); }, std::move(now));
+        return CrossWriter(
+            [this](const CrossWriter::FrameSource& f) { return window->HidLink->WriteToLed(f); },
+            [this] { window->HidLink->FinishSequence(); }, std::move(now));
     }
     TProgramSender sender() { return TProgramSender(writer()); }
     std::vector<std::string> sent(bool withPayload) const {
@@ -346,25 +347,81 @@ TEST_F(ProgramSendingTest, StopRules) {
     }
 }
 
-// The first item's first try is answered after its wait, its second try at once; the second item
-// never reaches the cross. The late reply is not taken for the second item's acknowledgement: the
-// sending fails and says so, in red, instead of ending as sent.
-TEST_F(ProgramSendingTest, LateReplyToAnItemDoesNotAcknowledgeTheNextItem) {
+// The progress window's last word is that of the sequence that ended last: "sent" after a sequence
+// whose every frame was acknowledged, also when the one before it failed in the same open window.
+TEST_F(ProgramSendingTest, ProgressWindowSaysSentAfterAFailureWhenTheNextSendingSucceeds) {
+    holdTheCross();
+    fillList();
+    window->show();
+    // The first press: the cross falls silent at the clock frame. The progress window stays open.
+    sim.queueReplies({Reply::Ack, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
+    answers = {false, true};
+    QTest::mouseClick(window->btnlist6, Qt::LeftButton);
+    EXPECT_EQ(sim.commands().size(), 6u);
+    EXPECT_EQ(tips.Label1->text(), AnswerError);
+    ASSERT_TRUE(tips.isVisible());
+    expectFinished();
+
+    // The second press: every frame to both crosses acknowledged.
+    sim.clearRecords();
+    answers = {false, true};
+    QTest::mouseClick(window->btnlist6, Qt::LeftButton);
+    EXPECT_EQ(sim.commands().size(), 20u);
+    expectFinished();
+    EXPECT_EQ(tips.Label1->text(), SendingOk);
+    EXPECT_EQ(TfrmTipsWnd::TextColor(tips.Label1), TfrmTipsWnd::SendingColor);
+    EXPECT_FALSE(tips.Panel1->isVisible());
+}
+
+// An item's first try leaves a reply still to come when its second try is acknowledged at once: the
+// first try answered after its wait, or refused at once and acknowledged 5.5 s later. The next item
+// never reaches the cross. The reply still to come is not taken for that item's acknowledgement: the
+// sending fails and says so, in red, and the closing frame and the next cross get nothing.
+TEST_F(ProgramSendingTest, ReplyStillOwedToAnItemDoesNotAcknowledgeTheNextItem) {
     holdTheCross();
     sim.setLateDelay(5500);
-    for (int i = 0; i < 6; ++i)
-        sim.queueReplies({Reply::Ack});
-    sim.queueReplies(
-        {Reply::Late, Reply::Ack, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
-    const SendResult result = sender().SendProgram("AB123-4567", kItems);
-    EXPECT_FALSE(result.Ok);
-    EXPECT_EQ(
-        sent(false),
-        tries("AB123-4567",
-              {{"C9", 1}, {"C1", 1}, {"C2", 1}, {"C4", 1}, {"C7", 1}, {"C6", 1}, {"C8", 2}, {"C8", 5}}));
-    expectFinished();
-    EXPECT_EQ(tips.Label1->text(), AnswerError);
-    EXPECT_EQ(TfrmTipsWnd::TextColor(tips.Label1), TfrmTipsWnd::ErrorColor);
+    struct Case {
+        const char* name;
+        int item; // the item whose first try leaves a reply to come
+        Reply firstTry;
+        bool acknowledgedLater; // the refused try is acknowledged 5.5 s after it went out
+    };
+    const Case cases[] = {
+        {"the first item's first try answered late", 1, Reply::Late, false},
+        {"the second item's first try refused, then acknowledged late", 2, Reply::Refuse, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearRecords();
+        // The six settings frames and the items before it, each acknowledged at once.
+        for (int i = 0; i < 6 + c.item - 1; ++i)
+            sim.queueReplies({Reply::Ack});
+        sim.queueReplies(
+            {c.firstTry, Reply::Ack, Reply::None, Reply::None, Reply::None, Reply::None, Reply::None});
+        if (c.acknowledgedLater) {
+            clock->at(clock->elapsed() + 5500, [this] {
+                sim.injectReport(sim.crossPath(), SimulatedCross::replyFrame("AB123-4567", 0xC8, hex("00")));
+            });
+        }
+        const SendResult result = sender().SendProgram("AB123-4567CD890-1234", kItems);
+        EXPECT_FALSE(result.Ok);
+        EXPECT_EQ(sent(false), tries("AB123-4567", {{"C9", 1},
+                                                    {"C1", 1},
+                                                    {"C2", 1},
+                                                    {"C4", 1},
+                                                    {"C7", 1},
+                                                    {"C6", 1},
+                                                    {"C8", c.item - 1},
+                                                    {"C8", 2},
+                                                    {"C8", 5}}));
+        expectFinished();
+        EXPECT_EQ(tips.Label1->text(), AnswerError);
+        EXPECT_EQ(TfrmTipsWnd::TextColor(tips.Label1), TfrmTipsWnd::ErrorColor);
+        EXPECT_TRUE(tips.Panel1->isVisible());
+        // What the failed item's tries may still bring is waited out before the next case.
+        clock->at(clock->elapsed() + 6000, [] {});
+        Delay(6000);
+    }
 }
 
 // Every payload is checked before the first frame: a value that cannot be sent leaves every cross untouched.
@@ -440,6 +497,23 @@ TEST_F(ProgramSendingTest, SetTimeSendsTheClockToTheMasterCross) {
     const Expected clockFrame = wholeSequence("QX207-0001")[1];
     EXPECT_EQ(sent(true), std::vector<std::string>(5, clockFrame.text()));
     expectFinished();
+}
+
+// A master serial in the settings file that is no serial: emptied, or holding a character outside
+// the 8-bit set. Setting the clock is refused and told; nothing goes out, not even as "?".
+TEST_F(ProgramSendingTest, SetTimeRefusesAMasterSerialThatIsNoSerial) {
+    holdTheCross();
+    for (const QString& master : {QString(), QStringLiteral("AB123-456\u0141")}) {
+        SCOPED_TRACE(master.toStdString());
+        IniCrossConfigOptions.setMasterCrossValue(master);
+        errors.clear();
+        window->actSetTime->trigger();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(QLatin1Char('"') + master + QLatin1Char('"')))
+            << errors[0].toStdString();
+        EXPECT_TRUE(sim.outputReports().empty());
+        expectFinished();
+    }
 }
 
 // --- COMPLETE MY PROGRAM in the main window ---
@@ -561,12 +635,16 @@ TEST_F(ProgramSendingTest, RefusedPayloadReachesTheUserAndTheProgressWindowClose
         // Named as the file holds it, not read as a mark of the sentence it is put in.
         {"master serial with a %", [] { IniCrossConfigOptions.setMasterCrossValue(QStringLiteral("AB%2")); },
          "\"AB%2\""},
+        // A chosen cross that is no serial: not even the crosses before it get anything.
+        {"chosen cross with a control character", [] { SelectedSNList = "AB123-4567CD890-12\t4"; },
+         "\"CD890-12\t4\""},
     };
     holdTheCross();
     fillList();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.about);
         LoadCrossConfigOptions();
+        SelectedSNList = "AB123-4567CD890-1234";
         c.set();
         errors.clear();
         answers = {false, true};
@@ -794,9 +872,12 @@ TEST_F(ProgramSendingTest, ClosingTheWindowDuringASendAsks) {
             EXPECT_EQ(sent(false), c.sent);
             EXPECT_FALSE(window->isVisible());
             EXPECT_EQ(closedSignals, 1);
+            // Nor does the progress window say it was.
+            EXPECT_NE(tips.Label1->text(), SendingOk);
         } else {
             EXPECT_TRUE(result.Ok);
             EXPECT_EQ(sim.commands().size(), 20u);
+            EXPECT_EQ(tips.Label1->text(), SendingOk);
             EXPECT_TRUE(window->isVisible());
             EXPECT_EQ(closedSignals, 0);
         }

@@ -223,10 +223,11 @@ TEST_F(LinkTest, AfterALostFirstTryLaterFramesAreAcknowledgedOnTheirFirstTry) {
     EXPECT_EQ(clock.elapsed(), 5050u);
     for (const char* item : {"02", "03", "04"})
         EXPECT_TRUE(send(Cmd::TCmd_Program, hex(item))) << item;
-    // One try each; only the frame after the lost try waited (a reply timeout and a second) for the
-    // reply the lost try might still have brought.
+    // One try each; only the frame after the lost try waited for the reply still owed: the one
+    // acknowledgement does not tell which try it answered, so until a reply timeout and a second
+    // after the later try went out.
     EXPECT_EQ(sim.commands().size(), 5u);
-    EXPECT_EQ(clock.elapsed(), 5050u + 6000u + 3 * 50u);
+    EXPECT_EQ(clock.elapsed(), 5000u + 6000u + 3 * 50u);
     // A frame of another command does not wait for them at all.
     sim.clearRecords();
     sim.queueReplies({Reply::None});
@@ -487,6 +488,47 @@ TEST_F(LinkTest, BlockSendersFrameEachBlockOfTheSharedFileToTheSerial) {
     EXPECT_TRUE(sim.outputReports().empty());
     FileFrames.clear();
     TransferFileSize = 0;
+}
+
+// The one writer sends to a serial number or to every cross, and to nothing else: an address that is
+// neither is refused, named in the error, before anything goes out.
+TEST_F(LinkTest, WriterRefusesAnAddressThatIsNoSerial) {
+    struct Case {
+        const char* name;
+        CrossAddress address;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"a serial", QByteArray("AB123-4567"), true},
+        {"a serial read as text", QStringLiteral("AB123-4567"), true},
+        {"every cross", QByteArray("FFFFFFFFFF"), true},
+        {"empty", QString(), false},
+        {"a character outside the 8-bit set", QStringLiteral("AB123-456\u0100"), false},
+        {"too short", QByteArray("AB123-456"), false},
+        {"too long", QByteArray("AB123-45678"), false},
+        {"a control character", QByteArray("AB123-45\t7"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearRecords();
+        SendInProgress = false;
+        const qsizetype logged = monitor.Lines().size();
+        QString error;
+        EXPECT_EQ(writer.Write({Cmd::TCmd_Over, c.address}, &error), c.sent);
+        EXPECT_EQ(writer.Check({Cmd::TCmd_Over, c.address}).Ok, c.sent);
+        if (c.sent) {
+            EXPECT_TRUE(error.isEmpty());
+            ASSERT_EQ(sim.commands().size(), 1u);
+            EXPECT_EQ(sim.commands()[0].address, c.address.Text().toLatin1());
+        } else {
+            EXPECT_TRUE(error.contains(QLatin1Char('"') + c.address.Text() + QLatin1Char('"')))
+                << error.toStdString();
+            EXPECT_TRUE(sim.outputReports().empty());
+            EXPECT_EQ(monitor.Lines().size(), logged); // not even a try in the log
+            EXPECT_FALSE(SendInProgress);
+        }
+        tips.WM_SENDFINISHED();
+    }
 }
 
 // Only the reply to the frame in flight answers it: the frame's command and address echoed (any
