@@ -27,6 +27,7 @@
 #include "ProgramSender.h"
 #include "QtTranslations.h"
 #include "Serials.h"
+#include "Startup.h"
 #include "UpGrade.h"
 #include "VclControls.h"
 #include "WindowPlacement.h"
@@ -420,17 +421,23 @@ void TMainFrm::showEvent(QShowEvent* event) {
 
 void TMainFrm::FormShow() {
     RestartProgram = false;
-    QStringList problems = StartupProblems;
+    QStringList problems;
+    const QString languageError = applyLanguage(IniCrossConfigOptions.LanguageValue());
+    // The problems met before the window existed are put into words now, in the language just read.
+    for (const AppPaths::FolderProblem& problem : StartupProblems)
+        problems.append(problem.text());
     StartupProblems.clear();
-    if (const QString languageError = applyLanguage(IniCrossConfigOptions.LanguageValue());
-        !languageError.isEmpty())
-        problems.append(languageError);
+    if (!languageError.isEmpty()) problems.append(languageError);
 
-    const QString registerFolder = AppPaths::resolveUser(QStringLiteral("Register"));
-    if (QString why; !AppPaths::makeFolder(registerFolder, &why).isEmpty()) {
-        // Without the folder the registration files cannot be saved; the rest still works.
-        problems.append(QStringLiteral("Cannot Create ") + QDir::toNativeSeparators(registerFolder) +
-                        QStringLiteral(": ") + why);
+    // Without a user folder the installed copy is only read; that the folder is missing has been
+    // said already.
+    if (!AppPaths::userFolderUnavailable()) {
+        const QString registerFolder = AppPaths::resolveUser(QStringLiteral("Register"));
+        if (QString why; !AppPaths::makeFolder(registerFolder, &why).isEmpty()) {
+            // Without the folder the registration files cannot be saved; the rest still works.
+            problems.append(QStringLiteral("Cannot Create ") + QDir::toNativeSeparators(registerFolder) +
+                            QStringLiteral(": ") + why);
+        }
     }
 
     Timer1->start();
@@ -438,13 +445,13 @@ void TMainFrm::FormShow() {
     if (!animationError.isEmpty()) problems.append(animationError);
 
     // This runs while the window is being shown: it reaches the screen only afterwards. The
-    // problems are told from the message loop, so that their boxes stand in front of it.
+    // problems are told from the message loop, so that their box stands in front of it: one box,
+    // however many there are.
     if (!problems.isEmpty()) {
         QMetaObject::invokeMethod(
             this,
-            [this, problems] {
-                for (const QString& problem : problems)
-                    if (ReportError) ReportError(problem);
+            [this, message = Startup::ProblemsMessage(problems)] {
+                if (ReportError) ReportError(message);
             },
             Qt::QueuedConnection);
     }

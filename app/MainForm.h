@@ -3,6 +3,7 @@
 // check, and the link and writer that every window sends through.
 #pragma once
 
+#include "AppPaths.h"
 #include "ProgramTypes.h"
 #include "SendRoad.h"
 
@@ -209,7 +210,7 @@ class TMainFrm : public QMainWindow {
     // Tells the user about an error that stopped a step (by default a message box).
     std::function<void(const QString&)> ReportError;
     // Problems met before the window existed (the user's folder), told with the window's own.
-    QStringList StartupProblems;
+    QList<AppPaths::FolderProblem> StartupProblems;
     // Opens a document with the desktop's program for it (by default QDesktopServices).
     std::function<void(const QString& path)> OpenDocument;
     // COMPLETE MY PROGRAM's dialogs. The brightness dialog, shown modally: true when it closed with OK

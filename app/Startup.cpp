@@ -2,6 +2,7 @@
 
 #include "AnimaIni.h"
 #include "AppPaths.h"
+#include "BoundedList.h"
 #include "CRC8_16_32.h"
 #include "CrossHidLink.h"
 #include "DesignFonts.h"
@@ -20,6 +21,7 @@
 #include "IniUpdataAnimation.h"
 #include "LinkWindows.h"
 #include "MainForm.h"
+#include "NoticeTexts.h"
 #include "ProgramList.h"
 #include "Start.h"
 #include "TextTable.h"
@@ -46,7 +48,7 @@ Seams DefaultSeams() {
     return seams;
 }
 
-QStringList InitialiseUnits() {
+QList<AppPaths::FolderProblem> InitialiseUnits() {
     // The windows' pixel layouts need the design's fonts or their stand-ins.
     for (const QString& file : DesignFonts::Install())
         qWarning("Font not found: %s", qPrintable(file));
@@ -55,13 +57,20 @@ QStringList InitialiseUnits() {
     if (QFileInfo::exists(icon)) QApplication::setWindowIcon(QIcon(icon));
 
     // An installed copy that the user cannot write: the settings come from the user's own copy.
-    const QStringList problems = AppPaths::prepareUserFolder();
+    const QList<AppPaths::FolderProblem> problems = AppPaths::prepareUserFolder();
     LoadCrossConfigOptions();
     CRC8_16_32::InitCrcUnit();
     // The animation description objects of the upgrade, empty until a package is loaded.
     InitAnimaIni();
     InitIniUpdataAnimation();
     return problems;
+}
+
+QString ProblemsMessage(const QStringList& problems) {
+    // A nearly full disk fails every copy alike: one box, and one that still fits the screen.
+    const QStringList lines = BoundedList::Lines(problems);
+    if (lines.size() <= 1) return lines.join(QString());
+    return BoundedList::Message(NoticeTexts::Text(NoticeTexts::StartProblems), problems);
 }
 
 void ShowStartWindow(const std::function<void(std::uint32_t)>& delay) {
@@ -198,7 +207,7 @@ void DestroyForms() {
 }
 
 int Run(const Seams& seams) {
-    const QStringList problems = InitialiseUnits();
+    const QList<AppPaths::FolderProblem> problems = InitialiseUnits();
     ShowStartWindow(seams.delay);
     CreateForms(seams.transport);
     MainFrm->StartupProblems = problems;

@@ -3,6 +3,8 @@
 // restart that a completed upgrade asks for.
 #pragma once
 
+#include "AppPaths.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,9 +39,13 @@ Seams DefaultSeams();
 
 // The unit initialisations: the user's folder filled from the installed copy where it is a
 // folder of its own, the settings object loaded from CrossConfig.ini, the CRC polynomial, the two
-// animation description objects of the upgrade (empty). Returns the problems met, one a line,
-// to be told once the main window is on the screen.
-QStringList InitialiseUnits();
+// animation description objects of the upgrade (empty). Returns the problems met, to be told
+// once the main window is on the screen, in the language it has read by then.
+QList<AppPaths::FolderProblem> InitialiseUnits();
+
+// What went wrong at start, in one message: a single problem as it is, several under an
+// introduction, the first few of them and how many more. Empty when nothing went wrong.
+QString ProblemsMessage(const QStringList& problems);
 
 // Shows the start window, waits StartWindowMilliseconds through delay, and frees it.
 void ShowStartWindow(const std::function<void(std::uint32_t)>& delay);

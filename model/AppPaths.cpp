@@ -1,4 +1,5 @@
 #include "AppPaths.h"
+#include "FileLayer.h"
 #include "FileTexts.h"
 #include "IniCrossConfigStaticClass.h"
 
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -20,6 +23,12 @@ QString& overrideFolder() {
 QString& overrideUserFolder() {
     static QString folder;
     return folder;
+}
+
+// Set when the user folder could not be made; a new choice of folder clears it.
+bool& unavailable() {
+    static bool flag = false;
+    return flag;
 }
 
 QString withSlash(QString folder) {
@@ -38,13 +47,15 @@ QString programFolder() {
 
 void setProgramFolder(const QString& folder) {
     overrideFolder() = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+    unavailable() = false;
 }
 
 QString resolve(const QString& relative) {
     return resolveIn(programFolder(), relative);
 }
 
-QString userFolder() {
+namespace {
+QString chosenUserFolder() {
     if (!overrideUserFolder().isEmpty()) return withSlash(overrideUserFolder());
     const QString program = programFolder();
     if (QFileInfo(program).isWritable() && !QFileInfo::exists(resolve(QStringLiteral("INSTALLED"))))
@@ -53,9 +64,19 @@ QString userFolder() {
     // Without a home there is nowhere else to write; the failures then name the program folder.
     return own.isEmpty() ? program : withSlash(QDir::cleanPath(own));
 }
+} // namespace
+
+QString userFolder() {
+    return unavailable() ? programFolder() : chosenUserFolder();
+}
 
 void setUserFolder(const QString& folder) {
     overrideUserFolder() = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+    unavailable() = false;
+}
+
+bool userFolderUnavailable() {
+    return unavailable();
 }
 
 bool separateUserFolder() {
@@ -66,43 +87,64 @@ QString resolveUser(const QString& relative) {
     return resolveIn(userFolder(), relative);
 }
 
-QString makeFolder(const QString& given, QString* reason) {
-    const QString folder = QDir::cleanPath(given);
-    if (QFileInfo(folder).isDir()) return QString();
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()),
-                                        error);
-    if (!error && QFileInfo(folder).isDir()) return QString();
-    const QString why =
-        error ? QString::fromLocal8Bit(error.message().c_str()) : FileTexts::Text(FileTexts::NameInTheWay);
-    if (reason) *reason = why;
-    return FileTexts::Text(FileTexts::CannotCreateFolder).arg(QDir::toNativeSeparators(folder), why);
+QString FolderProblem::text() const {
+    if (!target.isEmpty())
+        return FileTexts::Text(FileTexts::CannotCopy)
+            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(target), reason);
+    return FileTexts::Text(FileTexts::CannotCreateFolder)
+        .arg(QDir::toNativeSeparators(path), inTheWay ? FileTexts::Text(FileTexts::NameInTheWay) : reason);
 }
 
 namespace {
 
-// Copies a file unless the target is there already; the copy belongs to the user, who may change it.
-void copyIfMissing(const QString& from, const QString& to, QStringList* problems) {
-    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) return;
-    const QString folderProblem = makeFolder(QFileInfo(to).absolutePath());
-    if (!folderProblem.isEmpty()) {
-        problems->append(folderProblem);
-        return;
-    }
-    QFile source(from);
-    if (!source.copy(to)) {
-        problems->append(
-            FileTexts::Text(FileTexts::CannotCopy)
-                .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to), source.errorString()));
-        return;
-    }
-    QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+// Creates a folder with its missing parents. True when it is there afterwards; else *problem
+// says why not.
+bool createFolder(const QString& given, FolderProblem* problem) {
+    const QString folder = QDir::cleanPath(given);
+    if (QFileInfo(folder).isDir()) return true;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()),
+                                        error);
+    if (!error && QFileInfo(folder).isDir()) return true;
+    problem->path = folder;
+    problem->inTheWay = !error;
+    if (error) problem->reason = QString::fromLocal8Bit(error.message().c_str());
+    return false;
 }
 
-void copyFolderIfMissing(const QString& from, const QString& to, QStringList* problems) {
-    const QString folderProblem = makeFolder(to);
-    if (!folderProblem.isEmpty()) {
-        problems->append(folderProblem);
+} // namespace
+
+QString makeFolder(const QString& folder, QString* reason) {
+    FolderProblem problem;
+    if (createFolder(folder, &problem)) return QString();
+    if (reason) *reason = problem.inTheWay ? FileTexts::Text(FileTexts::NameInTheWay) : problem.reason;
+    return problem.text();
+}
+
+namespace {
+
+// Copies a file unless the target is there already; the copy belongs to the user, who may change
+// it. It goes through the atomic writer: only a copy that reached the disk whole takes the name,
+// so a failed one is not taken for the user's file at the next start.
+void copyIfMissing(const QString& from, const QString& to, QList<FolderProblem>* problems) {
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) return;
+    FolderProblem problem;
+    if (!createFolder(QFileInfo(to).absolutePath(), &problem)) {
+        problems->append(problem);
+        return;
+    }
+    QByteArray bytes;
+    QString why;
+    const FileLayer::ReadResult read = FileLayer::ReadWhole(from, &bytes, &why);
+    if (read == FileLayer::ReadResult::Missing) why = QString::fromLocal8Bit(std::strerror(ENOENT));
+    if (read != FileLayer::ReadResult::Read || !FileLayer::WriteAtomically(to, bytes, &why))
+        problems->append({from, to, why});
+}
+
+void copyFolderIfMissing(const QString& from, const QString& to, QList<FolderProblem>* problems) {
+    FolderProblem problem;
+    if (!createFolder(to, &problem)) {
+        problems->append(problem);
         return;
     }
     const QFileInfoList entries = QDir(from).entryInfoList(
@@ -123,12 +165,17 @@ QString installedName(const QString& path) {
 
 } // namespace
 
-QStringList prepareUserFolder() {
-    QStringList problems;
+QList<FolderProblem> prepareUserFolder() {
+    unavailable() = false;
+    QList<FolderProblem> problems;
     if (!separateUserFolder()) return problems;
     const QString user = userFolder();
-    const QString folderProblem = makeFolder(user);
-    if (!folderProblem.isEmpty()) return {folderProblem};
+    if (FolderProblem problem; !createFolder(user, &problem)) {
+        // Nowhere to keep the user's own files: this run reads the installed ones, so that the
+        // settings and the animation lists are still there.
+        unavailable() = true;
+        return {problem};
+    }
 
     const auto inUser = [&](const QString& installed) { return user + installedName(installed); };
     const QString settings = resolve(QLatin1String(CrossConfigName));

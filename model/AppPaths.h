@@ -11,6 +11,7 @@
 // from the installed copy, so that installing again never undoes what the user or an upgrade wrote.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -32,7 +33,8 @@ QString resolveIn(const QString& base, const QString& relative);
 
 // The folder of the files the program writes, with a trailing '/': the program folder when the
 // user may write it and it is no installed copy, else the user's data folder
-// (QStandardPaths::AppDataLocation). A test may name it; an empty folder goes back to that choice.
+// (QStandardPaths::AppDataLocation), unless that could not be made (userFolderUnavailable()).
+// A test may name it; an empty folder goes back to that choice.
 QString userFolder();
 void setUserFolder(const QString& folder);
 
@@ -47,10 +49,30 @@ QString resolveUser(const QString& relative);
 // line that names the folder and why it could not be made (the why alone in *reason).
 QString makeFolder(const QString& folder, QString* reason = nullptr);
 
+// A problem met while the user folder was prepared. It is told once the main window has read
+// the user's language, so it keeps what happened and is put into words only when told.
+struct FolderProblem {
+    QString path;          // the folder that could not be made, or the file that could not be copied
+    QString target;        // where that file was to go; empty for a folder
+    QString reason;        // the system's words for what went wrong
+    bool inTheWay = false; // a file of the folder's name stands where the folder should be
+
+    // One line in the language read last.
+    QString text() const;
+};
+
 // With a separate user folder: creates it and copies from the program folder whatever of the
 // written files it lacks (so the first start gets the installed settings, lists and previews,
-// and later starts keep what the user and the upgrades changed). Nothing in the program folder
-// is changed. Returns one line per problem; empty when all went well or nothing was to be done.
-QStringList prepareUserFolder();
+// and later starts keep what the user and the upgrades changed). Each copy is written under a
+// temporary name and renamed only once it is complete on the disk, so a copy that fails leaves
+// no file, and the next start copies it again. Nothing in the program folder is changed.
+// When the user folder cannot be made at all, the program reads the installed copy's files
+// instead for this run (userFolderUnavailable()). Returns the problems; empty when all went
+// well or nothing was to be done.
+QList<FolderProblem> prepareUserFolder();
+
+// True after prepareUserFolder could not make the user folder: userFolder() is then the program
+// folder, so that the settings and the animation lists are read from the installed copy.
+bool userFolderUnavailable();
 
 } // namespace AppPaths

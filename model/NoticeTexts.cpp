@@ -9,6 +9,7 @@ TextTable& Table() {
             {"SendBusy",
              "Another transmission to the crosses is under way. Please try again when it has finished."},
             {"MoreLines", "and %1 more"},
+            {"StartProblems", "These problems came up when the program started:"},
             {"BrightnessNotChosen",
              "No brightness level is chosen (the settings hold %1). Choose a level, then press OK."},
             {"AnimationsNotAdded",

@@ -12,6 +12,7 @@ namespace NoticeTexts {
 enum Key {
     SendBusy,             // Another transmission to the crosses is under way. ...
     MoreLines,            // and %1 more
+    StartProblems,        // These problems came up when the program started:
     BrightnessNotChosen,  // No brightness level is chosen (the settings hold %1). ...
     AnimationsNotAdded,   // A program holds at most %1 items, so these animations were not added: %2.
     SerialsCannotAddress, // %1: these serial numbers cannot address a cross (...); they are not offered:

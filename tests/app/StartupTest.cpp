@@ -230,16 +230,22 @@ TEST_F(StartupTest, StartUpProblemsAreToldInFrontOfTheShownMainWindow) {
     struct Case {
         const char* name;
         std::function<void(TempProgramFolder&)> spoil;
-        const char* expected;
+        QStringList expected;
     };
+    const auto noList = [](TempProgramFolder& f) {
+        QFile::remove(f.file(QStringLiteral("language/ENGLISH/Animation.txt")));
+    };
+    const auto fileForRegister = [](TempProgramFolder& f) { f.write(QStringLiteral("Register"), "a file"); };
     const Case cases[] = {
-        {"no animation list",
-         [](TempProgramFolder& f) {
-             QFile::remove(f.file(QStringLiteral("language/ENGLISH/Animation.txt")));
+        {"no animation list", noList, {"Animation.txt"}},
+        {"Register cannot be made", fileForRegister, {"Cannot Create "}},
+        // Several problems share one box.
+        {"both",
+         [&](TempProgramFolder& f) {
+             noList(f);
+             fileForRegister(f);
          },
-         "Animation.txt"},
-        {"Register cannot be made",
-         [](TempProgramFolder& f) { f.write(QStringLiteral("Register"), "a file"); }, "Cannot Create "},
+         {"These problems came up when the program started:\nCannot Create ", "Animation.txt"}},
     };
     for (const Case& c : cases) {
         TempProgramFolder caseFolder;
@@ -274,8 +280,8 @@ TEST_F(StartupTest, StartUpProblemsAreToldInFrontOfTheShownMainWindow) {
         EXPECT_TRUE(boxes[0].mainWindowOnScreen) << c.name;
         EXPECT_EQ(boxes[0].owner, boxes[0].mainWindow) << c.name;
         EXPECT_EQ(boxes[0].caption, "ORVELLE") << c.name;
-        EXPECT_TRUE(boxes[0].text.contains(QLatin1String(c.expected)))
-            << c.name << ": " << boxes[0].text.toStdString();
+        for (const QString& expected : c.expected)
+            EXPECT_TRUE(boxes[0].text.contains(expected)) << c.name << ": " << boxes[0].text.toStdString();
     }
 }
 

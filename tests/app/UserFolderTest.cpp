@@ -3,17 +3,20 @@
 // were. Run as an ordinary user (ctest drops root's rights for it, since root may write anywhere).
 #include "AnimationPreview.h"
 #include "AppPaths.h"
+#include "BoundedList.h"
 #include "FrmCrossSnList.h"
 #include "FrmRegister.h"
 #include "IniCrossConfigStaticClass.h"
 #include "LanguageFiles.h"
 #include "MainForm.h"
+#include "SaveFailures.h"
 #include "SimulatedCross.h"
 #include "Startup.h"
 #include "TextGrid.h"
 #include "UpgradePackage.h"
 #include "dataTypelib.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -32,6 +35,12 @@ QByteArray utf16le(const QByteArray& ascii) {
     QByteArray b("\xFF\xFE", 2);
     for (const char c : ascii)
         b.append(c).append('\0');
+    return b;
+}
+
+QByteArray utf16(const QString& text) {
+    QByteArray b("\xFF\xFE", 2);
+    b.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     return b;
 }
 
@@ -249,18 +258,13 @@ TEST_F(UserFolderTest, FoldersThatCannotBeMadeAreToldWithTheirReason) {
     setWritable(home.path(), false); // nowhere to make the user's folder
     ASSERT_FALSE(QFileInfo(home.path()).isWritable()) << "run this test as an ordinary user";
 
-    const QStringList problems = AppPaths::prepareUserFolder();
-    ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
-    EXPECT_TRUE(problems[0].startsWith("Cannot create the folder " + QDir::toNativeSeparators(home.path())));
-    EXPECT_TRUE(problems[0].endsWith(": Permission denied")) << problems[0].toStdString();
-
-    // At start both the user's folder and the Register folder in it are told, in front of the window.
-    const QStringList boxes = start();
-    ASSERT_EQ(boxes.size(), 3) << boxes.join('\n').toStdString();
-    EXPECT_EQ(boxes[0], problems[0]);
-    EXPECT_EQ(boxes[1], "Cannot Create " + QDir::toNativeSeparators(own("Register")) + ": Permission denied");
-    EXPECT_TRUE(boxes[2].contains("Animation.txt"))
-        << "and the animation list that could not be copied there";
+    const QList<AppPaths::FolderProblem> problems = AppPaths::prepareUserFolder();
+    ASSERT_EQ(problems.size(), 1);
+    const QString told = problems[0].text();
+    EXPECT_EQ(told, "Cannot create the folder " + QDir::toNativeSeparators(QDir::cleanPath(own(QString()))) +
+                        ": Permission denied");
+    EXPECT_TRUE(AppPaths::userFolderUnavailable());
+    EXPECT_EQ(AppPaths::userFolder(), AppPaths::programFolder()) << "the installed copy is read instead";
 
     // A file where a folder should be.
     setWritable(home.path(), true);
@@ -272,6 +276,100 @@ TEST_F(UserFolderTest, FoldersThatCannotBeMadeAreToldWithTheirReason) {
                         reason);
     EXPECT_EQ(AppPaths::makeFolder(home.filePath("a/b")), QString());
     EXPECT_TRUE(QFileInfo(home.filePath("a/b")).isDir());
+}
+
+// Without a folder of their own the user is told so once, in their language, and still has what
+// the installed copy holds: its settings and its animation list.
+TEST_F(UserFolderTest, UserFolderThatCannotBeMadeIsToldOnceAndTheInstalledFilesAreRead) {
+    write(installed("CrossConfig.ini"), "[Language]\r\nValue=FRANCAIS\r\n[Nor_Brightness]\r\nValue=2\r\n");
+    write(installed("language/FRANCAIS/FRANCAIS.ini"),
+          utf16(QStringLiteral("[VCL]\r\nMainFrm.Caption=ORVELLE\r\n[FileMessage]\r\n"
+                               "CannotCreateFolder=Impossible de cr\u00e9er le dossier %1 : %2\r\n")));
+    write(installed("language/FRANCAIS/Animation.txt"), "Coeur,12,x,3,1\r\nComete,25,x,9,1\r\n");
+    // Nor can the Register folder be made in the installed copy: that is not told a second time.
+    ASSERT_TRUE(QDir(installed("Register")).removeRecursively());
+    setWritable(program.path(), false);
+    setWritable(home.path(), false);
+    ASSERT_FALSE(QFileInfo(home.path()).isWritable()) << "run this test as an ordinary user";
+
+    std::vector<std::uint8_t> offered;
+    int listed = 0;
+    const QStringList boxes = start([&] {
+        offered = AnimNumbers;
+        listed = MainFrm->ComboBox1->count();
+    });
+    ASSERT_EQ(boxes.size(), 1) << boxes.join("\n---\n").toStdString();
+    EXPECT_EQ(boxes[0].toStdString(), (QStringLiteral("Impossible de cr\u00e9er le dossier ") +
+                                       QDir::toNativeSeparators(QDir::cleanPath(own(QString()))) +
+                                       QStringLiteral(" : Permission denied"))
+                                          .toStdString());
+    EXPECT_EQ(IniCrossConfigOptions.Nor_BrightnessValue(), 2);
+    EXPECT_EQ(offered, (std::vector<std::uint8_t>{12, 25}));
+    EXPECT_EQ(listed, 2);
+    EXPECT_FALSE(QFileInfo::exists(own(QString())));
+}
+
+// A copy that did not reach the disk (a full disk or a quota that only fdatasync or close report)
+// is told, all of them in one box, and leaves no file behind: the next start copies it again.
+TEST_F(UserFolderTest, CopiesThatFailAreToldOnceAndMadeAgainAtTheNextStart) {
+    write(installed("INSTALLED"), "This copy of ORVELLE was installed.\n");
+    const char* const copied[] = {"CrossConfig.ini", "Register/RegisterSlave.txt",
+                                  "videos/Animation/Green/12.gif", "videos/Animation/White/12.gif",
+                                  "language/ENGLISH/Animation.txt"};
+    const SaveFailureCase cases[] = {{"fdatasync fails", SaveFailure::DataSyncFails},
+                                     {"close fails", SaveFailure::CloseFails}};
+    for (const SaveFailureCase& c : cases) {
+        SCOPED_TRACE(c.about);
+        QDir(own(QString())).removeRecursively();
+        QStringList boxes;
+        QString reason;
+        {
+            const ArmedSaveFailure failure(c.failure, own(QString()), own("CrossConfig.ini"));
+            reason = failure.reason();
+            boxes = start();
+        }
+        ASSERT_EQ(boxes.size(), 1) << boxes.join("\n---\n").toStdString();
+        const QStringList lines = boxes[0].split('\n');
+        EXPECT_EQ(lines.value(0), "These problems came up when the program started:");
+        for (const char* file : copied) {
+            const QString line = "Cannot copy " + QDir::toNativeSeparators(installed(QLatin1String(file))) +
+                                 " to " + QDir::toNativeSeparators(own(QLatin1String(file))) + ": " + reason;
+            EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\nin\n" << boxes[0].toStdString();
+            EXPECT_FALSE(QFileInfo::exists(own(QLatin1String(file)))) << file;
+            EXPECT_TRUE(LeftoverFiles(QFileInfo(own(QLatin1String(file))).absolutePath()).isEmpty()) << file;
+        }
+
+        std::vector<std::uint8_t> offered;
+        const QStringList again = start([&] { offered = AnimNumbers; });
+        EXPECT_TRUE(again.isEmpty()) << again.join("\n---\n").toStdString();
+        for (const char* file : copied)
+            EXPECT_EQ(read(own(QLatin1String(file))), read(installed(QLatin1String(file)))) << file;
+        EXPECT_EQ(IniCrossConfigOptions.Nor_BrightnessValue(), 2) << "the installed settings were taken";
+        EXPECT_EQ(offered, (std::vector<std::uint8_t>{12, 14}));
+    }
+}
+
+// On a home that is full, every copy fails: one box still, with the first few and a count of the
+// rest.
+TEST_F(UserFolderTest, ManyFailedCopiesAreOneBoxWithTheFirstFewAndACount) {
+    write(installed("INSTALLED"), "This copy of ORVELLE was installed.\n");
+    const int previews = 40;
+    for (int n = 1; n <= previews; ++n)
+        write(installed(QStringLiteral("videos/Animation/Green/%1.gif").arg(n + 100)), "GIF89a preview");
+    QStringList boxes;
+    {
+        const ArmedSaveFailure full(SaveFailure::FullDisk, own(QString()), own("CrossConfig.ini"));
+        boxes = start();
+    }
+    ASSERT_EQ(boxes.size(), 1) << boxes.size() << " boxes";
+    const QStringList lines = boxes[0].split('\n');
+    // The introduction, the first ten and the count: of the previews, the five files of the
+    // fixture and the animation list that is then missing from the user's folder.
+    ASSERT_EQ(lines.size(), 1 + BoundedList::ShownLines + 1) << boxes[0].toStdString();
+    EXPECT_EQ(lines[0], "These problems came up when the program started:");
+    for (int i = 1; i <= BoundedList::ShownLines; ++i)
+        EXPECT_TRUE(lines[i].startsWith("Cannot copy ")) << lines[i].toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("and %1 more").arg(previews + 5 + 1 - BoundedList::ShownLines));
 }
 
 TEST_F(UserFolderTest, ProgramFolderTheUserMayWriteIsTheirFolderAsInACheckout) {
