@@ -6,7 +6,9 @@
 #include <QLibraryInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -15,8 +17,41 @@ namespace GraphicalSession {
 
 namespace {
 
+// What is written to standard error while `write` runs, read back instead of shown. libxcb writes
+// an X server's refusal (its reason, such as a missing authorization) there and then reports the
+// same error as for a server that never answered; the reason is what tells the two apart.
+QString caughtStandardError(const std::function<void()>& write) {
+    int ends[2];
+    // Non-blocking, so that a writer never waits on a full pipe; a refusal's reason is short.
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+        write();
+        return {};
+    }
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    if (saved < 0 || ::dup2(ends[1], STDERR_FILENO) < 0) {
+        if (saved >= 0) ::close(saved);
+        ::close(ends[0]);
+        ::close(ends[1]);
+        write();
+        return {};
+    }
+    write();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ::close(ends[1]);
+    QByteArray said;
+    char buffer[512];
+    ssize_t got;
+    while ((got = ::read(ends[0], buffer, sizeof buffer)) > 0)
+        said.append(buffer, got);
+    ::close(ends[0]);
+    return QString::fromLocal8Bit(said).simplified();
+}
+
 // libxcb is what Qt's X11 plugin connects with; loaded here at run time so that a connection
-// refused for any reason (no server, no permission) is found before Qt is started.
+// that fails for any reason (no server, no permission) is found before Qt is started.
 QString tryX11(const QString& display) {
     QLibrary xcb(QStringLiteral("xcb"), 1);
     using Connect = void* (*)(const char*, int*);
@@ -27,10 +62,15 @@ QString tryX11(const QString& display) {
     const auto disconnect = reinterpret_cast<Disconnect>(xcb.resolve("xcb_disconnect"));
     if (!connect || !hasError || !disconnect)
         return QStringLiteral("the X11 client library libxcb.so.1 cannot be loaded");
-    void* connection = connect(display.toLocal8Bit().constData(), nullptr);
-    const int error = hasError(connection);
-    disconnect(connection);
-    return error == 0 ? QString() : QStringLiteral("it does not answer");
+    int error = 0;
+    const QString refusal = caughtStandardError([&] {
+        void* connection = connect(display.toLocal8Bit().constData(), nullptr);
+        error = hasError(connection);
+        disconnect(connection);
+    });
+    if (error == 0) return QString();
+    if (!refusal.isEmpty()) return QStringLiteral("it refused the connection (%1)").arg(refusal);
+    return QStringLiteral("it does not answer");
 }
 
 QString tryWayland(const QString& socketPath) {

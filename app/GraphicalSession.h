@@ -17,7 +17,8 @@ inline constexpr char NeededMessage[] =
 
 // How a display is tried; tests replace them.
 struct Probes {
-    // Connects to an X11 display by name; empty when it answers, else why not.
+    // Connects to an X11 display by name; empty when it answers, else why not (it does not answer,
+    // or the server refused the connection and said why).
     std::function<QString(const QString& display)> x11;
     // Connects to a Wayland compositor's socket; empty when one listens there, else why not.
     std::function<QString(const QString& socketPath)> wayland;

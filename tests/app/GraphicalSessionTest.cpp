@@ -2,8 +2,11 @@
 // Qt get?
 #include "GraphicalSession.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -132,6 +135,84 @@ TEST_F(GraphicalSessionTest, WaylandNeedsItsRuntimeFolderAndQtsPlugin) {
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     env.insert(QStringLiteral("WAYLAND_DISPLAY"), runtime.filePath(QStringLiteral("wayland-0")));
     EXPECT_EQ(GraphicalSession::Choose(env, probes).platform, "wayland");
+}
+
+// A real X server that answers and refuses: Xvfb with a cookie that the client may or may not have.
+class RefusingXServerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+        // One entry for any display: family FamilyWild, empty address and display number.
+        QByteArray entry("\xff\xff\0\0\0\0\0\x12MIT-MAGIC-COOKIE-1\0\x10", 2 + 2 + 2 + 2 + 18 + 2);
+        entry += QByteArray("0123456789abcdef");
+        QFile file(cookie);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(entry);
+        file.close();
+        // -displayfd 1: the server takes a free display number and writes it to its output once it listens.
+        server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-auth"),
+                            cookie, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        ASSERT_TRUE(server.waitForStarted(60000)) << server.errorString().toStdString();
+        const QDeadlineTimer deadline(120000);
+        while (!server.canReadLine() && server.state() == QProcess::Running && !deadline.hasExpired())
+            server.waitForReadyRead(1000);
+        const QByteArray number = server.readLine().trimmed();
+        ASSERT_FALSE(number.isEmpty()) << server.readAllStandardError().toStdString();
+        display = QStringLiteral(":") + QString::fromLatin1(number);
+    }
+    void TearDown() override {
+        if (server.state() == QProcess::NotRunning) return;
+        server.terminate();
+        if (!server.waitForFinished(60000)) server.kill();
+    }
+
+    QTemporaryDir folder;
+    const QString cookie = folder.filePath(QStringLiteral("cookie"));
+    const QString noCookie = folder.filePath(QStringLiteral("missing"));
+    QProcess server;
+    QString display;
+};
+
+TEST_F(RefusingXServerTest, TheProgramSaysTheServerRefusedIt) {
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("XAUTHORITY"), noCookie);
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ORVELLE_PROGRAM), {});
+    ASSERT_TRUE(program.waitForFinished(120000));
+    const QString said =
+        QString::fromLocal8Bit(program.readAllStandardOutput() + program.readAllStandardError());
+    // One line: the server's own reason, which libxcb would write on a line of its own, is part of it.
+    const QString start =
+        QStringLiteral(
+            "ORVELLE needs a graphical session: the X11 display %1 (DISPLAY): it refused the connection (")
+            .arg(display);
+    EXPECT_TRUE(said.startsWith(start) && said.endsWith(QLatin1String(").\n")) &&
+                said.count(QLatin1Char('\n')) == 1)
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("uthorization"))) << said.toStdString();
+    EXPECT_EQ(program.exitCode(), 1);
+}
+
+TEST_F(RefusingXServerTest, ProbeTellsRefusedFromAnsweredAndSilent) {
+    const auto x11 = GraphicalSession::SystemProbes(QProcessEnvironment()).x11;
+    const QByteArray before = qgetenv("XAUTHORITY");
+    qputenv("XAUTHORITY", QFile::encodeName(noCookie));
+    EXPECT_TRUE(x11(display).startsWith(QLatin1String("it refused the connection (")))
+        << x11(display).toStdString();
+    qputenv("XAUTHORITY", QFile::encodeName(cookie));
+    EXPECT_EQ(x11(display), QString());
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(60000));
+    EXPECT_EQ(x11(display), QStringLiteral("it does not answer"));
+    if (before.isNull())
+        qunsetenv("XAUTHORITY");
+    else
+        qputenv("XAUTHORITY", before);
 }
 
 } // namespace
