@@ -142,7 +142,8 @@ class RefusingXServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+        // The test packages install Xvfb; without it this test fails rather than passing unseen.
+        ASSERT_FALSE(xvfb.isEmpty()) << "Xvfb is not installed (scripts/install-deps.sh test installs it)";
         // One entry for any display: family FamilyWild, empty address and display number.
         QByteArray entry("\xff\xff\0\0\0\0\0\x12MIT-MAGIC-COOKIE-1\0\x10", 2 + 2 + 2 + 2 + 18 + 2);
         entry += QByteArray("0123456789abcdef");
