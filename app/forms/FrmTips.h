@@ -1,7 +1,8 @@
 // The progress window shown while frames go to the sign: the status line, a progress bar, and a
 // troubleshooting panel per language shown when a frame fails. It cannot be closed while a send
 // sequence runs; the sequence's end is announced by WM_SENDFINISHED (window message 2671). It stays
-// on top only while a sequence runs, so that a window opened after it, left open, comes in front.
+// on top only while a sequence runs: left open afterwards, it lets the windows opened next come in
+// front of it.
 #pragma once
 
 #include "ProgramTypes.h"
@@ -83,7 +84,7 @@ class TfrmTipsWnd : public QWidget {
     void showEvent(QShowEvent* event) override;
     // Closing is refused while SendInProgress is set.
     void closeEvent(QCloseEvent* event) override;
-    // The window that started the send closing.
+    // Watches the window that started the send for its closing.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
