@@ -542,8 +542,11 @@ bool TfrmRegisterWnd::eventFilter(QObject* watched, QEvent* event) {
     char16_t ch = key->key() == Qt::Key_Backspace ? char16_t(8)
                   : key->text().isEmpty()         ? char16_t(0)
                                                   : key->text()[0].unicode();
-    // Tab and Shift+Tab move the focus between the boxes; they are no input for the filters.
-    if (ch == 0 || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+    // Tab and Shift+Tab move the focus between the boxes and Escape closes the window, from whichever
+    // box the cursor is in; they are no input for the filters.
+    const int code = key->key();
+    if (ch == 0 || code == Qt::Key_Delete || code == Qt::Key_Tab || code == Qt::Key_Backtab ||
+        code == Qt::Key_Escape)
         return QDialog::eventFilter(watched, event);
     if (watched == Edit1)
         Edit1KeyPress(ch);

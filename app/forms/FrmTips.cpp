@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QWindow>
 
 namespace {
 
@@ -126,7 +128,8 @@ void TfrmTipsWnd::BeginSending(const QString& Text) {
         if (isVisible()) hide(); // modality takes effect when a window is shown
         setWindowModality(modality);
     }
-    FOpener = opener;
+    watchOpener(opener);
+    setStaysOnTop(true);
     FSequenceFailed = false;
     // A new sequence starts from a clean window, whatever the last one left behind.
     Label1->setText(Text);
@@ -172,6 +175,54 @@ void TfrmTipsWnd::setTextColor(QLabel* label, TColor color) {
 
 void TfrmTipsWnd::WM_SENDFINISHED() {
     WMSendFinished();
+    settleAfterSequence();
+}
+
+void TfrmTipsWnd::settleAfterSequence() {
+    // Left open, it must not hide the windows the user opens next: only a running sequence keeps it
+    // in front of everything.
+    setStaysOnTop(false);
+    // Over a modal window that started the send and is still open it stays modal, else the modal
+    // window would block its OK and close box. Once that window has gone it blocks nothing.
+    if (FOpener && FOpener->isVisible()) return;
+    watchOpener(nullptr);
+    if (windowModality() == Qt::NonModal) return;
+    if (!isVisible()) {
+        setWindowModality(Qt::NonModal);
+        return;
+    }
+    // Modality takes effect when a window is shown: it is shown again where it was, as it was.
+    const QScopedValueRollback<bool> quiet(FQuietShow, true);
+    hide();
+    setWindowModality(Qt::NonModal);
+    show();
+}
+
+void TfrmTipsWnd::setStaysOnTop(bool onTop) {
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
+    QWindow* native = windowHandle();
+    if (!native) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        return;
+    }
+    // Changed on the widget, a window flag hides a shown window; the native window takes it as it is.
+    Qt::WindowFlags flags = native->flags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    overrideWindowFlags(flags);
+    native->setFlags(flags);
+}
+
+void TfrmTipsWnd::watchOpener(QWidget* opener) {
+    if (FOpener == opener) return;
+    if (FOpener) FOpener->removeEventFilter(this);
+    FOpener = opener;
+    if (opener) opener->installEventFilter(this);
+}
+
+bool TfrmTipsWnd::eventFilter(QObject* watched, QEvent* event) {
+    // The window that started a finished send closes (a settings dialog closes after its send).
+    if (watched == FOpener && event->type() == QEvent::Hide && !FSequenceOpen) settleAfterSequence();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmTipsWnd::WMSendFinished() {
@@ -221,7 +272,7 @@ void TfrmTipsWnd::Button1Click() {
 
 void TfrmTipsWnd::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (event->spontaneous()) return;
+    if (event->spontaneous() || FQuietShow) return;
     // Centred on the window that started the send, else on the main window, which owns it.
     if (QWidget* owner = FOpener ? FOpener.data() : parentWidget()) WindowPlacement::Centre(this, owner);
     FormShow();

@@ -6,6 +6,7 @@
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
 #include "LinkWindows.h"
+#include "ModalFailsafe.h"
 #include "SaveFailures.h"
 #include "SimulatedCross.h"
 #include "SimulatedCrossClock.h"
@@ -438,6 +439,33 @@ TEST_F(RegisterWindowTest, ClosingDuringASendIsRefused) {
     EXPECT_TRUE(wnd.close());
     EXPECT_FALSE(wnd.isVisible());
     EXPECT_TRUE(QFileInfo::exists(folder.file("Register/RegisterSlave.txt")));
+}
+
+// Escape closes the window from whichever box the keyboard is in, the first one included, where the
+// window opens with the cursor; it is closed as by its close box, so the lists are saved.
+TEST_F(RegisterWindowTest, EscapeClosesTheWindowFromEveryBox) {
+    const QString slaveFile = folder.file("Register/RegisterSlave.txt");
+    for (QLineEdit* TfrmRegisterWnd::*box :
+         {&TfrmRegisterWnd::Edit4, &TfrmRegisterWnd::Edit5, &TfrmRegisterWnd::Edit6}) {
+        const std::string name = (wnd.*box)->objectName().toStdString();
+        QFile::remove(slaveFile);
+        QWidget* focused = nullptr;
+        QTimer::singleShot(0, &wnd, [&] {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return wnd.focusWidget() != nullptr; }, 5000));
+            if (box != &TfrmRegisterWnd::Edit4) (wnd.*box)->setFocus();
+            focused = wnd.focusWidget();
+            // Keys as the keyboard gives them: to the window, which hands them to its focus.
+            QTest::keyClick(wnd.windowHandle(), Qt::Key_1);
+            QTest::keyClick(wnd.windowHandle(), Qt::Key_Escape);
+        });
+        const ModalFailsafe failsafe(&wnd);
+        EXPECT_EQ(wnd.exec(), QDialog::Rejected) << name;
+        EXPECT_FALSE(failsafe.Fired()) << name << ": Escape left the window open";
+        EXPECT_EQ(focused, wnd.*box) << name;
+        EXPECT_EQ((wnd.*box)->text(), "1") << name;
+        EXPECT_TRUE(QFileInfo::exists(slaveFile)) << name;
+        (wnd.*box)->clear();
+    }
 }
 
 TEST_F(RegisterWindowTest, MasterListTakesOneCrossWithTheClockFrameOnly) {

@@ -4,12 +4,14 @@
 #include "FrmAbout.h"
 #include "FrmBrightness.h"
 #include "FrmCorrectionTemp.h"
+#include "FrmRegister.h"
 #include "FrmTips.h"
 #include "FrmWorkingHour.h"
 #include "HidController.h"
 #include "IniCrossConfigStaticClass.h"
 #include "LanguageFiles.h"
 #include "MainForm.h"
+#include "ModalFailsafe.h"
 #include "SimulatedCross.h"
 #include "SimulatedCrossClock.h"
 #include "Startup.h"
@@ -21,14 +23,20 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -53,6 +61,16 @@ class DialogActionsTest : public ::testing::Test {
         for (const TMessageText& m : MessageTexts)
             m.Text->clear();
         IniCrossConfigOptions = saved_;
+    }
+    // Tools > entry, picked with the mouse. A modal window it opens runs before this returns: inside
+    // is what the user does there.
+    static void chooseFromTools(QAction* entry, const std::function<void()>& inside) {
+        QMenuBar* bar = MainFrm->mm1;
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(MainFrm->Tools->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitFor([] { return MainFrm->Tools->isVisible(); }, 5000));
+        QTimer::singleShot(0, inside);
+        QTest::mouseClick(MainFrm->Tools, Qt::LeftButton, {}, MainFrm->Tools->actionGeometry(entry).center());
     }
     std::vector<int> commands() const {
         std::vector<int> c;
@@ -87,6 +105,48 @@ TEST_F(DialogActionsTest, BrightnessActionOpensTheModalDialogWhoseFramesGoThroug
     EXPECT_EQ(sim.commands()[0].payload, QByteArray(1, '\x01'));
     EXPECT_FALSE(SendInProgress);
     EXPECT_TRUE(frmTipsWnd->Button1->isEnabled());
+}
+
+// The progress window of a finished send, left open, gives way to the windows opened next: the
+// brightness is sent from its modal dialog, which closes; the main window is usable at once, and the
+// registration window opened from the menu is the one above it that gets the keyboard.
+TEST_F(DialogActionsTest, FinishedProgressWindowLeftOpenGivesWayToTheNextWindow) {
+    MainFrm->ReportError = [](const QString&) {}; // this folder has no animation list
+    MainFrm->show();
+    frmBrightnessWnd->ShowCrossSelection = [] {
+        SelectedSNList = "AB123-4567";
+        return true;
+    };
+    {
+        const ModalFailsafe failsafe(frmBrightnessWnd);
+        chooseFromTools(MainFrm->actBrightness1, [] {
+            QTest::mouseClick(frmBrightnessWnd->RzToolButton2, Qt::LeftButton);
+            QTest::mouseClick(frmBrightnessWnd->Button1, Qt::LeftButton);
+        });
+        EXPECT_FALSE(failsafe.Fired());
+    }
+    EXPECT_EQ(commands(), (std::vector<int>{0xC2, 0xD7}));
+    ASSERT_TRUE(frmTipsWnd->isVisible());
+    EXPECT_TRUE(frmTipsWnd->Button1->isEnabled());
+    EXPECT_FALSE(frmTipsWnd->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+
+    bool opened = false;
+    const ModalFailsafe failsafe(frmRegisterWnd);
+    chooseFromTools(MainFrm->actRegisteration1, [&] {
+        opened = QTest::qWaitFor(
+            [] { return QGuiApplication::focusWindow() == frmRegisterWnd->windowHandle(); }, 5000);
+        EXPECT_EQ(QGuiApplication::modalWindow(), frmRegisterWnd->windowHandle());
+        EXPECT_FALSE(frmTipsWnd->isVisible() &&
+                     frmTipsWnd->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+        // The keyboard, as the window system delivers it: into the first box, then Escape closes.
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Q);
+        EXPECT_EQ(frmRegisterWnd->Edit4->text(), "Q");
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(failsafe.Fired()) << "the registration window did not close by Escape";
+    EXPECT_FALSE(frmRegisterWnd->isVisible());
 }
 
 TEST_F(DialogActionsTest, ContourAndWorkingHourActionsAreModal) {

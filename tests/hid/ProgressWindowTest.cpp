@@ -1,20 +1,26 @@
 // The progress window's states (hidden, busy, finished) against closing, OK and message 2671, its
-// reset at the start of each sequence, and its choice of troubleshooting panel.
+// reset at the start of each sequence, its place among the other windows, and its choice of
+// troubleshooting panel.
 #include "FrmDATAMonitor.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
+#include "ModalFailsafe.h"
 #include "SendRoad.h"
 #include "dataTypelib.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +41,14 @@ class TipsTest : public ::testing::Test {
     void startSequence() {
         SendInProgress = true;
         tips.BeginSending("Sending");
+    }
+    bool onTop() const {
+        return tips.windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+               tips.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+    }
+    bool notOnTop() const {
+        return !tips.windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+               !tips.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
     }
     QFrame* visiblePanel() {
         QFrame* shown = nullptr;
@@ -140,6 +154,67 @@ TEST_F(TipsTest, NewSequenceAfterAFailureStartsClean) {
     tips.show();
     EXPECT_FALSE(tips.Panel1->isVisible());
     EXPECT_FALSE(tips.Button1->isEnabled());
+}
+
+// On top while its sequence runs, and no longer once it has ended, so that a window opened later
+// comes in front of it left open. Modal over a modal window that started the send while that one is
+// open, so that its OK works there; once that one has closed, it blocks nothing and stays as it was.
+TEST_F(TipsTest, OnTopOnlyWhileASequenceRunsAndModalOnlyOverTheOpenWindowThatSent) {
+    struct Case {
+        const char* name;
+        bool fromModal;    // sent from a modal dialog run with exec()
+        bool openerCloses; // which closes after its send, as the settings dialogs do
+    };
+    for (const Case c :
+         {Case{"from the main window", false, false}, Case{"from a modal dialog left open", true, false},
+          Case{"from a modal dialog that closes", true, true}}) {
+        QDialog opener;
+        bool sent = false;
+        QPoint place;
+        auto send = [&] {
+            startSequence();
+            EXPECT_TRUE(onTop()) << c.name;
+            EXPECT_EQ(QGuiApplication::modalWindow(), c.fromModal ? tips.windowHandle() : nullptr) << c.name;
+            tips.ShowAnswerError("No answer");
+            tips.WM_SENDFINISHED();
+            sent = true;
+            place = tips.pos();
+            EXPECT_TRUE(tips.isVisible()) << c.name;
+            EXPECT_TRUE(notOnTop()) << c.name;
+            if (!c.fromModal) return;
+            if (c.openerCloses) {
+                opener.accept();
+                return;
+            }
+            // Still modal over the open dialog: OK, clicked as the window system delivers it, works.
+            EXPECT_EQ(QGuiApplication::modalWindow(), tips.windowHandle()) << c.name;
+            QTest::mouseClick(tips.windowHandle(), Qt::LeftButton, {}, tips.Button1->geometry().center());
+            EXPECT_FALSE(tips.isVisible()) << c.name;
+            opener.reject();
+        };
+        if (c.fromModal) {
+            QTimer::singleShot(0, &opener, send);
+            const ModalFailsafe failsafe(&opener);
+            opener.exec();
+            EXPECT_FALSE(failsafe.Fired()) << c.name;
+        } else {
+            send();
+        }
+        ASSERT_TRUE(sent) << c.name;
+        // Nothing is blocked by it; left open, it shows what it showed, where it was.
+        EXPECT_EQ(QGuiApplication::modalWindow(), nullptr) << c.name;
+        EXPECT_EQ(tips.windowModality(), Qt::NonModal) << c.name;
+        if (tips.isVisible()) {
+            EXPECT_EQ(tips.pos(), place) << c.name;
+            EXPECT_TRUE(tips.Panel1->isVisible()) << c.name;
+            EXPECT_TRUE(tips.Button1->isEnabled()) << c.name;
+        }
+        // The next sequence is on top again.
+        startSequence();
+        EXPECT_TRUE(onTop()) << c.name;
+        tips.WM_SENDFINISHED();
+        tips.close();
+    }
 }
 
 TEST_F(TipsTest, LanguagePanelIsChosenIgnoringLetterCase) {
