@@ -6,8 +6,7 @@
 // its control (so a value chosen again as it was shown counts too). A value confirmed as shown is
 // not: while the settings file could not be read the window shows defaults, and OK on those,
 // or on a greyed control the user could not operate, must never replace what the file holds.
-template <typename Value>
-class TShownSetting {
+template <typename Value> class TShownSetting {
   public:
     // The window shows `value`; nothing is operated yet.
     void Shown(const Value& value) {
