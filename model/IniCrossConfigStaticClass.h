@@ -10,116 +10,123 @@ class IniFile;
 class TIniCrossConfigOptions {
   public:
     // Every field starts empty, zero or false; LoadFromFile fills them from the file or defaults.
+    //
+    // A setter's userChange tells whether the value is the user's change. A settings window passes
+    // false for a value it only confirms as it showed it (the user neither changed it nor operated
+    // its control): the value is kept in memory, but it is not among the fields set since loading,
+    // so it never replaces the file's value when a file that could not be read is read again. A
+    // window that opened on the defaults of an unreadable file would otherwise put those defaults
+    // over the owner's settings.
 
     std::int32_t Nor_BrightnessValue() const { return FNor_BrightnessValue; }
-    void setNor_BrightnessValue(std::int32_t v) {
+    void setNor_BrightnessValue(std::int32_t v, bool userChange = true) {
         FNor_BrightnessValue = v;
-        changed(Field::NorBrightness);
+        changed(Field::NorBrightness, userChange);
     }
     std::int32_t Spe_BrightnessValue() const { return FSpe_BrightnessValue; }
-    void setSpe_BrightnessValue(std::int32_t v) {
+    void setSpe_BrightnessValue(std::int32_t v, bool userChange = true) {
         FSpe_BrightnessValue = v;
-        changed(Field::SpeBrightness);
+        changed(Field::SpeBrightness, userChange);
     }
     const QString& Nor_WorkingHourSunValue() const { return FNor_WorkingHourSunValue; }
-    void setNor_WorkingHourSunValue(const QString& v) {
+    void setNor_WorkingHourSunValue(const QString& v, bool userChange = true) {
         FNor_WorkingHourSunValue = v;
-        changed(Field::NorSun);
+        changed(Field::NorSun, userChange);
     }
     const QString& Nor_WorkingHourMonValue() const { return FNor_WorkingHourMonValue; }
-    void setNor_WorkingHourMonValue(const QString& v) {
+    void setNor_WorkingHourMonValue(const QString& v, bool userChange = true) {
         FNor_WorkingHourMonValue = v;
-        changed(Field::NorMon);
+        changed(Field::NorMon, userChange);
     }
     const QString& Nor_WorkingHourTueValue() const { return FNor_WorkingHourTueValue; }
-    void setNor_WorkingHourTueValue(const QString& v) {
+    void setNor_WorkingHourTueValue(const QString& v, bool userChange = true) {
         FNor_WorkingHourTueValue = v;
-        changed(Field::NorTue);
+        changed(Field::NorTue, userChange);
     }
     const QString& Nor_WorkingHourWedValue() const { return FNor_WorkingHourWedValue; }
-    void setNor_WorkingHourWedValue(const QString& v) {
+    void setNor_WorkingHourWedValue(const QString& v, bool userChange = true) {
         FNor_WorkingHourWedValue = v;
-        changed(Field::NorWed);
+        changed(Field::NorWed, userChange);
     }
     const QString& Nor_WorkingHourThuValue() const { return FNor_WorkingHourThuValue; }
-    void setNor_WorkingHourThuValue(const QString& v) {
+    void setNor_WorkingHourThuValue(const QString& v, bool userChange = true) {
         FNor_WorkingHourThuValue = v;
-        changed(Field::NorThu);
+        changed(Field::NorThu, userChange);
     }
     const QString& Nor_WorkingHourFriValue() const { return FNor_WorkingHourFriValue; }
-    void setNor_WorkingHourFriValue(const QString& v) {
+    void setNor_WorkingHourFriValue(const QString& v, bool userChange = true) {
         FNor_WorkingHourFriValue = v;
-        changed(Field::NorFri);
+        changed(Field::NorFri, userChange);
     }
     const QString& Nor_WorkingHourSatValue() const { return FNor_WorkingHourSatValue; }
-    void setNor_WorkingHourSatValue(const QString& v) {
+    void setNor_WorkingHourSatValue(const QString& v, bool userChange = true) {
         FNor_WorkingHourSatValue = v;
-        changed(Field::NorSat);
+        changed(Field::NorSat, userChange);
     }
     const QString& Nor_WorkingHourNonStopCheckedValue() const { return FNor_WorkingHourNonStopCheckedValue; }
-    void setNor_WorkingHourNonStopCheckedValue(const QString& v) {
+    void setNor_WorkingHourNonStopCheckedValue(const QString& v, bool userChange = true) {
         FNor_WorkingHourNonStopCheckedValue = v;
-        changed(Field::NorNonStop);
+        changed(Field::NorNonStop, userChange);
     }
     bool Nor_WorkingHourPowerCheckedValue() const { return FNor_WorkingHourPowerCheckedValue; }
-    void setNor_WorkingHourPowerCheckedValue(bool v) {
+    void setNor_WorkingHourPowerCheckedValue(bool v, bool userChange = true) {
         FNor_WorkingHourPowerCheckedValue = v;
-        changed(Field::NorPowerChecked);
+        changed(Field::NorPowerChecked, userChange);
     }
     const QString& Nor_WorkingHourPowerOnTimeValue() const { return FNor_WorkingHourPowerOnTimeValue; }
-    void setNor_WorkingHourPowerOnTimeValue(const QString& v) {
+    void setNor_WorkingHourPowerOnTimeValue(const QString& v, bool userChange = true) {
         FNor_WorkingHourPowerOnTimeValue = v;
-        changed(Field::NorPowerOn);
+        changed(Field::NorPowerOn, userChange);
     }
     const QString& Nor_WorkingHourPowerOFFTimeValue() const { return FNor_WorkingHourPowerOFFTimeValue; }
-    void setNor_WorkingHourPowerOFFTimeValue(const QString& v) {
+    void setNor_WorkingHourPowerOFFTimeValue(const QString& v, bool userChange = true) {
         FNor_WorkingHourPowerOFFTimeValue = v;
-        changed(Field::NorPowerOff);
+        changed(Field::NorPowerOff, userChange);
     }
     const QString& Spe_WorkingHourNonStopCheckedValue() const { return FSpe_WorkingHourNonStopCheckedValue; }
-    void setSpe_WorkingHourNonStopCheckedValue(const QString& v) {
+    void setSpe_WorkingHourNonStopCheckedValue(const QString& v, bool userChange = true) {
         FSpe_WorkingHourNonStopCheckedValue = v;
-        changed(Field::SpeNonStop);
+        changed(Field::SpeNonStop, userChange);
     }
     const QString& Spe_WorkingHourTimeValue1() const { return FSpe_WorkingHourTimeValue1; }
-    void setSpe_WorkingHourTimeValue1(const QString& v) {
+    void setSpe_WorkingHourTimeValue1(const QString& v, bool userChange = true) {
         FSpe_WorkingHourTimeValue1 = v;
-        changed(Field::SpeTime1);
+        changed(Field::SpeTime1, userChange);
     }
     const QString& Spe_WorkingHourTimeValue2() const { return FSpe_WorkingHourTimeValue2; }
-    void setSpe_WorkingHourTimeValue2(const QString& v) {
+    void setSpe_WorkingHourTimeValue2(const QString& v, bool userChange = true) {
         FSpe_WorkingHourTimeValue2 = v;
-        changed(Field::SpeTime2);
+        changed(Field::SpeTime2, userChange);
     }
     const QString& Spe_WorkingHourTimeValue3() const { return FSpe_WorkingHourTimeValue3; }
-    void setSpe_WorkingHourTimeValue3(const QString& v) {
+    void setSpe_WorkingHourTimeValue3(const QString& v, bool userChange = true) {
         FSpe_WorkingHourTimeValue3 = v;
-        changed(Field::SpeTime3);
+        changed(Field::SpeTime3, userChange);
     }
     const QString& MasterCrossValue() const { return FMasterCrossValue; }
-    void setMasterCrossValue(const QString& v) {
+    void setMasterCrossValue(const QString& v, bool userChange = true) {
         FMasterCrossValue = v;
-        changed(Field::MasterCross);
+        changed(Field::MasterCross, userChange);
     }
     bool MasterCrossEnable() const { return FMasterCrossEnable; }
-    void setMasterCrossEnable(bool v) {
+    void setMasterCrossEnable(bool v, bool userChange = true) {
         FMasterCrossEnable = v;
-        changed(Field::MasterCrossEnable);
+        changed(Field::MasterCrossEnable, userChange);
     }
     std::int32_t TempeCorrectValue() const { return FTempeCorrectValue; }
-    void setTempeCorrectValue(std::int32_t v) {
+    void setTempeCorrectValue(std::int32_t v, bool userChange = true) {
         FTempeCorrectValue = v;
-        changed(Field::TempeCorrect);
+        changed(Field::TempeCorrect, userChange);
     }
     const QString& LanguageValue() const { return FLanguageValue; }
-    void setLanguageValue(const QString& v) {
+    void setLanguageValue(const QString& v, bool userChange = true) {
         FLanguageValue = v;
-        changed(Field::Language);
+        changed(Field::Language, userChange);
     }
     std::int32_t ContourValue() const { return FContourValue; }
-    void setContourValue(std::int32_t v) {
+    void setContourValue(std::int32_t v, bool userChange = true) {
         FContourValue = v;
-        changed(Field::Contour);
+        changed(Field::Contour, userChange);
     }
 
     // Reads every field from its section and key, with its default; nothing when Ini is null.
@@ -171,7 +178,9 @@ class TIniCrossConfigOptions {
         Language,
         Contour
     };
-    void changed(Field f) { FChanged |= std::uint32_t{1} << static_cast<int>(f); }
+    void changed(Field f, bool userChange) {
+        if (userChange) FChanged |= std::uint32_t{1} << static_cast<int>(f);
+    }
     // Puts over these settings the fields of `from` that were set since it was loaded.
     void mergeChanges(const TIniCrossConfigOptions& from);
 

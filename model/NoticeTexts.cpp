@@ -23,6 +23,9 @@ TextTable& Table() {
             {"SynchronisationSavedOnly",
              "The master cross and the synchronisation were saved, but the crosses "
              "chosen were not. Press OK to try again, or Escape to send nothing."},
+            {"SelectionKeptListUnread",
+             "%1 could not be read, so the crosses cannot be chosen; the choice saved before is kept. "
+             "Press Escape to send nothing, and choose again once the list can be read."},
             {"RegisterAddedLater",
              "The file is left as it is. The crosses entered here are added to it once it can be read."},
             {"RegisterNotReplaced", "%1 was not replaced."},

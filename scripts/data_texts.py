@@ -546,6 +546,15 @@ NOTICE_MESSAGES = [
      "o Esc per non inviare nulla.",
      "Het masterkruis en de synchronisatie zijn opgeslagen, maar de gekozen kruisen niet. Druk op OK om het "
      "opnieuw te proberen, of op Escape om niets te verzenden."),
+    ("SelectionKeptListUnread",
+     "%1 could not be read, so the crosses cannot be chosen; the choice saved before is kept. Press Escape to "
+     "send nothing, and choose again once the list can be read.",
+     "%1 n'a pas pu être lu, les croix ne peuvent donc pas être choisies ; le choix enregistré auparavant est "
+     "conservé. Appuyez sur Échap pour ne rien envoyer, et choisissez à nouveau dès que la liste pourra être lue.",
+     "Non è stato possibile leggere %1, quindi le croci non possono essere scelte; la scelta salvata in precedenza "
+     "viene conservata. Premi Esc per non inviare nulla, e scegli di nuovo non appena l'elenco potrà essere letto.",
+     "%1 kon niet worden gelezen, dus de kruisen kunnen niet worden gekozen; de eerder opgeslagen keuze blijft "
+     "bewaard. Druk op Escape om niets te verzenden, en kies opnieuw zodra de lijst gelezen kan worden."),
     ("RegisterAddedLater",
      "The file is left as it is. The crosses entered here are added to it once it can be read.",
      "Le fichier est laissé tel quel. Les croix saisies ici y seront ajoutées dès qu'il pourra être lu.",

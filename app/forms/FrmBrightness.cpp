@@ -84,6 +84,7 @@ void TfrmBrightnessWnd::showEvent(QShowEvent* event) {
 
 void TfrmBrightnessWnd::FormShow() {
     SelectBrightness(IniCrossConfigOptions.Nor_BrightnessValue());
+    FShownLevel.Shown(FBrightness);
 }
 
 int TfrmBrightnessWnd::ShownPicture(const QToolButton* button) {
@@ -106,7 +107,9 @@ void TfrmBrightnessWnd::SelectBrightness(int level) {
 }
 
 void TfrmBrightnessWnd::RzToolButtonClick(QToolButton* Sender) {
-    if (Sender) SelectBrightness(Tag(Sender));
+    if (!Sender) return;
+    SelectBrightness(Tag(Sender));
+    FShownLevel.Operated();
 }
 
 void TfrmBrightnessWnd::Button1Click() {
@@ -118,9 +121,10 @@ void TfrmBrightnessWnd::Button1Click() {
         return;
     }
     // While the settings file has not been read, the level in memory may not be the file's: the
-    // save reads the file again and puts the level into it.
+    // save reads the file again and puts the level into it when the user chose it; a level only
+    // confirmed as shown (the default then) leaves the file's, which is then the one sent.
     if (FBrightness != IniCrossConfigOptions.Nor_BrightnessValue() || IniCrossConfigOptions.ReadFailed()) {
-        IniCrossConfigOptions.setNor_BrightnessValue(FBrightness);
+        IniCrossConfigOptions.setNor_BrightnessValue(FBrightness, FShownLevel.IsChange(FBrightness));
         QString error;
         if (!IniCrossConfigOptions.SaveToFile(CrossConfigFileName(), &error)) {
             // The level stays stored in memory, as the platform's failed write left it; nothing is sent.

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "SettingsSender.h"
+#include "ShownSetting.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -66,6 +67,7 @@ class TfrmBrightnessWnd : public QDialog {
     void SelectBrightness(int level);
 
     std::int32_t FBrightness = 0;
+    TShownSetting<std::int32_t> FShownLevel;
 };
 
 extern TfrmBrightnessWnd* frmBrightnessWnd;

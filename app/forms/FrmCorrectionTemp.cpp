@@ -28,6 +28,8 @@ TfrmCorrectionTempWnd::TfrmCorrectionTempWnd(QWidget* parent)
     SpinEdit1->setRange(SettingRules::LowestTemperatureCorrection,
                         SettingRules::HighestTemperatureCorrection);
     SpinEdit1->setGeometry(40, 30, 81, 24);
+    // Showing sets the value too, and then notes it as shown: what is left is the user's stepping or typing.
+    connect(SpinEdit1, &QSpinBox::valueChanged, this, [this] { FShownCorrection.Operated(); });
 
     Button2 = new QPushButton(QStringLiteral("℃"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
@@ -68,6 +70,7 @@ void TfrmCorrectionTempWnd::FormShow() {
     // nearest end: stored from there, it would be a correction the user never chose. The box shows
     // nothing until the user types a value or steps to one.
     if (!SettingRules::IsTemperatureCorrection(stored)) SpinEdit1->clear();
+    FShownCorrection.Shown(SpinEdit1->value());
 }
 
 bool TfrmCorrectionTempWnd::NoneChosen() const {
@@ -87,13 +90,18 @@ void TfrmCorrectionTempWnd::Button2Click() {
                             .arg(Button2->text()));
         return;
     }
-    // Stored and written every time, also when unchanged.
-    IniCrossConfigOptions.setTempeCorrectValue(SpinEdit1->value());
+    // Stored and written every time, also when unchanged; a correction only confirmed as shown
+    // (the default while the settings file could not be read) leaves the file's.
+    const int value = SpinEdit1->value();
+    IniCrossConfigOptions.setTempeCorrectValue(value, FShownCorrection.IsChange(value));
     QString error;
     if (!IniCrossConfigOptions.SaveToFile(CrossConfigFileName(), &error)) {
         if (ReportError) ReportError(error);
         return;
     }
+    // The file's correction, read again by the save, is what goes out: the box shows it (the window stays
+    // open).
+    if (IniCrossConfigOptions.TempeCorrectValue() != value) FormShow();
     const CrossWriter::Sequence sending(Writer, ReportError);
     if (!sending.Started()) return; // another send sequence is running: told
     const SendCommand correction{TProgramSendCmd::TCmd_TempCorrect, IniCrossConfigOptions.MasterCrossValue()};

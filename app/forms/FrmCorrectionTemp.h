@@ -3,6 +3,7 @@
 #pragma once
 
 #include "SendRoad.h"
+#include "ShownSetting.h"
 
 #include <QDialog>
 
@@ -36,6 +37,9 @@ class TfrmCorrectionTempWnd : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+
+  private:
+    TShownSetting<int> FShownCorrection;
 };
 
 extern TfrmCorrectionTempWnd* frmCorrectionTempWnd;

@@ -121,6 +121,7 @@ TFrmCrossSnListWnd::TFrmCrossSnListWnd(QWidget* parent)
 
     connect(NextGrid1, &TNextGrid::Change, this, &TFrmCrossSnListWnd::NextGrid1Change);
     connect(rg1, &TRadioGroup::itemIndexChanged, this, [this] { rg1Click(); });
+    connect(rg1, &TRadioGroup::itemClicked, this, [this] { FSynchronise.Operated(); });
     connect(Button1, &QPushButton::clicked, this, &TFrmCrossSnListWnd::Button1Click);
 
     ReportError = [this](const QString& message) { QMessageBox::critical(this, windowTitle(), message); };
@@ -131,7 +132,7 @@ void TFrmCrossSnListWnd::report(const QString& message) {
 }
 
 void TFrmCrossSnListWnd::reject() {
-    if (FSaveFailed) QDialog::reject();
+    if (FEscapeLeaves) QDialog::reject();
 }
 
 namespace {
@@ -168,7 +169,8 @@ void TFrmCrossSnListWnd::FormShow() {
         // The registration list's first field (its row number) lands in the check column: the
         // cross on line 1 comes up checked.
         QString error;
-        if (!NextGrid1->LoadFromTextFile(slaves, &error)) report(error);
+        FSlavesUnread = !NextGrid1->LoadFromTextFile(slaves, &error);
+        if (FSlavesUnread) report(error);
         QStringList skipped;
         for (int row = NextGrid1->RowCount() - 1; row >= 0; --row) {
             if (NextGrid1->CellAsString(3, row) == QStringLiteral("0")) {
@@ -195,12 +197,15 @@ void TFrmCrossSnListWnd::FormShow() {
             for (int row = 0; row < NextGrid1->RowCount(); ++row)
                 NextGrid1->SetCellAsBoolean(ColChecked, row, true);
         }
+    } else {
+        FSlavesUnread = false;
     }
 
     const bool synchronise = IniCrossConfigOptions.MasterCrossEnable();
     rg1->setItemIndex(synchronise ? 0 : 1);
     if (synchronise) edt1->setText(IniCrossConfigOptions.MasterCrossValue());
     rg1Click();
+    FSynchronise.Shown(synchronise);
 }
 
 void TFrmCrossSnListWnd::NextGrid1Change(int ACol, int) {
@@ -228,13 +233,24 @@ void TFrmCrossSnListWnd::rg1Click() {
 }
 
 void TFrmCrossSnListWnd::Button1Click() {
+    // Without the registration list the rows are not the registered crosses (none at the first
+    // showing): saved, they would replace the owner's choice. OK keeps it and says why.
+    if (FSlavesUnread) {
+        FEscapeLeaves = true;
+        report(NoticeTexts::Text(NoticeTexts::SelectionKeptListUnread)
+                   .arg(QDir::toNativeSeparators(AppPaths::resolveUser(Registration::SlaveFile))));
+        return;
+    }
     QStringList checked;
     for (int row = 0; row < NextGrid1->RowCount(); ++row)
         if (NextGrid1->CellAsBoolean(ColChecked, row)) checked << NextGrid1->CellAsString(ColSerial, row);
     QStringList skipped;
     SelectedSNList = Serials::Join(checked, &skipped);
     if (!skipped.isEmpty()) report(notOffered(skipped, AppPaths::resolveUser(Registration::SlaveFile)));
-    IniCrossConfigOptions.setMasterCrossEnable(rg1->itemIndex() == 0);
+    // The switch is greyed until two crosses are checked: shown as the settings hold it (the
+    // default while CrossConfig.ini could not be read) and never touched, it is no choice.
+    const bool synchronise = rg1->itemIndex() == 0;
+    IniCrossConfigOptions.setMasterCrossEnable(synchronise, FSynchronise.IsChange(synchronise));
     const QString selection = AppPaths::resolveUser(CrossSelection::SelectionFile);
     QStringList problems;
     if (const QString folder = AppPaths::makeFolder(QFileInfo(selection).absolutePath()); !folder.isEmpty())
@@ -254,13 +270,13 @@ void TFrmCrossSnListWnd::Button1Click() {
     if (!settingsSaved) problems << error;
     if (!problems.isEmpty()) {
         // The checks stay as they are, so that OK can try again; Escape now leaves without a choice.
-        FSaveFailed = true;
+        FEscapeLeaves = true;
         const QString what = choiceSaved     ? NoticeTexts::Text(NoticeTexts::ChoiceSavedOnly)
                              : settingsSaved ? NoticeTexts::Text(NoticeTexts::SynchronisationSavedOnly)
                                              : FileTexts::Text(FileTexts::ChoiceNotSaved);
         report(problems.join(QLatin1Char('\n')) + u'\n' + what);
         return;
     }
-    FSaveFailed = false;
+    FEscapeLeaves = false;
     accept();
 }

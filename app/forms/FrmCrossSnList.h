@@ -3,6 +3,8 @@
 // synchronisation flag, and remembers the choice in Register\RegisterSelectSlave.txt.
 #pragma once
 
+#include "ShownSetting.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -55,8 +57,8 @@ class TFrmCrossSnListWnd : public QDialog {
     // message box).
     std::function<void(const QString& message)> ReportError;
 
-    // There is no Cancel: Escape does nothing, unless OK could not save the choice; then Escape
-    // leaves without a choice (the callers send nothing).
+    // There is no Cancel: Escape does nothing, unless OK could not save the choice (or had no list
+    // to choose from); then Escape leaves without a choice (the callers send nothing).
     void reject() override;
 
   protected:
@@ -64,9 +66,14 @@ class TFrmCrossSnListWnd : public QDialog {
 
   private:
     void report(const QString& message);
-    bool FSaveFailed = false;
+    bool FEscapeLeaves = false;
     // The selection file exists but could not be read at the last showing.
     bool FSelectionUnread = false;
+    // The registration list exists but could not be read at the last showing: the crosses offered
+    // are not the registered ones, so OK keeps the saved choice.
+    bool FSlavesUnread = false;
+    // The synchronisation switch as the last showing set it.
+    TShownSetting<bool> FSynchronise;
 };
 
 // The one selection window, set while it exists; null before the start-up creates it.

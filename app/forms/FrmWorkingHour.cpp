@@ -110,6 +110,7 @@ TfrmWorkingHourWnd::TfrmWorkingHourWnd(QWidget* parent)
         box->setObjectName(QStringLiteral("CheckBox%1").arg(day));
         box->setGeometry(510, 8 + kRows[day - 1], 20, 20);
         connect(box, &QCheckBox::toggled, this, [this, box] { CheckBoxClick(box); });
+        connect(box, &QCheckBox::clicked, this, [this] { FShownNonStop.Operated(); });
         CheckBox[static_cast<size_t>(day)] = box;
     }
 
@@ -117,6 +118,7 @@ TfrmWorkingHourWnd::TfrmWorkingHourWnd(QWidget* parent)
     chk1->setObjectName(QStringLiteral("chk1"));
     chk1->setGeometry(12, 270, 170, 20);
     connect(chk1, &QCheckBox::clicked, this, &TfrmWorkingHourWnd::chk1Click);
+    connect(chk1, &QCheckBox::clicked, this, [this] { FShownPower.Operated(); });
     QLineEdit** power[] = {&edt1, &edt2, &edt3, &edt4};
     const int powerX[] = {185, 222, 400, 437};
     for (int i = 0; i < 4; ++i) {
@@ -126,6 +128,9 @@ TfrmWorkingHourWnd::TfrmWorkingHourWnd(QWidget* parent)
         edit->setAlignment(Qt::AlignCenter);
         edit->setContextMenuPolicy(Qt::CustomContextMenu);
         edit->installEventFilter(this);
+        // Typing into a switch box operates its time, as its menus do.
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, i] { (i < 2 ? FShownOffTime : FShownOnTime).Operated(); });
         *power[i] = edit;
     }
     makeLabel(this, 51, QStringLiteral("et la rallumer à"), QRect(262, 272, 135, 15));
@@ -243,6 +248,16 @@ void TfrmWorkingHourWnd::FormShow() {
     LoadPowerTimes();
     chk1->setChecked(o.Nor_WorkingHourPowerCheckedValue());
     chk1Click();
+    NoteShownSettings();
+}
+
+void TfrmWorkingHourWnd::NoteShownSettings() {
+    for (int day = 1; day <= 7; ++day)
+        FShownDays[static_cast<size_t>(day - 1)].Shown(JoinTimeValue(day));
+    FShownNonStop.Shown(NonStopValue());
+    FShownOffTime.Shown(OffTime());
+    FShownOnTime.Shown(OnTime());
+    FShownPower.Shown(chk1->isChecked());
 }
 
 void TfrmWorkingHourWnd::FormDestroy() {
@@ -258,12 +273,25 @@ void TfrmWorkingHourWnd::LoadNonStopDays() {
         CheckBox[static_cast<size_t>(i + 1)]->setChecked(!SettingRules::HasOpeningHours(items[i]));
 }
 
-void TfrmWorkingHourWnd::SaveNonStopDays() {
+QString TfrmWorkingHourWnd::NonStopValue() const {
     QStringList items;
     for (int day = 1; day <= 7; ++day)
         items.append(CheckBox[static_cast<size_t>(day)]->isChecked() ? QStringLiteral("1")
                                                                      : QStringLiteral("0"));
-    IniCrossConfigOptions.setNor_WorkingHourNonStopCheckedValue(items.join(QLatin1Char(',')));
+    return items.join(QLatin1Char(','));
+}
+
+void TfrmWorkingHourWnd::SaveNonStopDays() {
+    const QString value = NonStopValue();
+    IniCrossConfigOptions.setNor_WorkingHourNonStopCheckedValue(value, FShownNonStop.IsChange(value));
+}
+
+QString TfrmWorkingHourWnd::OffTime() const {
+    return edt1->text() + QLatin1Char(':') + edt2->text();
+}
+
+QString TfrmWorkingHourWnd::OnTime() const {
+    return edt3->text() + QLatin1Char(':') + edt4->text();
 }
 
 void TfrmWorkingHourWnd::LoadPowerTimes() {
@@ -332,30 +360,35 @@ void TfrmWorkingHourWnd::PopMenuItemClick(QAction* Sender) {
     TWorkingHourBoxes b = boxes();
     b.ChooseDayTime(box, Sender->text().remove(QLatin1Char('&')));
     setBoxes(b);
+    FShownDays[static_cast<size_t>(TWorkingHourBoxes::DayOf(box) - 1)].Operated();
 }
 
 void TfrmWorkingHourWnd::MenuItemClick(QAction* Sender) {
     TWorkingHourBoxes b = boxes();
     b.ChooseOffHour(captionNumber(Sender));
     setBoxes(b);
+    FShownOffTime.Operated();
 }
 
 void TfrmWorkingHourWnd::MenuItem2Click(QAction* Sender) {
     TWorkingHourBoxes b = boxes();
     b.ChooseOffMinutes(Sender->data().toInt());
     setBoxes(b);
+    FShownOffTime.Operated();
 }
 
 void TfrmWorkingHourWnd::MenuItem_Click(QAction* Sender) {
     TWorkingHourBoxes b = boxes();
     b.ChooseOnHour(captionNumber(Sender));
     setBoxes(b);
+    FShownOnTime.Operated();
 }
 
 void TfrmWorkingHourWnd::MenuItem2_Click(QAction* Sender) {
     TWorkingHourBoxes b = boxes();
     b.ChooseOnMinutes(Sender->data().toInt());
     setBoxes(b);
+    FShownOnTime.Operated();
 }
 
 void TfrmWorkingHourWnd::btnFAQClick() {
@@ -367,8 +400,8 @@ void TfrmWorkingHourWnd::btnOKClick() {
     // Checked before anything is stored: a time that is no HH:MM would be saved, refused by every
     // later send, and cut further at each showing ("9:5" comes back as "9:" and "").
     const TWorkingHourBoxes b = boxes();
-    const QString offTime = edt1->text() + QLatin1Char(':') + edt2->text();
-    const QString onTime = edt3->text() + QLatin1Char(':') + edt4->text();
+    const QString offTime = OffTime();
+    const QString onTime = OnTime();
     QString error = b.FirstInvalidTime();
     if (error.isEmpty()) error = TWorkingHourBoxes::CheckSwitchTime(offTime, NoticeTexts::SwitchOffBad);
     if (error.isEmpty()) error = TWorkingHourBoxes::CheckSwitchTime(onTime, NoticeTexts::SwitchOnBad);
@@ -376,17 +409,26 @@ void TfrmWorkingHourWnd::btnOKClick() {
         if (ReportError) ReportError(error + u' ' + NoticeTexts::Text(NoticeTexts::NothingSaved));
         return;
     }
+    // Every box's value is stored (so a stored spelling comes back as the boxes write it), but only
+    // what the user changed counts as a change: while the settings file could not be read the
+    // boxes showed defaults, which must not replace the file's values once it can be read.
     SaveNonStopDays();
-    o.setNor_WorkingHourMonValue(JoinTimeValue(1));
-    o.setNor_WorkingHourTueValue(JoinTimeValue(2));
-    o.setNor_WorkingHourWedValue(JoinTimeValue(3));
-    o.setNor_WorkingHourThuValue(JoinTimeValue(4));
-    o.setNor_WorkingHourFriValue(JoinTimeValue(5));
-    o.setNor_WorkingHourSatValue(JoinTimeValue(6));
-    o.setNor_WorkingHourSunValue(JoinTimeValue(7));
-    o.setNor_WorkingHourPowerOFFTimeValue(offTime);
-    o.setNor_WorkingHourPowerOnTimeValue(onTime);
-    o.setNor_WorkingHourPowerCheckedValue(chk1->isChecked());
+    using DaySetter = void (TIniCrossConfigOptions::*)(const QString&, bool);
+    constexpr DaySetter daySetters[7] = {&TIniCrossConfigOptions::setNor_WorkingHourMonValue,
+                                         &TIniCrossConfigOptions::setNor_WorkingHourTueValue,
+                                         &TIniCrossConfigOptions::setNor_WorkingHourWedValue,
+                                         &TIniCrossConfigOptions::setNor_WorkingHourThuValue,
+                                         &TIniCrossConfigOptions::setNor_WorkingHourFriValue,
+                                         &TIniCrossConfigOptions::setNor_WorkingHourSatValue,
+                                         &TIniCrossConfigOptions::setNor_WorkingHourSunValue};
+    for (int day = 1; day <= 7; ++day) {
+        const QString value = JoinTimeValue(day);
+        (o.*daySetters[day - 1])(value, FShownDays[static_cast<size_t>(day - 1)].IsChange(value));
+    }
+    o.setNor_WorkingHourPowerOFFTimeValue(offTime, FShownOffTime.IsChange(offTime));
+    o.setNor_WorkingHourPowerOnTimeValue(onTime, FShownOnTime.IsChange(onTime));
+    const bool power = chk1->isChecked();
+    o.setNor_WorkingHourPowerCheckedValue(power, FShownPower.IsChange(power));
     if (!o.SaveToFile(CrossConfigFileName(), &error)) {
         if (ReportError) ReportError(error);
         return;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "SendRoad.h"
+#include "ShownSetting.h"
 #include "WorkingHourBoxes.h"
 
 #include <QDialog>
@@ -84,6 +85,13 @@ class TfrmWorkingHourWnd : public QDialog {
     void LoadNonStopDays();
     void SaveNonStopDays();
     void LoadPowerTimes();
+    // The non-stop value from the seven boxes, Monday first.
+    QString NonStopValue() const;
+    QString OffTime() const;
+    QString OnTime() const;
+    // What the last showing put in the boxes: OK stores a setting as the user's change only when
+    // it differs now or its boxes were operated.
+    void NoteShownSettings();
 
     QMenu* makeMenu(const char* name, int count, int step, const char* itemName, int firstItem,
                     bool twoDigits, void (TfrmWorkingHourWnd::*handler)(QAction*));
@@ -91,6 +99,12 @@ class TfrmWorkingHourWnd : public QDialog {
     // The rules work on the boxes' texts: copied out before a rule and back after it.
     TWorkingHourBoxes boxes() const;
     void setBoxes(const TWorkingHourBoxes& b);
+
+    std::array<TShownSetting<QString>, 7> FShownDays; // Monday first
+    TShownSetting<QString> FShownNonStop;
+    TShownSetting<QString> FShownOffTime;
+    TShownSetting<QString> FShownOnTime;
+    TShownSetting<bool> FShownPower;
 };
 
 extern TfrmWorkingHourWnd* frmWorkingHourWnd;

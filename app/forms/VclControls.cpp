@@ -54,6 +54,7 @@ void RadioGroupBase::setItems(const QStringList& items) {
         connect(b, &QRadioButton::toggled, this, [this, index](bool on) {
             if (on) emit itemIndexChanged(index);
         });
+        connect(b, &QRadioButton::clicked, this, [this, index] { emit itemClicked(index); });
         buttons_.push_back(b);
     }
 }

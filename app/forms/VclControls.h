@@ -69,6 +69,8 @@ class RadioGroupBase : public QGroupBox {
 
   signals:
     void itemIndexChanged(int index);
+    // The user clicked an entry (also the one already chosen); never raised by setItemIndex.
+    void itemClicked(int index);
 
   private:
     std::vector<QRadioButton*> buttons_;

@@ -40,6 +40,7 @@ TfrmContour::TfrmContour(QWidget* parent)
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(119, 74, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &TfrmContour::Button1Click);
+    connect(rgContour, &TRadioGroup::itemClicked, this, [this] { FShownMode.Operated(); });
 
     ReportError = [this](const QString& message) { QMessageBox::critical(this, windowTitle(), message); };
 }
@@ -56,12 +57,16 @@ void TfrmContour::showEvent(QShowEvent* event) {
 void TfrmContour::FormShow() {
     // As the platform's radio group takes an index: one past the last entry chooses the last.
     rgContour->setItemIndex(std::clamp(IniCrossConfigOptions.ContourValue(), -1, rgContour->count() - 1));
+    FShownMode.Shown(rgContour->itemIndex());
 }
 
 void TfrmContour::Button1Click() {
     if (rgContour->itemIndex() != IniCrossConfigOptions.ContourValue() ||
         IniCrossConfigOptions.ReadFailed()) {
-        IniCrossConfigOptions.setContourValue(rgContour->itemIndex());
+        // A mode only confirmed as shown (the default while the file could not be read) leaves the
+        // file's, which is then the one sent.
+        const int mode = rgContour->itemIndex();
+        IniCrossConfigOptions.setContourValue(mode, FShownMode.IsChange(mode));
         QString error;
         if (!IniCrossConfigOptions.SaveToFile(CrossConfigFileName(), &error)) {
             if (ReportError) ReportError(error);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "SettingsSender.h"
+#include "ShownSetting.h"
 
 #include <QDialog>
 
@@ -32,6 +33,9 @@ class TfrmContour : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+
+  private:
+    TShownSetting<int> FShownMode;
 };
 
 extern TfrmContour* frmContour;

@@ -7,6 +7,7 @@
 #include "FrmRegister.h"
 #include "HidController.h"
 #include "IniCrossConfigStaticClass.h"
+#include "IniFile.h"
 #include "MainForm.h"
 #include "SaveFailures.h"
 #include "Serials.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <QTest>
@@ -331,6 +333,119 @@ TEST_F(CrossSelectionTest, SelectionFileThatCouldNotBeReadIsNotReplaced) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(wnd.result(), QDialog::Accepted);
     EXPECT_NE(folder.read("Register/RegisterSelectSlave.txt"), oldSelection);
+}
+
+// Shown while CrossConfig.ini could not be read, the synchronisation switch stands at its default
+// "yes", greyed. OK on it is no choice: once the file can be read, the save keeps the file's
+// switch (and master), and the settings in use become the file's. A "yes" the user clicked is a
+// choice and goes into the file.
+TEST_F(CrossSelectionTest, SynchronisationShownWhileTheSettingsWereUnreadableIsNoChoice) {
+    struct Case {
+        const char* about;
+        bool userChoosesYes; // checks crosses, then clicks "yes"
+        const char* enable;  // in the file after the save
+        const char* master;
+    };
+    const Case cases[] = {
+        {"OK alone", false, "0", "AB123-4567"},
+        {"the user checks crosses and clicks yes", true, "1", "AA111-0001"},
+    };
+    const QByteArray settings = "[MasterCross]\r\nValue=AB123-4567\r\nEnable=0\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        folder.write("Register/RegisterSlave.txt", SlaveList);
+        folder.write("Register/RegisterSelectSlave.txt", utf16le(""));
+        folder.write("CrossConfig.ini", settings);
+        errors.clear();
+        {
+            const UnreadableFile unreadable("CrossConfig.ini");
+            LoadCrossConfigOptions();
+            wnd.show();
+            EXPECT_EQ(wnd.rg1->itemIndex(), 0); // the default meanwhile
+            EXPECT_FALSE(wnd.rg1->isEnabled());
+            if (c.userChoosesYes) {
+                toggle(1);
+                toggle(1); // back to three checked; the switch falls back to "no"
+                QRadioButton* yes = wnd.rg1->findChildren<QRadioButton*>().at(0);
+                // On its indicator: the rest of the stretched button takes no click.
+                QTest::mouseClick(yes, Qt::LeftButton, {}, QPoint(8, yes->height() / 2));
+                EXPECT_EQ(wnd.rg1->itemIndex(), 0);
+            }
+            QTest::mouseClick(wnd.Button1, Qt::LeftButton);
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_TRUE(errors[0].contains("CrossConfig.ini")) << errors[0].toStdString();
+            EXPECT_EQ(folder.read("CrossConfig.ini"), settings);
+            EXPECT_TRUE(wnd.isVisible());
+        }
+        // The file can be read again: OK saves.
+        errors.clear();
+        QTest::mouseClick(wnd.Button1, Qt::LeftButton);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        EXPECT_EQ(wnd.result(), QDialog::Accepted);
+        const IniFile saved(folder.file("CrossConfig.ini"));
+        EXPECT_EQ(saved.readString("MasterCross", "Enable", "none"), c.enable);
+        EXPECT_EQ(saved.readString("MasterCross", "Value", "none"), c.master);
+        EXPECT_EQ(IniCrossConfigOptions.MasterCrossEnable(), QByteArray(c.enable) == "1");
+        EXPECT_EQ(IniCrossConfigOptions.MasterCrossValue(), c.master);
+    }
+}
+
+// A registration list that cannot be read offers no registered crosses (none at the first
+// showing, the previous showing's after that): OK keeps the saved choice and the settings as they
+// are, says why, and the window stays for Escape. Once the list can be read, the saved choice
+// comes back.
+TEST_F(CrossSelectionTest, UnreadableRegistrationListKeepsTheSavedChoice) {
+    const QByteArray savedChoice = utf16le("True,CC333-0003,0,1,0,1\r\n");
+    const QByteArray settings = "[MasterCross]\r\nValue=CC333-0003\r\nEnable=1\r\n";
+    folder.write("Register/RegisterSlave.txt", SlaveList);
+    folder.write("Register/RegisterSelectSlave.txt", savedChoice);
+    folder.write("CrossConfig.ini", settings);
+    LoadCrossConfigOptions();
+    SelectedSNList = "CC333-0003";
+
+    const auto okIsRefused = [&](const QStringList& offeredMeanwhile) {
+        QStringList shownErrors;
+        {
+            const UnreadableFile unreadable("RegisterSlave.txt");
+            errors.clear();
+            wnd.show();
+            shownErrors = errors;
+            EXPECT_EQ(offered(), offeredMeanwhile);
+            errors.clear();
+            QTest::mouseClick(wnd.Button1, Qt::LeftButton);
+        }
+        ASSERT_EQ(shownErrors.size(), 1);
+        EXPECT_TRUE(shownErrors[0].contains("RegisterSlave.txt")) << shownErrors[0].toStdString();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(QDir::toNativeSeparators(folder.file("Register/RegisterSlave.txt"))))
+            << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains("choice saved before is kept")) << errors[0].toStdString();
+        EXPECT_EQ(folder.read("Register/RegisterSelectSlave.txt"), savedChoice);
+        EXPECT_EQ(folder.read("CrossConfig.ini"), settings);
+        EXPECT_EQ(SelectedSNList, "CC333-0003");
+        EXPECT_TRUE(wnd.isVisible());
+        QTest::keyClick(&wnd, Qt::Key_Escape);
+        EXPECT_FALSE(wnd.isVisible());
+        EXPECT_EQ(wnd.result(), QDialog::Rejected);
+    };
+    okIsRefused({}); // the first showing: nothing offered
+
+    errors.clear();
+    wnd.show();
+    EXPECT_EQ(offered(), (QStringList{"x AA111-0001", "x CC333-0003", "- DD444-0004"}));
+    QTest::mouseClick(wnd.Button1, Qt::LeftButton);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(SelectedSNList, "AA111-0001CC333-0003");
+    const QByteArray chosen = folder.read("Register/RegisterSelectSlave.txt");
+    const QByteArray settingsNow = folder.read("CrossConfig.ini");
+
+    // Unreadable again, the rows of this showing stay on screen; they are still not the list.
+    SelectedSNList = "CC333-0003";
+    folder.write("Register/RegisterSelectSlave.txt", savedChoice);
+    folder.write("CrossConfig.ini", settings);
+    okIsRefused({"x AA111-0001", "x CC333-0003", "- DD444-0004"});
+    EXPECT_NE(chosen, savedChoice);
+    EXPECT_NE(settingsNow, QByteArray());
 }
 
 // ------------------------------------------------------------------ main window

@@ -10,6 +10,7 @@
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
 #include "LinkWindows.h"
+#include "SaveFailures.h"
 #include "SettingsSender.h"
 #include "SimulatedCross.h"
 #include "SimulatedCrossClock.h"
@@ -94,13 +95,8 @@ class DialogTest : public ::testing::Test {
 
     // While it lives, CrossConfig.ini cannot be read, as a file without read permission (root
     // reads any file, so the file layer's seam stands in for the permission).
-    static std::unique_ptr<FileLayer::ScopedOperations> unreadableSettingsFile() {
-        FileLayer::Operations ops;
-        ops.openRead = [](const QByteArray& path, int* fd) {
-            if (path.endsWith("CrossConfig.ini")) return EACCES;
-            return FileLayer::SystemOperations().openRead(path, fd);
-        };
-        return std::make_unique<FileLayer::ScopedOperations>(ops);
+    static std::unique_ptr<UnreadableFile> unreadableSettingsFile() {
+        return std::make_unique<UnreadableFile>(QStringLiteral("CrossConfig.ini"));
     }
 
     // The end of a sequence has been announced: the progress window can be closed again.

@@ -10,6 +10,7 @@
 #include "uFrmContour.h"
 
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -242,6 +243,45 @@ TEST_F(BrightnessTest, SettingsFileUnreadableAtStartKeepsItsSettingsOnceReadable
     EXPECT_EQ(sent(), (std::vector<Sent>{{"AB123-4567", 0xC2, hex("02")}, {"AB123-4567", 0xD7, {}}}));
 }
 
+// Shown while the settings file could not be read, the level is the default: OK on it is no choice,
+// so once the file can be read it keeps its level, and the crosses get that one. The shown level
+// clicked is the user's choice.
+TEST_F(BrightnessTest, LevelShownWhileTheSettingsWereUnreadableIsNoChoice) {
+    struct Case {
+        const char* about;
+        bool clicksTheShownLevel;
+        const char* stored;
+        const char* payload;
+    };
+    const Case cases[] = {{"OK alone", false, "1", "01"}, {"the shown level clicked", true, "3", "03"}};
+    const QByteArray file = "[Nor_Brightness]\r\nValue=1\r\n[MasterCross]\r\nValue=AB123-4567\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        folder.write("CrossConfig.ini", file);
+        errors.clear();
+        sim.clearRecords();
+        {
+            const auto seam = unreadableSettingsFile();
+            LoadCrossConfigOptions();
+            wnd.show();
+            EXPECT_EQ(wnd.ChosenLevel(), 3); // the default meanwhile
+            if (c.clicksTheShownLevel) QTest::mouseClick(wnd.RzToolButton4, Qt::LeftButton);
+            QTest::mouseClick(wnd.Button1, Qt::LeftButton);
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_EQ(settingsFile(), file);
+            EXPECT_TRUE(sent().empty());
+        }
+        errors.clear();
+        QTest::mouseClick(wnd.Button1, Qt::LeftButton);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        const IniFile saved(folder.file("CrossConfig.ini"));
+        EXPECT_EQ(saved.readString("Nor_Brightness", "Value", "none"), c.stored);
+        EXPECT_EQ(sent(),
+                  (std::vector<Sent>{{"AB123-4567", 0xC2, hex(c.payload)}, {"AB123-4567", 0xD7, {}}}));
+        EXPECT_FALSE(wnd.isVisible());
+    }
+}
+
 // COMPLETE MY PROGRAM opens the dialog with SendingProgram set: OK stores the level and closes
 // with Accepted at once; the program's sending carries the brightness.
 TEST_F(BrightnessTest, FromCompleteMyProgramOkOnlyStoresTheLevel) {
@@ -371,29 +411,49 @@ TEST_F(ContourTest, ModeThatCannotBeSentIsReportedAndKeepsTheDialogOpen) {
 }
 
 // Unreadable at start-up, the file is not judged by the defaults in memory: OK on the mode shown
-// tries to save (refused while the file cannot be read, nothing sent), and once the file can be
-// read it keeps what it holds and takes the mode confirmed.
+// tries to save (refused while the file cannot be read, nothing sent). Once the file can be read,
+// the mode only confirmed as shown is no choice: the file keeps its own, and that is what the
+// crosses get. The shown mode clicked is the user's choice and goes into the file.
 TEST_F(ContourTest, SettingsFileUnreadableAtStartIsNeverPassedOver) {
+    struct Case {
+        const char* about;
+        bool clicksTheShownMode;
+        const char* stored;
+        const char* payload;
+    };
+    const Case cases[] = {{"OK alone", false, "2", "03"}, {"the shown mode clicked", true, "1", "02"}};
     const QByteArray file = "[MasterCross]\r\nValue=AB123-4567\r\n[Contour]\r\nValue=2\r\n";
-    folder.write("CrossConfig.ini", file);
-    {
-        const auto seam = unreadableSettingsFile();
-        LoadCrossConfigOptions();
-        wnd.show();
-        EXPECT_EQ(wnd.rgContour->itemIndex(), 1); // the default meanwhile
-        wnd.Button1->click();
-        ASSERT_EQ(errors.size(), 1);
-        EXPECT_TRUE(errors[0].contains("CrossConfig.ini")) << errors[0].toStdString();
-        EXPECT_TRUE(sent().empty());
-        EXPECT_EQ(settingsFile(), file);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        folder.write("CrossConfig.ini", file);
+        errors.clear();
+        sim.clearRecords();
+        {
+            const auto seam = unreadableSettingsFile();
+            LoadCrossConfigOptions();
+            wnd.show();
+            EXPECT_EQ(wnd.rgContour->itemIndex(), 1); // the default meanwhile
+            if (c.clicksTheShownMode) {
+                QRadioButton* shown = wnd.rgContour->findChildren<QRadioButton*>().at(1);
+                // On its indicator: the rest of the stretched button takes no click.
+                QTest::mouseClick(shown, Qt::LeftButton, {}, QPoint(8, shown->height() / 2));
+            }
+            QTest::mouseClick(wnd.Button1, Qt::LeftButton);
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_TRUE(errors[0].contains("CrossConfig.ini")) << errors[0].toStdString();
+            EXPECT_TRUE(sent().empty());
+            EXPECT_EQ(settingsFile(), file);
+        }
+        errors.clear();
+        QTest::mouseClick(wnd.Button1, Qt::LeftButton);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        const IniFile saved(folder.file("CrossConfig.ini"));
+        EXPECT_EQ(saved.readString("MasterCross", "Value", "none"), "AB123-4567");
+        EXPECT_EQ(saved.readString("Contour", "Value", "none"), c.stored);
+        ASSERT_FALSE(sent().empty());
+        EXPECT_EQ(sent().front(), (Sent{"AB123-4567", 0xD8, hex(c.payload)}));
+        EXPECT_FALSE(wnd.isVisible());
     }
-    errors.clear();
-    wnd.Button1->click();
-    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    const IniFile saved(folder.file("CrossConfig.ini"));
-    EXPECT_EQ(saved.readString("MasterCross", "Value", "none"), "AB123-4567");
-    EXPECT_EQ(saved.readString("Contour", "Value", "none"), "1");
-    EXPECT_EQ(sent().front(), (Sent{"AB123-4567", 0xD8, hex("02")}));
 }
 
 class CorrectionTest : public DialogTest {
@@ -486,6 +546,49 @@ TEST_F(CorrectionTest, StoredCorrectionOutsideTheRangeIsNeverStoredOrSent) {
         EXPECT_EQ(sent(), (std::vector<Sent>{{"AB123-4567", 0xCA, hex(c.payload)}}));
         wnd.hide();
         sim.clearRecords();
+    }
+}
+
+// Shown while the settings file could not be read, the correction is the default -10: "℃" on it
+// is no choice, so once the file can be read it keeps its correction, the master gets that one and
+// the box shows it. Stepping away and back is the user's choice.
+TEST_F(CorrectionTest, CorrectionShownWhileTheSettingsWereUnreadableIsNoChoice) {
+    struct Case {
+        const char* about;
+        bool stepsUpAndDown;
+        int stored;
+        const char* payload;
+    };
+    const Case cases[] = {{"the button alone", false, 5, "05"},
+                          {"stepped up and down again", true, -10, "F6"}};
+    const QByteArray file = "[TempeCorrect]\r\nValue=5\r\n[MasterCross]\r\nValue=AB123-4567\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        folder.write("CrossConfig.ini", file);
+        errors.clear();
+        sim.clearRecords();
+        {
+            const auto seam = unreadableSettingsFile();
+            LoadCrossConfigOptions();
+            wnd.show();
+            EXPECT_EQ(wnd.SpinEdit1->value(), -10); // the default meanwhile
+            if (c.stepsUpAndDown) {
+                QTest::keyClick(wnd.SpinEdit1, Qt::Key_Up);
+                QTest::keyClick(wnd.SpinEdit1, Qt::Key_Down);
+            }
+            QTest::mouseClick(wnd.Button2, Qt::LeftButton);
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_EQ(settingsFile(), file);
+            EXPECT_TRUE(sent().empty());
+        }
+        errors.clear();
+        QTest::mouseClick(wnd.Button2, Qt::LeftButton);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        const IniFile saved(folder.file("CrossConfig.ini"));
+        EXPECT_EQ(saved.readInteger("TempeCorrect", "Value", 99), c.stored);
+        EXPECT_EQ(sent(), (std::vector<Sent>{{"AB123-4567", 0xCA, hex(c.payload)}}));
+        EXPECT_EQ(wnd.SpinEdit1->value(), c.stored);
+        wnd.hide();
     }
 }
 

@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -381,6 +383,88 @@ TEST_F(WorkingHourTest, TimesAreCheckedBeforeAnythingIsSaved) {
     EXPECT_EQ(IniCrossConfigOptions.Nor_WorkingHourPowerOFFTimeValue(), "24:00");
     EXPECT_TRUE(settingsFile().contains("PowerOFFTimeValue=24:00\r\n"));
     EXPECT_EQ(sent().size(), 3u);
+}
+
+// Shown while CrossConfig.ini could not be read, the boxes hold the defaults (every day greyed as
+// non-stop). OK on them is no choice: once the file can be read, the save keeps every working-hour
+// setting of the file and the master gets the file's. What the user changed, or operated (the
+// switch-off box ticked off and on again), goes into the file alone, with the switch-off time
+// that the day's new closing time moved.
+TEST_F(WorkingHourTest, BoxesShownWhileTheSettingsWereUnreadableAreNoChoice) {
+    const std::pair<const char*, const char*> inFile[] = {
+        {"SunValue", "10:00,12:00,13:00,17:00"},
+        {"MonValue", "07:00,11:00,13:00,19:00"},
+        {"TueValue", "07:05,11:00,13:00,19:00"},
+        {"WedValue", "07:10,11:00,13:00,19:00"},
+        {"ThuValue", "07:15,11:00,13:00,19:00"},
+        {"FriValue", "07:20,11:00,13:00,19:00"},
+        {"SatValue", "08:00,12:00,12:00,12:00"},
+        {"NonStopCheckedValue", "1,1,1,1,1,1,0"},
+        {"PowerCheckedValue", "0"},
+        {"PowerOnTimeValue", "06:30"},
+        {"PowerOFFTimeValue", "22:30"},
+    };
+    QByteArray file = "[Nor_WorkingHour]\r\n";
+    for (const auto& [key, value] : inFile)
+        file += QByteArray(key) + '=' + value + "\r\n";
+    file += "[MasterCross]\r\nValue=MA111-0001\r\n";
+    struct Case {
+        const char* about;
+        bool userChanges; // Monday's hours and its non-stop box, the switch-off box off and on
+        std::map<std::string, QString> changed; // keys that differ from the file afterwards
+        const char* offPayload;
+    };
+    const Case cases[] = {
+        {"OK alone", false, {}, "24 00"}, // the file's switch-off is not in force
+        {"the user's changes",
+         true,
+         {{"MonValue", "09:00,13:00,13:00,13:00"},
+          {"NonStopCheckedValue", "0,1,1,1,1,1,1"},
+          {"PowerCheckedValue", "1"},
+          {"PowerOFFTimeValue", "18:00"}},
+         "18 00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        folder.write("CrossConfig.ini", file);
+        errors.clear();
+        sim.clearRecords();
+        {
+            const auto seam = unreadableSettingsFile();
+            LoadCrossConfigOptions();
+            wnd.show();
+            EXPECT_EQ(day(1), "09:00,12:00,14:00,18:00"); // the defaults meanwhile
+            EXPECT_FALSE(wnd.Edit[1]->isEnabled());
+            if (c.userChanges) {
+                QTest::mouseClick(wnd.CheckBox[1], Qt::LeftButton); // Monday has opening hours
+                pick(wnd.Edit[3], wnd.pm1, "N13");
+                const QPoint onTheBox(8, wnd.chk1->height() / 2);
+                QTest::mouseClick(wnd.chk1, Qt::LeftButton, {}, onTheBox);
+                QTest::mouseClick(wnd.chk1, Qt::LeftButton, {}, onTheBox);
+                EXPECT_TRUE(wnd.chk1->isChecked());
+            }
+            QTest::mouseClick(wnd.btnOK, Qt::LeftButton);
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_TRUE(errors[0].contains("CrossConfig.ini")) << errors[0].toStdString();
+            EXPECT_EQ(settingsFile(), file);
+            EXPECT_TRUE(sent().empty());
+        }
+        // The file can be read again: OK saves and sends.
+        errors.clear();
+        QTest::mouseClick(wnd.btnOK, Qt::LeftButton);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        EXPECT_EQ(wnd.result(), QDialog::Accepted);
+        const IniFile saved(folder.file("CrossConfig.ini"));
+        for (const auto& [key, value] : inFile) {
+            const auto changed = c.changed.find(key);
+            EXPECT_EQ(saved.readString("Nor_WorkingHour", key, "none"),
+                      changed != c.changed.end() ? changed->second : QString::fromLatin1(value))
+                << key;
+        }
+        const auto frames = sent();
+        ASSERT_EQ(frames.size(), 3u);
+        EXPECT_EQ(frames[1], (Sent{"MA111-0001", 0xC7, hex(c.offPayload)}));
+    }
 }
 
 TEST_F(WorkingHourTest, FailedSaveIsReportedAndNothingSent) {

@@ -229,7 +229,8 @@ TEST(CrossConfig, FileThatCouldNotBeReadIsNotOverwrittenWithDefaults) {
 }
 
 // Each of the 22 settings changed on its own while the file was unreadable: the save that follows
-// the repair writes that one change into the file and keeps every other value the file holds.
+// the repair writes that one change into the file and keeps every other value the file holds;
+// the same value set as no change of the user's leaves the file's.
 TEST(CrossConfig, ChangeMadeWhileUnreadableIsTheOnlyOneTheRepairedFileGets) {
     using Options = TIniCrossConfigOptions;
     struct Setting {
@@ -237,50 +238,79 @@ TEST(CrossConfig, ChangeMadeWhileUnreadableIsTheOnlyOneTheRepairedFileGets) {
         const char* key;
         const char* inFile; // none of these is the default
         const char* chosen;
-        void (*choose)(Options&);
+        void (*choose)(Options&, bool userChange);
     };
     const Setting settings[] = {
-        {"Nor_Brightness", "Value", "2", "1", [](Options& o) { o.setNor_BrightnessValue(1); }},
-        {"Spe_Brightness", "Value", "2", "1", [](Options& o) { o.setSpe_BrightnessValue(1); }},
+        {"Nor_Brightness", "Value", "2", "1",
+         [](Options& o, bool userChange) { o.setNor_BrightnessValue(1, userChange); }},
+        {"Spe_Brightness", "Value", "2", "1",
+         [](Options& o, bool userChange) { o.setSpe_BrightnessValue(1, userChange); }},
         {"Nor_WorkingHour", "SunValue", "10:00,11:00,12:00,13:00", "07:00,08:00,09:00,10:00",
-         [](Options& o) { o.setNor_WorkingHourSunValue("07:00,08:00,09:00,10:00"); }},
+         [](Options& o, bool userChange) {
+             o.setNor_WorkingHourSunValue("07:00,08:00,09:00,10:00", userChange);
+         }},
         {"Nor_WorkingHour", "MonValue", "10:01,11:00,12:00,13:00", "07:01,08:00,09:00,10:00",
-         [](Options& o) { o.setNor_WorkingHourMonValue("07:01,08:00,09:00,10:00"); }},
+         [](Options& o, bool userChange) {
+             o.setNor_WorkingHourMonValue("07:01,08:00,09:00,10:00", userChange);
+         }},
         {"Nor_WorkingHour", "TueValue", "10:02,11:00,12:00,13:00", "07:02,08:00,09:00,10:00",
-         [](Options& o) { o.setNor_WorkingHourTueValue("07:02,08:00,09:00,10:00"); }},
+         [](Options& o, bool userChange) {
+             o.setNor_WorkingHourTueValue("07:02,08:00,09:00,10:00", userChange);
+         }},
         {"Nor_WorkingHour", "WedValue", "10:03,11:00,12:00,13:00", "07:03,08:00,09:00,10:00",
-         [](Options& o) { o.setNor_WorkingHourWedValue("07:03,08:00,09:00,10:00"); }},
+         [](Options& o, bool userChange) {
+             o.setNor_WorkingHourWedValue("07:03,08:00,09:00,10:00", userChange);
+         }},
         {"Nor_WorkingHour", "ThuValue", "10:04,11:00,12:00,13:00", "07:04,08:00,09:00,10:00",
-         [](Options& o) { o.setNor_WorkingHourThuValue("07:04,08:00,09:00,10:00"); }},
+         [](Options& o, bool userChange) {
+             o.setNor_WorkingHourThuValue("07:04,08:00,09:00,10:00", userChange);
+         }},
         {"Nor_WorkingHour", "FriValue", "10:05,11:00,12:00,13:00", "07:05,08:00,09:00,10:00",
-         [](Options& o) { o.setNor_WorkingHourFriValue("07:05,08:00,09:00,10:00"); }},
+         [](Options& o, bool userChange) {
+             o.setNor_WorkingHourFriValue("07:05,08:00,09:00,10:00", userChange);
+         }},
         {"Nor_WorkingHour", "SatValue", "10:06,11:00,12:00,13:00", "07:06,08:00,09:00,10:00",
-         [](Options& o) { o.setNor_WorkingHourSatValue("07:06,08:00,09:00,10:00"); }},
+         [](Options& o, bool userChange) {
+             o.setNor_WorkingHourSatValue("07:06,08:00,09:00,10:00", userChange);
+         }},
         {"Nor_WorkingHour", "NonStopCheckedValue", "0,0,0,0,0,0,0", "0,1,0,1,0,1,0",
-         [](Options& o) { o.setNor_WorkingHourNonStopCheckedValue("0,1,0,1,0,1,0"); }},
+         [](Options& o, bool userChange) {
+             o.setNor_WorkingHourNonStopCheckedValue("0,1,0,1,0,1,0", userChange);
+         }},
         {"Nor_WorkingHour", "PowerCheckedValue", "0", "1",
-         [](Options& o) { o.setNor_WorkingHourPowerCheckedValue(true); }},
+         [](Options& o, bool userChange) { o.setNor_WorkingHourPowerCheckedValue(true, userChange); }},
         {"Nor_WorkingHour", "PowerOnTimeValue", "06:30", "05:15",
-         [](Options& o) { o.setNor_WorkingHourPowerOnTimeValue("05:15"); }},
+         [](Options& o, bool userChange) { o.setNor_WorkingHourPowerOnTimeValue("05:15", userChange); }},
         {"Nor_WorkingHour", "PowerOFFTimeValue", "22:30", "23:15",
-         [](Options& o) { o.setNor_WorkingHourPowerOFFTimeValue("23:15"); }},
+         [](Options& o, bool userChange) { o.setNor_WorkingHourPowerOFFTimeValue("23:15", userChange); }},
         {"Spe_WorkingHour", "NonStopCheckedValue", "0,0,0,0,0,0,1", "1,0,0,0,0,0,0",
-         [](Options& o) { o.setSpe_WorkingHourNonStopCheckedValue("1,0,0,0,0,0,0"); }},
+         [](Options& o, bool userChange) {
+             o.setSpe_WorkingHourNonStopCheckedValue("1,0,0,0,0,0,0", userChange);
+         }},
         {"Spe_WorkingHour", "TimeValue1", "01-03-2024 10:00,01-03-2024 12:00",
          "02-04-2025 08:00,02-04-2025 09:00",
-         [](Options& o) { o.setSpe_WorkingHourTimeValue1("02-04-2025 08:00,02-04-2025 09:00"); }},
+         [](Options& o, bool userChange) {
+             o.setSpe_WorkingHourTimeValue1("02-04-2025 08:00,02-04-2025 09:00", userChange);
+         }},
         {"Spe_WorkingHour", "TimeValue2", "01-05-2024 10:00,01-05-2024 12:00",
          "02-06-2025 08:00,02-06-2025 09:00",
-         [](Options& o) { o.setSpe_WorkingHourTimeValue2("02-06-2025 08:00,02-06-2025 09:00"); }},
+         [](Options& o, bool userChange) {
+             o.setSpe_WorkingHourTimeValue2("02-06-2025 08:00,02-06-2025 09:00", userChange);
+         }},
         {"Spe_WorkingHour", "TimeValue3", "01-07-2024 10:00,01-07-2024 12:00",
          "02-08-2025 08:00,02-08-2025 09:00",
-         [](Options& o) { o.setSpe_WorkingHourTimeValue3("02-08-2025 08:00,02-08-2025 09:00"); }},
+         [](Options& o, bool userChange) {
+             o.setSpe_WorkingHourTimeValue3("02-08-2025 08:00,02-08-2025 09:00", userChange);
+         }},
         {"MasterCross", "Value", "AB123-4567", "CD765-4321",
-         [](Options& o) { o.setMasterCrossValue("CD765-4321"); }},
-        {"MasterCross", "Enable", "0", "1", [](Options& o) { o.setMasterCrossEnable(true); }},
-        {"TempeCorrect", "Value", "5", "-3", [](Options& o) { o.setTempeCorrectValue(-3); }},
-        {"Language", "Value", "French", "German", [](Options& o) { o.setLanguageValue("German"); }},
-        {"Contour", "Value", "2", "0", [](Options& o) { o.setContourValue(0); }},
+         [](Options& o, bool userChange) { o.setMasterCrossValue("CD765-4321", userChange); }},
+        {"MasterCross", "Enable", "0", "1",
+         [](Options& o, bool userChange) { o.setMasterCrossEnable(true, userChange); }},
+        {"TempeCorrect", "Value", "5", "-3",
+         [](Options& o, bool userChange) { o.setTempeCorrectValue(-3, userChange); }},
+        {"Language", "Value", "French", "German",
+         [](Options& o, bool userChange) { o.setLanguageValue("German", userChange); }},
+        {"Contour", "Value", "2", "0", [](Options& o, bool userChange) { o.setContourValue(0, userChange); }},
     };
     QByteArray file; // the table lists each section's keys together
     for (std::size_t i = 0; i < std::size(settings); ++i) {
@@ -292,24 +322,29 @@ TEST(CrossConfig, ChangeMadeWhileUnreadableIsTheOnlyOneTheRepairedFileGets) {
     FileLayer::Operations ops;
     ops.openRead = [](const QByteArray&, int*) { return EACCES; };
 
-    for (const Setting& changed : settings) {
-        SCOPED_TRACE(std::string(changed.section) + "/" + changed.key);
-        TempProgramFolder folder;
-        folder.write("CrossConfig.ini", file);
-        TIniCrossConfigOptions o;
-        {
-            const FileLayer::ScopedOperations unreadable(ops);
-            o.LoadFromFile(CrossConfigFileName());
+    // A value a window only confirms as it showed it is kept in memory but is no change: the
+    // repaired file keeps its own.
+    for (const bool userChange : {true, false}) {
+        for (const Setting& changed : settings) {
+            SCOPED_TRACE(std::string(changed.section) + "/" + changed.key +
+                         (userChange ? "" : " (confirmed)"));
+            TempProgramFolder folder;
+            folder.write("CrossConfig.ini", file);
+            TIniCrossConfigOptions o;
+            {
+                const FileLayer::ScopedOperations unreadable(ops);
+                o.LoadFromFile(CrossConfigFileName());
+            }
+            ASSERT_TRUE(o.ReadFailed());
+            changed.choose(o, userChange);
+            QString error;
+            ASSERT_TRUE(o.SaveToFile(CrossConfigFileName(), &error)) << error.toStdString();
+            const IniFile saved(CrossConfigFileName());
+            for (const Setting& s : settings)
+                EXPECT_EQ(saved.readString(s.section, s.key, "(missing)").toStdString(),
+                          &s == &changed && userChange ? s.chosen : s.inFile)
+                    << s.section << "/" << s.key;
         }
-        ASSERT_TRUE(o.ReadFailed());
-        changed.choose(o);
-        QString error;
-        ASSERT_TRUE(o.SaveToFile(CrossConfigFileName(), &error)) << error.toStdString();
-        const IniFile saved(CrossConfigFileName());
-        for (const Setting& s : settings)
-            EXPECT_EQ(saved.readString(s.section, s.key, "(missing)").toStdString(),
-                      &s == &changed ? s.chosen : s.inFile)
-                << s.section << "/" << s.key;
     }
 }
 

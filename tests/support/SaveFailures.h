@@ -139,3 +139,21 @@ class FailingRename {
     int error_;
     std::unique_ptr<FileLayer::ScopedOperations> layer_;
 };
+
+// Makes every file whose path ends with `ending` unreadable while it lives, as a file without read
+// permission (root reads any file, so the file layer's seam stands in for the permission).
+class UnreadableFile {
+  public:
+    explicit UnreadableFile(const QString& ending) {
+        FileLayer::Operations ops;
+        const QByteArray needle = QFile::encodeName(ending);
+        const FileLayer::Operations system = FileLayer::SystemOperations();
+        ops.openRead = [needle, system](const QByteArray& path, int* fd) {
+            return path.endsWith(needle) ? EACCES : system.openRead(path, fd);
+        };
+        layer_ = std::make_unique<FileLayer::ScopedOperations>(ops);
+    }
+
+  private:
+    std::unique_ptr<FileLayer::ScopedOperations> layer_;
+};
