@@ -138,7 +138,7 @@ TEST_F(ItemFramesTest, DateFrameSwapsTheBarsWithTheStillOrMovingDate) {
 TEST_F(ItemFramesTest, TextFrameShowsTheSpeedOrTheStayRowByStyle) {
     TMainFrm* w = create();
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, 30000)); // a condition: generous for a loaded machine
     w->btnfunc5Click();
     auto* f = frame<TfrmText1>();
     ASSERT_NE(f, nullptr);

@@ -220,12 +220,18 @@ TEST_F(MainFormTest, FirstShowingAppliesLanguageCreatesRegisterAndFillsTables) {
     EXPECT_EQ(w->btn1->text(), "changed");
 }
 
+// Runs the calls queued for the message loop, and nothing else: unlike processEvents(), it fires no
+// timer, so the start-up check's tick cannot come first however long the machine takes to get here.
+void RunQueuedCalls() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
 TEST_F(MainFormTest, RegisterFolderThatCannotBeCreatedIsReportedAndStartUpGoesOn) {
     folder.write(QStringLiteral("Register"), "a file where the folder should be");
     TMainFrm* w = create();
     w->show();
     EXPECT_TRUE(errors.isEmpty()) << "told from the message loop, once the window is on the screen";
-    QCoreApplication::processEvents();
+    RunQueuedCalls();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Cannot Create "))) << errors[0].toStdString();
     EXPECT_TRUE(errors[0].contains(QStringLiteral("Register")));
@@ -239,7 +245,7 @@ TEST_F(MainFormTest, BadAnimationListIsReportedAndLeavesTheTablesAlone) {
     AnimParams = {98};
     TMainFrm* w = create();
     w->show();
-    QCoreApplication::processEvents();
+    RunQueuedCalls();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("Animation.txt"))) << errors[0].toStdString();
     EXPECT_TRUE(errors[0].contains(QStringLiteral("line 2"))) << errors[0].toStdString();

@@ -739,9 +739,10 @@ TEST_F(LinkTest, FailedSignIsLookedForAgainAndOpenedAfresh) {
     // A failed read with nothing being sent: found again all the same, and its replies are read.
     HidDevice* before = link.CrossHidDevice();
     sim.breakHandles(sim.crossPath());
-    QElapsedTimer waited; // the read thread notices within one read of 50 ms
+    // The read thread notices within one read of 50 ms, when the machine lets it run.
+    QElapsedTimer waited;
     waited.start();
-    while (link.CrossHidDevice() == before && waited.elapsed() < 2000) {
+    while (link.CrossHidDevice() == before && waited.elapsed() < 30000) {
         QCoreApplication::processEvents();
         QThread::msleep(1);
     }

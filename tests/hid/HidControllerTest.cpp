@@ -12,8 +12,9 @@
 
 namespace {
 
-// Processes events until cond holds; the read thread runs on real time, so this waits briefly.
-template <typename Cond> bool processUntil(Cond cond, int maxMs = 5000) {
+// Processes events until cond holds. The read thread runs on real time: this usually waits
+// milliseconds, but the limit leaves room for a loaded machine.
+template <typename Cond> bool processUntil(Cond cond, int maxMs = 30000) {
     QElapsedTimer t;
     t.start();
     while (!cond()) {

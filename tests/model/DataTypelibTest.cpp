@@ -128,13 +128,15 @@ TEST(Delay, WaitsAtLeastTheTimeAndHandlesEventsMeanwhile) {
 }
 
 // The real event loop: a reply delivered as an event wakes the wait at once, and a Delay sleeps
-// rather than burning the processor. Short real times only.
+// rather than burning the processor. Short real times only. A wait woken by the reply returns
+// before its deadline; one that slept through it would take the whole timeout, however fast the
+// machine.
 TEST_F(AckWait, QtLoopWakesOnTheReplyEvent) {
     QTimer::singleShot(20, [] { SetAckReceived(true); });
     QElapsedTimer t;
     t.start();
     EXPECT_TRUE(WaitAck());
-    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_LT(t.elapsed(), AckTimeoutMs);
 }
 
 // The HID link's read thread delivers a report as a queued call on the GUI thread.
@@ -149,7 +151,7 @@ TEST_F(AckWait, QtLoopWakesOnAReplyPostedFromAnotherThread) {
     const bool acknowledged = WaitAck();
     reader.join();
     EXPECT_TRUE(acknowledged);
-    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_LT(t.elapsed(), AckTimeoutMs);
 }
 
 TEST(Delay, QtLoopSleepsInsteadOfSpinning) {

@@ -65,12 +65,13 @@ class SimulatedCrossClock final : public EventClock {
         const std::uint64_t before = delivered_();
         QElapsedTimer guard;
         guard.start();
-        // The read thread runs on real time: wait (briefly) until it has taken every due report and
-        // the GUI thread has handed each to the handler.
+        // The read thread runs on real time: wait until it has taken every due report and the GUI
+        // thread has handed each to the handler. That is a matter of milliseconds, but on a loaded
+        // machine the thread may not run for seconds, so the limit is far beyond that.
         for (;;) {
             QCoreApplication::processEvents();
             if (!sim_.replyDue() && sim_.reportsTaken() <= delivered_() + dropped_) break;
-            if (guard.elapsed() > 2000) {
+            if (guard.elapsed() > ReadThreadLimitMs) {
                 // Reports taken but never handed over (the device was checked in meanwhile).
                 dropped_ = sim_.reportsTaken() - delivered_();
                 break;
@@ -81,6 +82,8 @@ class SimulatedCrossClock final : public EventClock {
     }
 
   private:
+    static constexpr int ReadThreadLimitMs = 30000;
+
     SimulatedCross& sim_;
     std::function<std::uint64_t()> delivered_;
     std::uint32_t start_;

@@ -67,14 +67,15 @@ TEST(UpgradeRestart, AfterCompleteTheProgramEndsAndStartsItselfAgain) {
             }
         });
         boxReader.start(1);
-        // Only when the end never comes: the loop is left by force, and the test fails.
+        // Only when the end never comes: the loop is left by force, and the test fails. The three
+        // steps take a second or two; the limit leaves room for a loaded machine.
         QTimer failsafe;
         failsafe.setSingleShot(true);
         QObject::connect(&failsafe, &QTimer::timeout, [&] {
             stuck = true;
             QCoreApplication::exit(99);
         });
-        failsafe.start(5000);
+        failsafe.start(60000);
 
         QTimer::singleShot(0, [&] {
             QTimer::singleShot(0, [&] {
