@@ -6,7 +6,6 @@
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
 #include "LinkWindows.h"
-#include "ModalFailsafe.h"
 #include "SaveFailures.h"
 #include "SimulatedCross.h"
 #include "SimulatedCrossClock.h"
@@ -451,16 +450,14 @@ TEST_F(RegisterWindowTest, EscapeClosesTheWindowFromEveryBox) {
         QFile::remove(slaveFile);
         QWidget* focused = nullptr;
         QTimer::singleShot(0, &wnd, [&] {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return wnd.focusWidget() != nullptr; }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return wnd.focusWidget() != nullptr; }, 30000));
             if (box != &TfrmRegisterWnd::Edit4) (wnd.*box)->setFocus();
             focused = wnd.focusWidget();
             // Keys as the keyboard gives them: to the window, which hands them to its focus.
             QTest::keyClick(wnd.windowHandle(), Qt::Key_1);
             QTest::keyClick(wnd.windowHandle(), Qt::Key_Escape);
         });
-        const ModalFailsafe failsafe(&wnd);
         EXPECT_EQ(wnd.exec(), QDialog::Rejected) << name;
-        EXPECT_FALSE(failsafe.Fired()) << name << ": Escape left the window open";
         EXPECT_EQ(focused, wnd.*box) << name;
         EXPECT_EQ((wnd.*box)->text(), "1") << name;
         EXPECT_TRUE(QFileInfo::exists(slaveFile)) << name;

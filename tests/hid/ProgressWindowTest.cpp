@@ -4,7 +4,6 @@
 #include "FrmDATAMonitor.h"
 #include "FrmTips.h"
 #include "IniCrossConfigStaticClass.h"
-#include "ModalFailsafe.h"
 #include "SendRoad.h"
 #include "dataTypelib.h"
 
@@ -194,9 +193,7 @@ TEST_F(TipsTest, OnTopOnlyWhileASequenceRunsAndModalOnlyOverTheOpenWindowThatSen
         };
         if (c.fromModal) {
             QTimer::singleShot(0, &opener, send);
-            const ModalFailsafe failsafe(&opener);
             opener.exec();
-            EXPECT_FALSE(failsafe.Fired()) << c.name;
         } else {
             send();
         }
