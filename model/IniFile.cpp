@@ -634,6 +634,10 @@ bool IniFile::updateFile(QString* error) {
         bytes = toWindows1252(text_);
         break;
     }
+    // A file the reader would refuse would lose every setting it holds at the next start, and no
+    // later save could replace it: the save is refused instead, and the old file stays.
+    if (bytes.size() > MaxFileSize)
+        return fail(FileTexts::Text(FileTexts::TooLargeToSave).arg(bytes.size()).arg(MaxFileSize));
     QString reason;
     if (!FileLayer::WriteAtomically(fileName_, bytes, &reason)) return fail(reason);
     modified_ = false;

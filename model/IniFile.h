@@ -79,7 +79,8 @@ class IniFile {
 
     // Saves the changes (nothing when there are none). On failure returns false with a readable
     // message in *error; the file on disk is then unchanged and the changes stay in memory.
-    // Fails without writing when a write was refused, or when the file could not be read.
+    // Fails without writing when a write was refused, when the file could not be read, or when
+    // the file saved would be larger than MaxFileSize (it could not be read again).
     bool updateFile(QString* error = nullptr);
 
     // Text <-> bytes in Windows-1252 as Windows converts them: the five unassigned bytes map to

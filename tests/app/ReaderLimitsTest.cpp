@@ -1,18 +1,96 @@
 // Readers of outside files within their means, worked through the windows: a program file is
-// read in a buffer of its own size, and files far larger than any the program writes are refused
-// with their size named, before they are read.
+// read in a buffer of its own size, files far larger than any the program writes are refused
+// with their size named, before they are read, and what is no regular file (a pipe, a device, a
+// folder) is refused at once, never waited on or read without end.
 #include "ProgramListFixture.h"
 
 #include "FileLayer.h"
+#include "FileTexts.h"
 #include "FrmAnima.h"
+#include "IniFile.h"
+#include "ListFiles.h"
 #include "ProgramFile.h"
+#include "TextGridFormat.h"
 
 #include <QFile>
 #include <QTest>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+// What stands in a file's place: a pipe nobody writes to, a link to /dev/zero (no end), a folder.
+enum class NoFile { Pipe, EndlessDevice, Folder };
+
+const char* about(NoFile kind) {
+    switch (kind) {
+    case NoFile::Pipe:
+        return "a pipe";
+    case NoFile::EndlessDevice:
+        return "a link to /dev/zero";
+    case NoFile::Folder:
+        return "a folder";
+    }
+    return "";
+}
+
+void putInPlace(NoFile kind, const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray name = QFile::encodeName(path);
+    switch (kind) {
+    case NoFile::Pipe:
+        ASSERT_EQ(::mkfifo(name.constData(), 0600), 0) << std::strerror(errno);
+        break;
+    case NoFile::EndlessDevice:
+        ASSERT_EQ(::symlink("/dev/zero", name.constData()), 0) << std::strerror(errno);
+        break;
+    case NoFile::Folder:
+        ASSERT_TRUE(QDir().mkpath(path));
+        break;
+    }
+}
+
+// Runs a read of path. A reader that waits on a pipe is freed after a generous time by a writer
+// that opens and closes the pipe (it then reads an empty file), so that a fault fails the test
+// instead of hanging it; waited() tells whether that was needed.
+class PromptRead {
+  public:
+    PromptRead(const QString& path, const std::function<void()>& read) : path_(QFile::encodeName(path)) {
+        std::thread watch([this] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (cv_.wait_for(lock, std::chrono::seconds(60), [this] { return done_; })) return;
+            waited_ = true;
+            const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) ::close(fd);
+        });
+        read();
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        watch.join();
+    }
+    bool waited() const { return waited_; }
+
+  private:
+    QByteArray path_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    bool waited_ = false;
+};
 
 class ReaderLimitsTest : public ProgramListFixture {
   protected:
@@ -86,6 +164,73 @@ TEST_F(ReaderLimitsTest, AnAnimationListFarTooLargeIsRefusedWithItsSize) {
                 errors[0].contains(QStringLiteral("1048576")))
         << errors[0].toStdString();
     EXPECT_EQ(chooser->lv1->count(), 0);
+}
+
+// Every reader of outside input opens only regular files: the registration and selection lists,
+// the language lists, the INI files (settings, language, animation descriptions), and program
+// files. Each refuses a pipe, an endless device and a folder at once, naming
+// why; none blocks or reads without end.
+TEST(ReadersOfOutsideFiles, WhatIsNoRegularFileIsRefusedAtOnce) {
+    struct Reader {
+        const char* name;
+        const char* file;
+        // Reads the file; false with the reason in *why when it is refused.
+        std::function<bool(const QString& path, QString* why)> read;
+    };
+    const Reader readers[] = {
+        {"registration list", "Register/RegisterSlave.txt",
+         [](const QString& path, QString* why) {
+             QList<QStringList> rows{{"before"}};
+             const bool read = TextGridFormat::ReadFile(path, &rows, why);
+             EXPECT_EQ(rows, (QList<QStringList>{{"before"}}));
+             return read;
+         }},
+        {"language list", "language/ENGLISH/Animation.txt",
+         [](const QString& path, QString* why) {
+             Language::ListFile file;
+             return Language::ReadListFile(path, &file, why);
+         }},
+        {"settings file", "CrossConfig.ini",
+         [](const QString& path, QString* why) {
+             const IniFile ini(path);
+             *why = ini.readError();
+             return why->isEmpty();
+         }},
+        {"program file", "Data/program.db",
+         [](const QString& path, QString* why) { return ProgramFile::Load(path, why).has_value(); }},
+    };
+    for (const Reader& reader : readers) {
+        for (const NoFile kind : {NoFile::Pipe, NoFile::EndlessDevice, NoFile::Folder}) {
+            SCOPED_TRACE(std::string(reader.name) + " that is " + about(kind));
+            TempProgramFolder folder;
+            const QString path = folder.file(QLatin1String(reader.file));
+            putInPlace(kind, path);
+            bool read = true;
+            QString why;
+            const PromptRead prompt(path, [&] { read = reader.read(path, &why); });
+            EXPECT_FALSE(prompt.waited());
+            EXPECT_FALSE(read);
+            EXPECT_TRUE(why.contains(FileTexts::Text(FileTexts::NotRegularFile))) << why.toStdString();
+        }
+    }
+}
+
+// The user opens a program whose name stands for a pipe or an endless device: the window says
+// so at once, and the list stays as it was.
+TEST_F(ReaderLimitsTest, OpeningWhatIsNoRegularFileIsRefusedAtOnce) {
+    TMainFrm* w = open();
+    for (const NoFile kind : {NoFile::Pipe, NoFile::EndlessDevice}) {
+        SCOPED_TRACE(about(kind));
+        chosen = folder.file(QStringLiteral("Data/%1.db").arg(int(kind)));
+        putInPlace(kind, chosen);
+        errors.clear();
+        const PromptRead prompt(chosen, [&] { QTest::mouseClick(w->btn2, Qt::LeftButton); });
+        EXPECT_FALSE(prompt.waited());
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(FileTexts::Text(FileTexts::NotRegularFile)))
+            << errors[0].toStdString();
+        EXPECT_TRUE(labels().isEmpty());
+    }
 }
 
 } // namespace

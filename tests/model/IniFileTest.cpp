@@ -4,6 +4,7 @@
 #include "SaveFailures.h"
 #include "TempFolder.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -287,6 +288,58 @@ TEST(IniFile, AFileOverTheSizeLimitIsNeitherReadNorReplaced) {
         EXPECT_FALSE(ini.updateFile(&error));
         EXPECT_TRUE(error.contains(QStringLiteral("more than the 1048576 bytes"))) << error.toStdString();
         EXPECT_EQ(folder.read("big.ini"), bytes);
+    }
+}
+
+// What a save writes, the reader takes: a save that would make the file larger than the reader's
+// limit is refused with the sizes named, the old file stays, and the file can still be read and
+// saved within the limit. A save that reaches the limit exactly goes through.
+TEST(IniFile, ASaveThatWouldPassTheSizeLimitIsRefusedAndTheOldFileStays) {
+    const QByteArray head = "[Nor_Brightness]\r\nValue=4\r\n";
+    const QByteArray added = "[Language]\r\nValue=English\r\n"; // what writing one new key adds
+    struct Case {
+        const char* about;
+        qint64 room; // bytes left under the limit before the save
+        bool saved;
+    };
+    const Case cases[] = {
+        {"the save ends one byte past the limit", added.size() - 1, false},
+        {"the save ends at the limit", added.size(), true},
+        {"a file at the limit gets a key more", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        TempProgramFolder folder;
+        // The rest of the file is one long comment.
+        const QByteArray bytes =
+            head + ";" + QByteArray(IniFile::MaxFileSize - c.room - head.size() - 3, 'x') + "\r\n";
+        ASSERT_EQ(bytes.size(), IniFile::MaxFileSize - c.room);
+        folder.write("big.ini", bytes);
+        IniFile ini(folder.file("big.ini"));
+        ASSERT_TRUE(ini.readError().isEmpty()) << ini.readError().toStdString();
+        ASSERT_TRUE(ini.writeString("Language", "Value", "English"));
+        QString error;
+        EXPECT_EQ(ini.updateFile(&error), c.saved) << error.toStdString();
+        if (c.saved) {
+            EXPECT_EQ(folder.read("big.ini").size(), IniFile::MaxFileSize);
+            const IniFile again(folder.file("big.ini"));
+            EXPECT_TRUE(again.readError().isEmpty()) << again.readError().toStdString();
+            EXPECT_EQ(again.readString("Language", "Value", "none"), "English");
+            continue;
+        }
+        EXPECT_TRUE(error.contains(QDir::toNativeSeparators(folder.file("big.ini")))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("%1 bytes").arg(bytes.size() + added.size())))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("more than the 1048576 bytes"))) << error.toStdString();
+        EXPECT_EQ(folder.read("big.ini"), bytes);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"big.ini"});
+        // The file is still the reader's, and a change that keeps it within the limit is saved.
+        EXPECT_EQ(ini.readString("Language", "Value", "none"), "English");
+        IniFile reread(folder.file("big.ini"));
+        EXPECT_TRUE(reread.readError().isEmpty()) << reread.readError().toStdString();
+        ASSERT_TRUE(reread.writeInteger("Nor_Brightness", "Value", 5));
+        EXPECT_TRUE(reread.updateFile(&error)) << error.toStdString();
+        EXPECT_EQ(IniFile(folder.file("big.ini")).readInteger("Nor_Brightness", "Value", 3), 5);
     }
 }
 
