@@ -11,6 +11,8 @@
 #include "ListFiles.h"
 #include "ProgramFile.h"
 #include "TextGridFormat.h"
+#include "UpGrade.h"
+#include "UpgradePackage.h"
 
 #include <QFile>
 #include <QTest>
@@ -166,9 +168,58 @@ TEST_F(ReaderLimitsTest, AnAnimationListFarTooLargeIsRefusedWithItsSize) {
     EXPECT_EQ(chooser->lv1->count(), 0);
 }
 
+// LOAD reads one animation file after the other into the shared blocks; each read replaces the
+// blocks of the file before whole: every block of the new file, the last one's remainder followed by
+// zeros, and no block of the file before left over, also when the new file is shorter or empty.
+TEST(ReadingUpgradeFiles, EachAnimationFileReplacesTheBlocksOfTheOneBefore) {
+    TempProgramFolder folder;
+    const auto bytesOf = [](int size, char seed) {
+        QByteArray bytes(size, '\0');
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char(seed + i % 97);
+        return bytes;
+    };
+    struct Step {
+        const char* about;
+        QByteArray bytes;
+    };
+    const Step steps[] = {
+        {"three blocks, the last one short", bytesOf(2 * 238 + 5, 'a')},
+        {"a shorter file after a longer one", bytesOf(238 + 1, 'K')},
+        {"whole blocks only", bytesOf(2 * 238, 'z')},
+        {"an empty file", QByteArray()},
+        {"one block after an empty file", bytesOf(7, '0')},
+    };
+    for (int i = 0; i < int(std::size(steps)); ++i) {
+        const Step& step = steps[i];
+        SCOPED_TRACE(step.about);
+        const QString path = folder.file(QStringLiteral("UpGrade/P/AnimData/%1/AB1/%1.txtbin").arg(30 + i));
+        folder.write(QStringLiteral("UpGrade/P/AnimData/%1/AB1/%1.txtbin").arg(30 + i), step.bytes);
+        TfrmUpgrade::ReadAnimationFile(path);
+        EXPECT_EQ(TransferFileSize, step.bytes.size());
+        const std::size_t rows = std::size_t((step.bytes.size() + 237) / 238);
+        ASSERT_EQ(FileFrames.size(), rows);
+        for (std::size_t r = 0; r < rows; ++r) {
+            const QByteArray part = step.bytes.mid(qsizetype(r) * 238, 238);
+            const QByteArray record(reinterpret_cast<const char*>(FileFrames[r].FFArray.data()),
+                                    qsizetype(FileFrames[r].FFArray.size()));
+            EXPECT_EQ(record.left(part.size()), part) << "row " << r;
+            EXPECT_EQ(record.mid(part.size()), QByteArray(record.size() - part.size(), '\0')) << "row " << r;
+        }
+    }
+    // A file that cannot be read leaves no blocks of the one before.
+    TfrmUpgrade::ReadAnimationFile(folder.file(QStringLiteral("UpGrade/P/AnimData/30/AB1/30.txtbin")));
+    ASSERT_FALSE(FileFrames.empty());
+    QDir().mkpath(folder.file(QStringLiteral("UpGrade/P/AnimData/40/AB1/40.txtbin")));
+    TfrmUpgrade::ReadAnimationFile(folder.file(QStringLiteral("UpGrade/P/AnimData/40/AB1/40.txtbin")));
+    EXPECT_TRUE(FileFrames.empty());
+    FileFrames.clear();
+    TransferFileSize = 0;
+}
+
 // Every reader of outside input opens only regular files: the registration and selection lists,
-// the language lists, the INI files (settings, language, animation descriptions), and program
-// files. Each refuses a pipe, an endless device and a folder at once, naming
+// the language lists, the INI files (settings, language, animation descriptions), program files
+// and the upgrade's images. Each refuses a pipe, an endless device and a folder at once, naming
 // why; none blocks or reads without end.
 TEST(ReadersOfOutsideFiles, WhatIsNoRegularFileIsRefusedAtOnce) {
     struct Reader {
@@ -198,6 +249,14 @@ TEST(ReadersOfOutsideFiles, WhatIsNoRegularFileIsRefusedAtOnce) {
          }},
         {"program file", "Data/program.db",
          [](const QString& path, QString* why) { return ProgramFile::Load(path, why).has_value(); }},
+        {"firmware image", "UpGrade/P/bin/AB1.bin",
+         [](const QString& path, QString* why) {
+             FileFrames = UpgradePackage::SplitIntoFrames(QByteArray(10, 'y'), 251);
+             const bool read = TfrmUpgrade::ReadFileFrames(path, 251);
+             EXPECT_TRUE(FileFrames.empty());
+             *why = FileTexts::Text(FileTexts::NotRegularFile); // it gives no reason of its own
+             return read;
+         }},
     };
     for (const Reader& reader : readers) {
         for (const NoFile kind : {NoFile::Pipe, NoFile::EndlessDevice, NoFile::Folder}) {
