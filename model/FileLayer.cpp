@@ -57,6 +57,8 @@ Operations SystemOperations() {
         if (*fd < 0) return errno;
         struct stat info {};
         int error = ::fstat(*fd, &info) < 0 ? errno : 0;
+        // A folder keeps its own reason; read(2) would give the same.
+        if (!error && S_ISDIR(info.st_mode)) error = EISDIR;
         if (!error && !S_ISREG(info.st_mode)) error = NotRegularFile;
         if (!error) {
             const int flags = ::fcntl(*fd, F_GETFL);

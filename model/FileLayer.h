@@ -12,8 +12,8 @@ namespace FileLayer {
 
 // The system calls the two operations below are made of. Each returns 0 or an errno value.
 struct Operations {
-    // Opens an existing regular file for reading. Anything else (a folder, a device, a pipe)
-    // gives NotRegularFile at once: a pipe without a writer is not waited on.
+    // Opens an existing regular file for reading. A folder gives EISDIR, anything else (a device,
+    // a pipe) NotRegularFile, at once: a pipe without a writer is not waited on.
     std::function<int(const QByteArray& path, int* fd)> openRead;
     // Reads up to size bytes; *done gets the count (0 at the end of the file).
     std::function<int(int fd, char* data, std::size_t size, std::size_t* done)> read;

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include <fcntl.h>
@@ -254,7 +255,7 @@ TEST(ReadersOfOutsideFiles, WhatIsNoRegularFileIsRefusedAtOnce) {
              FileFrames = UpgradePackage::SplitIntoFrames(QByteArray(10, 'y'), 251);
              const bool read = TfrmUpgrade::ReadFileFrames(path, 251);
              EXPECT_TRUE(FileFrames.empty());
-             *why = FileTexts::Text(FileTexts::NotRegularFile); // it gives no reason of its own
+             why->clear(); // it gives no reason of its own
              return read;
          }},
     };
@@ -269,7 +270,11 @@ TEST(ReadersOfOutsideFiles, WhatIsNoRegularFileIsRefusedAtOnce) {
             const PromptRead prompt(path, [&] { read = reader.read(path, &why); });
             EXPECT_FALSE(prompt.waited());
             EXPECT_FALSE(read);
-            EXPECT_TRUE(why.contains(FileTexts::Text(FileTexts::NotRegularFile))) << why.toStdString();
+            // A folder is named as the system names it.
+            const QString reason = kind == NoFile::Folder ? QString::fromLocal8Bit(std::strerror(EISDIR))
+                                                          : FileTexts::Text(FileTexts::NotRegularFile);
+            if (std::string_view(reader.name) != "firmware image")
+                EXPECT_TRUE(why.contains(reason)) << why.toStdString();
         }
     }
 }
