@@ -343,6 +343,62 @@ TEST(IniFile, ASaveThatWouldPassTheSizeLimitIsRefusedAndTheOldFileStays) {
     }
 }
 
+// The lookups hold for files far larger than the program's own: many keys in many sections,
+// the same names in each, repeated keys and repeated sections, and keys written into them.
+TEST(IniFile, LookupsHoldAcrossManySectionsAndKeys) {
+    TempProgramFolder folder;
+    constexpr int sections = 40;
+    constexpr int keys = 300;
+    QByteArray bytes = "before=0\r\n";
+    for (int s = 0; s < sections; ++s) {
+        bytes += "[S" + QByteArray::number(s) + "]\r\n";
+        for (int k = 0; k < keys; ++k)
+            bytes += "k" + QByteArray::number(k) + "=" + QByteArray::number(s * 1000 + k) + "\r\n";
+        // A repeated key and a line without "=" after its key: the first line of a name wins.
+        bytes += "K0=repeated\r\nk1\r\n";
+    }
+    // A repeated section is never searched.
+    bytes += "[s3]\r\nk0=second\r\nonly=second\r\n";
+    // A line without "=" before the key of its name hides it.
+    bytes += "[Bare]\r\nx\r\nx=1\r\n";
+    folder.write("many.ini", bytes);
+    IniFile ini(folder.file("many.ini"));
+    ASSERT_TRUE(ini.readError().isEmpty());
+    EXPECT_EQ(ini.readString("", "before", "none"), "0");
+    for (int s = 0; s < sections; ++s)
+        for (const int k : {0, 1, 2, keys / 2, keys - 1}) {
+            const QString section = QStringLiteral("s%1").arg(s); // letter case ignored
+            ASSERT_EQ(ini.readInteger(section, QStringLiteral("K%1").arg(k), -1), s * 1000 + k)
+                << section.toStdString() << " k" << k;
+        }
+    EXPECT_EQ(ini.readString("S3", "only", "none"), "none");
+    EXPECT_EQ(ini.readString("S3", "k0", "none"), "3000");
+    EXPECT_EQ(ini.readString("S3", "missing", "none"), "none");
+    EXPECT_EQ(ini.readString("Bare", "x", "none"), "none");
+    EXPECT_FALSE(ini.valueExists("Bare", "x"));
+    EXPECT_EQ(ini.readSection("S7").size(), keys + 1); // the line without "=" holds no value
+
+    // Keys added to sections early and late, read back at once and from the saved file.
+    for (int s = 0; s < sections; s += 13)
+        for (int k = 0; k < 100; ++k)
+            ASSERT_TRUE(ini.writeInteger(QStringLiteral("S%1").arg(s), QStringLiteral("new%1").arg(k), -k));
+    ASSERT_TRUE(ini.writeString("S39", "k5", "changed"));
+    ASSERT_TRUE(ini.writeString("Added", "k5", "added"));
+    ASSERT_TRUE(ini.updateFile());
+    const IniFile saved(folder.file("many.ini"));
+    for (const IniFile* file : {static_cast<const IniFile*>(&ini), &saved}) {
+        for (int s = 0; s < sections; ++s) {
+            const QString section = QStringLiteral("S%1").arg(s);
+            EXPECT_EQ(file->readInteger(section, "k0", -1), s * 1000) << section.toStdString();
+            EXPECT_EQ(file->readInteger(section, "k299", -1), s * 1000 + 299) << section.toStdString();
+            EXPECT_EQ(file->readInteger(section, "new99", 1), s % 13 == 0 ? -99 : 1) << section.toStdString();
+        }
+        EXPECT_EQ(file->readString("S39", "k5", "none"), "changed");
+        EXPECT_EQ(file->readString("S38", "k5", "none"), "38005");
+        EXPECT_EQ(file->readString("Added", "k5", "none"), "added");
+    }
+}
+
 TEST(IniFile, ValuesWithLineBreaksAreRefusedAndTheSaveFails) {
     struct Case {
         const char* about;
