@@ -24,6 +24,7 @@ Operations& current() {
 }
 
 QString reasonOf(int error) {
+    if (error == NotRegularFile) return FileTexts::Text(FileTexts::NotRegularFile);
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
@@ -50,8 +51,24 @@ void removeLeftovers(const QFileInfo& target) {
 Operations SystemOperations() {
     Operations ops;
     ops.openRead = [](const QByteArray& path, int* fd) {
-        *fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        return *fd < 0 ? errno : 0;
+        // Without O_NONBLOCK, opening a pipe waits for a writer; a device or a pipe is then
+        // refused before anything is read from it, since it has no end a reader could wait for.
+        *fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (*fd < 0) return errno;
+        struct stat info {};
+        int error = ::fstat(*fd, &info) < 0 ? errno : 0;
+        // A folder keeps its own reason; read(2) would give the same.
+        if (!error && S_ISDIR(info.st_mode)) error = EISDIR;
+        if (!error && !S_ISREG(info.st_mode)) error = NotRegularFile;
+        if (!error) {
+            const int flags = ::fcntl(*fd, F_GETFL);
+            if (flags < 0 || ::fcntl(*fd, F_SETFL, flags & ~O_NONBLOCK) < 0) error = errno;
+        }
+        if (error) {
+            ::close(*fd);
+            *fd = -1;
+        }
+        return error;
     };
     ops.read = [](int fd, char* data, std::size_t size, std::size_t* done) {
         for (;;) {
@@ -112,6 +129,15 @@ QString TooLargeReason(qint64 size, qint64 maxBytes) {
                            : FileTexts::Text(FileTexts::TooLargeUnmeasured).arg(maxBytes);
 }
 
+ReadResult OpenForReading(const QString& path, int* fd, QString* reason) {
+    if (const int error = current().openRead(QFile::encodeName(path), fd)) {
+        if (error == ENOENT || error == ENOTDIR) return ReadResult::Missing;
+        if (reason) *reason = reasonOf(error);
+        return ReadResult::Failed;
+    }
+    return ReadResult::Read;
+}
+
 ReadResult ReadWhole(const QString& path, QByteArray* bytes, QString* reason, qint64 maxBytes) {
     const Operations& ops = current();
     // The size the file says it has: the buffer is made that large at once (one byte more shows
@@ -123,11 +149,8 @@ ReadResult ReadWhole(const QString& path, QByteArray* bytes, QString* reason, qi
         return ReadResult::Failed;
     }
     int fd = -1;
-    if (const int error = ops.openRead(QFile::encodeName(path), &fd)) {
-        if (error == ENOENT || error == ENOTDIR) return ReadResult::Missing;
-        if (reason) *reason = reasonOf(error);
-        return ReadResult::Failed;
-    }
+    if (const ReadResult opened = OpenForReading(path, &fd, reason); opened != ReadResult::Read)
+        return opened;
     constexpr qint64 step = 64 * 1024;
     QByteArray data;
     data.resize(static_cast<qsizetype>(said + 1));

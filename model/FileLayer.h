@@ -12,7 +12,8 @@ namespace FileLayer {
 
 // The system calls the two operations below are made of. Each returns 0 or an errno value.
 struct Operations {
-    // Opens an existing file for reading.
+    // Opens an existing regular file for reading. A folder gives EISDIR, anything else (a device,
+    // a pipe) NotRegularFile, at once: a pipe without a writer is not waited on.
     std::function<int(const QByteArray& path, int* fd)> openRead;
     // Reads up to size bytes; *done gets the count (0 at the end of the file).
     std::function<int(int fd, char* data, std::size_t size, std::size_t* done)> read;
@@ -26,6 +27,9 @@ struct Operations {
     std::function<int(const QByteArray& from, const QByteArray& to)> rename;
     std::function<int(const QByteArray& path)> remove;
 };
+
+// What openRead gives for a path that names no regular file (errno values are positive).
+inline constexpr int NotRegularFile = -1;
 
 // The real system calls.
 Operations SystemOperations();
@@ -45,10 +49,15 @@ class ScopedOperations {
 enum class ReadResult { Read, Missing, Failed };
 
 // Reads the whole file. Missing: it (or a folder on its path) does not exist. Failed: it exists
-// but could not be read (permissions, a folder in its place, an I/O error, or more than
-// maxBytes when maxBytes is not negative); *reason says why. The memory taken is the file's size,
+// but could not be read (permissions, no regular file in its place: a folder, a device such as
+// /dev/zero or a pipe, also through a link; an I/O error, or more than maxBytes when maxBytes is
+// not negative); *reason says why. The memory taken is the file's size,
 // not more: a file over maxBytes is refused before it is read, or as soon as it grows past it.
 ReadResult ReadWhole(const QString& path, QByteArray* bytes, QString* reason = nullptr, qint64 maxBytes = -1);
+
+// Opens the file for reading as ReadWhole does: a regular file only, a pipe never waited on.
+// On Read, *fd is open and the caller's to close; Missing and Failed (with *reason) as ReadWhole.
+ReadResult OpenForReading(const QString& path, int* fd, QString* reason = nullptr);
 
 // The reason ReadWhole gives for a file over maxBytes.
 QString TooLargeReason(qint64 size, qint64 maxBytes);

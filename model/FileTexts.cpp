@@ -33,6 +33,10 @@ TextTable& Table() {
             {"FieldEmpty", "the field \"%1\" is empty."},
             {"LanguageFileUnread",
              "The language file %1 could not be read (%2); the texts stay as they were."},
+            {"NotRegularFile", "it is no regular file (a device or a pipe)"},
+            {"TooLargeToSave",
+             "saved, it would hold %1 bytes, more than the %2 bytes such a file may hold, so that it "
+             "could not be read again; the file is left as it was"},
         });
     Q_ASSERT(table.Count() == KeyCount);
     return table;

@@ -33,6 +33,8 @@ enum Key {
     FieldBreaksRule,    // the field "%1" holds "%2": %3.
     FieldEmpty,         // the field "%1" is empty.
     LanguageFileUnread, // The language file %1 could not be read (%2); the texts stay as they were.
+    NotRegularFile,     // (reason) it is no regular file (a device or a pipe)
+    TooLargeToSave,     // (reason) saved, it would hold %1 bytes, more than the %2 bytes ...
     KeyCount
 };
 

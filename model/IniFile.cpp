@@ -261,61 +261,84 @@ void IniFile::parse(QString text) {
 }
 
 void IniFile::reindex() {
-    sections_.clear();
-    sectionIndex_.clear();
-    keys_.clear();
     const int n = lineCount();
-    Section current; // the lines before the first header
-    for (int i = 0; i < n; ++i) {
-        if (lineKind(i) != LineKind::Header) continue;
-        current.end = i;
-        if (current.header >= 0 || i > 0) sections_.push_back(current);
-        current = Section{i, 0};
-    }
-    current.end = n;
-    if (current.header >= 0 || n > 0) sections_.push_back(current);
+    std::size_t headers = 0;
+    for (int i = 0; i < n; ++i)
+        headers += lineKind(i) == LineKind::Header;
+    sections_.clear();
+    sections_.reserve(headers + 1);
+    // The lines before the first header are a section without a name, when there are any.
+    if (n > 0 && lineKind(0) != LineKind::Header) sections_.push_back(-1);
+    for (int i = 0; i < n; ++i)
+        if (lineKind(i) == LineKind::Header) sections_.push_back(i);
 
-    // Only the first section of each name is ever searched or written into.
-    const auto sectionName = [this](const Section& s) {
-        return s.header < 0 ? QStringView() : parsedLine(s.header).name;
+    // Only the first section of each name is ever searched or written into. Sorted by hash and
+    // then by position, the first of each name in a run of equal hashes is kept, in place.
+    const auto sectionName = [this](int s) {
+        return sectionHeader(s) < 0 ? QStringView() : parsedLine(sectionHeader(s)).name;
     };
-    std::vector<SectionRef> all;
-    all.reserve(sections_.size());
+    sectionIndex_.clear();
+    sectionIndex_.reserve(sections_.size());
     for (int s = 0; s < int(sections_.size()); ++s)
-        all.push_back({foldedHash(sectionName(sections_[s])), s});
-    std::sort(all.begin(), all.end(), [](const SectionRef& a, const SectionRef& b) {
+        sectionIndex_.push_back({foldedHash(sectionName(s)), s});
+    std::sort(sectionIndex_.begin(), sectionIndex_.end(), [](const SectionRef& a, const SectionRef& b) {
         return a.hash != b.hash ? a.hash < b.hash : a.section < b.section;
     });
-    std::size_t first = 0;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (i > 0 && all[i].hash != all[i - 1].hash) first = sectionIndex_.size();
+    std::size_t kept = 0;
+    std::size_t run = 0; // where the kept ones of the current hash begin
+    for (std::size_t i = 0; i < sectionIndex_.size(); ++i) {
+        if (kept > 0 && sectionIndex_[i].hash != sectionIndex_[kept - 1].hash) run = kept;
         bool seen = false;
-        for (std::size_t k = first; k < sectionIndex_.size() && !seen; ++k)
-            seen = sameName(sectionName(sections_[std::size_t(sectionIndex_[k].section)]),
-                            sectionName(sections_[std::size_t(all[i].section)]));
-        if (!seen) sectionIndex_.push_back(all[i]);
+        for (std::size_t k = run; k < kept && !seen; ++k)
+            seen = sameName(sectionName(sectionIndex_[k].section), sectionName(sectionIndex_[i].section));
+        if (!seen) sectionIndex_[kept++] = sectionIndex_[i];
     }
-    std::vector<SectionRef>().swap(all);
+    sectionIndex_.resize(kept);
+    sectionIndex_.shrink_to_fit();
 
-    std::size_t entries = 0;
-    for (const SectionRef& ref : sectionIndex_) {
-        const Section& s = sections_[std::size_t(ref.section)];
-        for (int i = s.header + 1; i < s.end; ++i)
-            entries += lineKind(i) == LineKind::Entry;
+    std::vector<std::int32_t>(64, -1).swap(keyTable_);
+    keyCount_ = 0;
+    for (const SectionRef& ref : sectionIndex_)
+        for (int i = sectionHeader(ref.section) + 1; i < sectionEnd(ref.section); ++i)
+            if (lineKind(i) == LineKind::Entry) addKey(ref.section, i);
+}
+
+int IniFile::sectionOfLine(int line) const {
+    const auto it = std::upper_bound(sections_.begin(), sections_.end(), line);
+    return int(it - sections_.begin()) - 1;
+}
+
+std::uint32_t IniFile::keySlotHash(int section, std::uint32_t nameHash) {
+    // The two mixed so that the same name in other sections lands elsewhere.
+    std::uint32_t h = nameHash ^ (std::uint32_t(section) * 0x9E3779B9u);
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return h;
+}
+
+void IniFile::placeKey(int section, std::uint32_t nameHash, int line) {
+    const std::size_t mask = keyTable_.size() - 1;
+    std::size_t slot = keySlotHash(section, nameHash) & mask;
+    while (keyTable_[slot] >= 0)
+        slot = (slot + 1) & mask;
+    keyTable_[slot] = line;
+}
+
+void IniFile::addKey(int section, int line) {
+    const QStringView name = parsedLine(line).name;
+    if (name.isEmpty() || findKey(section, name) >= 0) return;
+    if ((keyCount_ + 1) * 4 > keyTable_.size() * 3) {
+        // Grown to twice the size; every key is placed anew, its section found from its line.
+        std::vector<std::int32_t> old(keyTable_.size() * 2, -1);
+        old.swap(keyTable_);
+        for (const std::int32_t at : old)
+            if (at >= 0) placeKey(sectionOfLine(at), foldedHash(parsedLine(at).name), at);
     }
-    keys_.reserve(entries + 64);
-    for (const SectionRef& ref : sectionIndex_) {
-        const Section& s = sections_[std::size_t(ref.section)];
-        for (int i = s.header + 1; i < s.end; ++i) {
-            if (lineKind(i) != LineKind::Entry) continue;
-            const QStringView name = parsedLine(i).name;
-            if (!name.isEmpty()) keys_.push_back({ref.section, foldedHash(name), i});
-        }
-    }
-    std::sort(keys_.begin(), keys_.end(), [](const KeyRef& a, const KeyRef& b) {
-        if (a.section != b.section) return a.section < b.section;
-        return a.hash != b.hash ? a.hash < b.hash : a.line < b.line;
-    });
+    placeKey(section, foldedHash(name), line);
+    ++keyCount_;
 }
 
 int IniFile::findSection(QStringView name) const {
@@ -324,22 +347,23 @@ int IniFile::findSection(QStringView name) const {
     auto it = std::lower_bound(sectionIndex_.begin(), sectionIndex_.end(), hash,
                                [](const SectionRef& r, std::uint32_t h) { return r.hash < h; });
     for (; it != sectionIndex_.end() && it->hash == hash; ++it) {
-        const Section& s = sections_[std::size_t(it->section)];
-        if (sameName(s.header < 0 ? QStringView() : parsedLine(s.header).name, wanted)) return it->section;
+        const int header = sectionHeader(it->section);
+        if (sameName(header < 0 ? QStringView() : parsedLine(header).name, wanted)) return it->section;
     }
     return -1;
 }
 
 int IniFile::findKey(int section, QStringView key) const {
-    if (section < 0) return -1;
+    if (section < 0 || keyTable_.empty()) return -1;
     const QStringView wanted = trimBlanks(key);
-    const KeyRef probe{section, foldedHash(wanted), -1};
-    auto it = std::lower_bound(keys_.begin(), keys_.end(), probe, [](const KeyRef& a, const KeyRef& b) {
-        if (a.section != b.section) return a.section < b.section;
-        return a.hash != b.hash ? a.hash < b.hash : a.line < b.line;
-    });
-    for (; it != keys_.end() && it->section == section && it->hash == probe.hash; ++it)
-        if (sameName(parsedLine(it->line).name, wanted)) return it->line;
+    const std::size_t mask = keyTable_.size() - 1;
+    const int first = sectionHeader(section);
+    const int end = sectionEnd(section);
+    for (std::size_t slot = keySlotHash(section, foldedHash(wanted)) & mask; keyTable_[slot] >= 0;
+         slot = (slot + 1) & mask) {
+        const int line = keyTable_[slot];
+        if (line > first && line < end && sameName(parsedLine(line).name, wanted)) return line;
+    }
     return -1;
 }
 
@@ -410,7 +434,7 @@ QStringList IniFile::readSection(const QString& section) const {
     QStringList keys;
     const int s = findSection(section);
     if (s < 0) return keys;
-    for (int i = sections_[std::size_t(s)].header + 1; i < sections_[std::size_t(s)].end; ++i) {
+    for (int i = sectionHeader(s) + 1; i < sectionEnd(s); ++i) {
         if (lineKind(i) != LineKind::Entry) continue;
         const Parsed p = parsedLine(i);
         if (p.hasValue && !p.name.isEmpty()) keys << p.name.toString();
@@ -454,13 +478,12 @@ void IniFile::insertLine(int line, const QString& text, Eol eol) {
                  std::uint8_t(std::uint8_t(parseText(text).kind) | (std::uint8_t(eol) << 2)));
     for (std::size_t j = std::size_t(line) + 1; j < starts_.size(); ++j)
         starts_[j] += std::uint32_t(whole.size());
-    // The lines from here on moved down by one.
-    for (Section& s : sections_) {
-        if (s.header >= line) ++s.header;
-        if (s.end >= line) ++s.end;
-    }
-    for (KeyRef& k : keys_)
-        if (k.line >= line) ++k.line;
+    // The lines from here on moved down by one; a section ends where the next one's header is,
+    // so a line put at the end of a section belongs to it.
+    for (std::int32_t& header : sections_)
+        if (header >= line) ++header;
+    for (std::int32_t& key : keyTable_)
+        if (key >= line) ++key;
 }
 
 void IniFile::replaceLine(int line, const QString& text) {
@@ -518,23 +541,15 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         const Parsed now = parsedLine(line);
         if (now.kind != LineKind::Entry || now.name != name) reindex();
     } else {
-        int after = sections_[std::size_t(s)].header;
-        for (int i = sections_[std::size_t(s)].header + 1; i < sections_[std::size_t(s)].end; ++i)
+        int after = sectionHeader(s);
+        for (int i = sectionHeader(s) + 1; i < sectionEnd(s); ++i)
             if (lineKind(i) == LineKind::Entry) after = i;
         ensureLineEnd(after);
         insertLine(after + 1, entry, eol);
-        const Parsed now = parsedLine(after + 1);
-        if (now.kind == LineKind::Entry && !now.name.isEmpty()) {
-            const KeyRef added{s, foldedHash(now.name), after + 1};
-            keys_.insert(std::upper_bound(keys_.begin(), keys_.end(), added,
-                                          [](const KeyRef& a, const KeyRef& b) {
-                                              if (a.section != b.section) return a.section < b.section;
-                                              return a.hash != b.hash ? a.hash < b.hash : a.line < b.line;
-                                          }),
-                         added);
-        } else {
+        if (lineKind(after + 1) == LineKind::Entry)
+            addKey(s, after + 1);
+        else
             reindex();
-        }
     }
     modified_ = true;
     return true;
@@ -565,8 +580,8 @@ void IniFile::deleteKey(const QString& section, const QString& key) {
 void IniFile::eraseSection(const QString& section) {
     const int s = findSection(section);
     if (s < 0) return;
-    const int first = sections_[std::size_t(s)].header < 0 ? 0 : sections_[std::size_t(s)].header;
-    const int end = sections_[std::size_t(s)].end;
+    const int first = sectionHeader(s) < 0 ? 0 : sectionHeader(s);
+    const int end = sectionEnd(s);
     const qsizetype at = first < lineCount() ? lineStart(first) : text_.size();
     const qsizetype length = (end < lineCount() ? lineStart(end) : text_.size()) - at;
     text_.remove(at, length);
@@ -634,6 +649,10 @@ bool IniFile::updateFile(QString* error) {
         bytes = toWindows1252(text_);
         break;
     }
+    // A file the reader would refuse would lose every setting it holds at the next start, and no
+    // later save could replace it: the save is refused instead, and the old file stays.
+    if (bytes.size() > MaxFileSize)
+        return fail(FileTexts::Text(FileTexts::TooLargeToSave).arg(bytes.size()).arg(MaxFileSize));
     QString reason;
     if (!FileLayer::WriteAtomically(fileName_, bytes, &reason)) return fail(reason);
     modified_ = false;

@@ -79,7 +79,8 @@ class IniFile {
 
     // Saves the changes (nothing when there are none). On failure returns false with a readable
     // message in *error; the file on disk is then unchanged and the changes stay in memory.
-    // Fails without writing when a write was refused, or when the file could not be read.
+    // Fails without writing when a write was refused, when the file could not be read, or when
+    // the file saved would be larger than MaxFileSize (it could not be read again).
     bool updateFile(QString* error = nullptr);
 
     // Text <-> bytes in Windows-1252 as Windows converts them: the five unassigned bytes map to
@@ -89,9 +90,11 @@ class IniFile {
 
   private:
     // The file is kept as its text, one string, with a small record per line (where it starts,
-    // what kind of line it is, its line end) and sorted indexes of the sections and keys that a
-    // lookup can find; names and values are read from the text when asked for. This keeps the
-    // memory near the file's own size.
+    // what kind of line it is, its line end) and indexes of the sections and keys that a lookup
+    // can find; names and values are read from the text when asked for. The indexes hold only
+    // what a lookup can find (the first section of each name, the first line of each key name in
+    // it), so that neither many short lines nor many sections make the memory much larger than
+    // the file's own size.
     enum class LineKind : std::uint8_t { Blank, Comment, Header, Entry };
     enum class Eol : std::uint8_t { None, CrLf, Lf, Cr };
     struct Parsed {
@@ -100,19 +103,10 @@ class IniFile {
         QStringView value; // raw value, trimmed, quotes still on
         bool hasValue = false;
     };
-    struct Section {
-        int header = -1; // line of the header; -1 for the lines before the first header
-        int end = 0;     // one past its last line
-    };
-    // A section or key that lookups find, by the hash of its case-folded name.
+    // A section that lookups find, by the hash of its case-folded name.
     struct SectionRef {
         std::uint32_t hash;
         std::int32_t section;
-    };
-    struct KeyRef {
-        std::int32_t section;
-        std::uint32_t hash;
-        std::int32_t line;
     };
 
     static Parsed parseText(QStringView text);
@@ -131,8 +125,20 @@ class IniFile {
 
     void parse(QString text);
     void reindex();
+    // Section s: the line of its header (-1 for the lines before the first header) and one past
+    // its last line.
+    int sectionHeader(int s) const { return sections_[std::size_t(s)]; }
+    int sectionEnd(int s) const {
+        return std::size_t(s) + 1 < sections_.size() ? sections_[std::size_t(s) + 1] : lineCount();
+    }
+    int sectionOfLine(int line) const;
     int findSection(QStringView name) const;         // first section of that name, or -1
     int findKey(int section, QStringView key) const; // first entry line of that name, or -1
+    static std::uint32_t keySlotHash(int section, std::uint32_t nameHash);
+    // Puts the entry line into the key table unless a line of the same name in the same section is
+    // there already (lines go in in file order, so the first stays).
+    void addKey(int section, int line);
+    void placeKey(int section, std::uint32_t nameHash, int line);
     Eol newLineEnd() const;
     void ensureLineEnd(int line);
     // Puts a line (its text and line end) at position line, or replaces the line there.
@@ -142,12 +148,15 @@ class IniFile {
 
     QString fileName_;
     Encoding encoding_ = Encoding::Windows1252;
-    QString text_;                      // the whole file as text, line ends included
-    std::vector<std::uint32_t> starts_; // where each line starts in text_
-    std::vector<std::uint8_t> info_;    // per line: kind (bits 0-1) and line end (bits 2-3)
-    std::vector<Section> sections_;
+    QString text_;                         // the whole file as text, line ends included
+    std::vector<std::uint32_t> starts_;    // where each line starts in text_
+    std::vector<std::uint8_t> info_;       // per line: kind (bits 0-1) and line end (bits 2-3)
+    std::vector<std::int32_t> sections_;   // the header line of each section, in file order
     std::vector<SectionRef> sectionIndex_; // the first section of each name, sorted by hash
-    std::vector<KeyRef> keys_;             // the keys of those sections, sorted by section, hash, line
+    // The first entry line of each key name in the sections of sectionIndex_: an open-addressing
+    // table (a power of two in size, -1 for a free slot) by section and case-folded name.
+    std::vector<std::int32_t> keyTable_;
+    std::size_t keyCount_ = 0;
     bool modified_ = false;
     QString readError_; // why the existing file could not be read
     QString refused_;   // the first write refused since reading

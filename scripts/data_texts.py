@@ -495,6 +495,19 @@ FILE_MESSAGES = [
      "Le fichier de langue %1 n'a pas pu être lu (%2) ; les textes restent tels qu'ils étaient.",
      "Non è stato possibile leggere il file della lingua %1 (%2); i testi restano com'erano.",
      "Het taalbestand %1 kon niet worden gelezen (%2); de teksten blijven zoals ze waren."),
+    ("NotRegularFile", "it is no regular file (a device or a pipe)",
+     "ce n'est pas un fichier ordinaire (un périphérique ou un tube)",
+     "non è un file normale (un dispositivo o una pipe)",
+     "het is geen gewoon bestand (een apparaat of een pipe)"),
+    ("TooLargeToSave",
+     "saved, it would hold %1 bytes, more than the %2 bytes such a file may hold, so that it could not be "
+     "read again; the file is left as it was",
+     "une fois enregistré, il contiendrait %1 octets, plus que les %2 octets qu'un tel fichier peut contenir, "
+     "et ne pourrait plus être lu ; le fichier reste tel qu'il était",
+     "una volta salvato conterrebbe %1 byte, più dei %2 byte che un file di questo tipo può contenere, e non "
+     "potrebbe più essere letto; il file resta com'era",
+     "opgeslagen zou het %1 bytes bevatten, meer dan de %2 bytes die zo'n bestand mag bevatten, en kon het "
+     "niet meer worden gelezen; het bestand blijft zoals het was"),
 ]
 
 # The words of the notices and refusals of the main window and the dialogs (section

@@ -127,7 +127,7 @@ bool ReadFile(const QString& fileName, QList<QStringList>* rows, QString* error,
     if (info.isFile() && info.size() > MaxFileBytes) return tooLarge();
     QByteArray bytes;
     QString reason;
-    switch (FileLayer::ReadWhole(fileName, &bytes, &reason)) {
+    switch (FileLayer::ReadWhole(fileName, &bytes, &reason, MaxFileBytes)) {
     case FileLayer::ReadResult::Missing:
         return fail(FileTexts::Text(FileTexts::FileMissing).arg(name));
     case FileLayer::ReadResult::Failed:

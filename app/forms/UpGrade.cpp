@@ -5,6 +5,7 @@
 #include "AnimaIni.h"
 #include "AppPaths.h"
 #include "BoundedList.h"
+#include "FileLayer.h"
 #include "FrmCrossSnList.h"
 #include "FrmRegister.h"
 #include "FrmTips.h"
@@ -33,10 +34,13 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <new>
 #include <utility>
+
+#include <unistd.h>
 
 TfrmUpgrade* frmUpgrade = nullptr;
 
@@ -310,16 +314,31 @@ void TfrmUpgrade::Edit1Change() {
 void TfrmUpgrade::NextGrid1Change() {}
 
 bool TfrmUpgrade::ReadFileFrames(const QString& FileName, int BlockSize, qint64 MaxSize) {
-    FileFrames.clear();
+    // The frames of the file before go first, capacity and all: a long LOAD would otherwise hold
+    // the last animation's frames while it reads the next one.
+    std::vector<FileFrameRecord>().swap(FileFrames);
     const QString upper = FileName.toUpper();
     if (!upper.contains(QLatin1String(".BIN")) && !upper.contains(QLatin1String(".TXTBIN"))) return true;
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (BlockSize <= 0 || BlockSize > static_cast<int>(sizeof(FileFrameRecord::FFArray))) return false;
+    int fd = -1;
+    if (FileLayer::OpenForReading(FileName, &fd) != FileLayer::ReadResult::Read) return false;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
     // Each block takes a record four times its size: an image of no bound would take the memory.
-    if (file.size() > MaxSize) return false;
-    const QByteArray data = file.read(MaxSize + 1);
-    if (data.size() > MaxSize) return false; // it grew while being read
-    FileFrames = UpgradePackage::SplitIntoFrames(data, BlockSize);
+    const qint64 size = file.size();
+    if (size > MaxSize) return false;
+    // Read straight into the records, so that the file's bytes are not held a second time.
+    std::vector<FileFrameRecord> frames(static_cast<std::size_t>((size + BlockSize - 1) / BlockSize));
+    for (std::size_t row = 0; row < frames.size(); ++row) {
+        const qint64 n = std::min<qint64>(BlockSize, size - qint64(row) * BlockSize);
+        if (file.read(reinterpret_cast<char*>(frames[row].FFArray.data()), n) != n) return false;
+    }
+    char more = 0;
+    if (file.read(&more, 1) != 0) return false; // it changed while being read
+    FileFrames = std::move(frames);
     return true;
 }
 

@@ -111,9 +111,10 @@ class TfrmUpgrade : public QDialog {
     // to a cross, with argument 0. True when the cross acknowledged it.
     bool SendOwnCommand(TProgramSendCmd Cmd, const QString& SN);
 
-    // FileFrames := the file in blocks of BlockSize (emptied first; nothing is read unless the
-    // name holds ".BIN" or ".TXTBIN", letter case ignored). False when the file cannot be read or
-    // is larger than MaxSize (then nothing of it is read).
+    // FileFrames := the file in blocks of BlockSize (emptied and its memory freed first; nothing
+    // is read unless the name holds ".BIN" or ".TXTBIN", letter case ignored). False when the file
+    // cannot be read, is no regular file, changes while it is read, or is larger than MaxSize
+    // (then nothing of it is read).
     static bool ReadFileFrames(const QString& FileName, int BlockSize,
                                qint64 MaxSize = UpgradePackage::UnpackLimits{}.maxEntrySize);
     // Loads the model's image from the package into FileFrames and returns its version, setting

@@ -1,7 +1,8 @@
 // Sends a program's worth of frames (44 items to 10 crosses) and a 256 KiB firmware image in 251-byte
 // blocks through the real link to the simulated cross answering at once, and sends frames whose
 // replies come after a fixed delay. Prints frames per second, the host's CPU time per frame (the whole
-// process, simulated cross included, and the GUI thread alone) and the CPU used while waiting.
+// process, simulated cross included, and the GUI thread alone) and the CPU used while waiting; and the
+// memory of a long LOAD that reads its animation files as the upgrade dialog does.
 #include "CrossHidLink.h"
 #include "FrameProtocol.h"
 #include "FrmDATAMonitor.h"
@@ -11,12 +12,15 @@
 #include "Payloads.h"
 #include "SendRoad.h"
 #include "SimulatedCross.h"
+#include "UpGrade.h"
+#include "UpgradePackage.h"
 #include "dataTypelib.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -169,7 +173,8 @@ double peakResidentMB() {
     return double(usage.ru_maxrss) / 1024.0; // kB on Linux
 }
 
-// A long LOAD: animation data of the largest size a package entry may have, sent block by block through
+// A long LOAD: animation data of the largest size a package entry may have, read from its file into the
+// blocks as LOAD reads each animation (TfrmUpgrade::ReadAnimationFile) and sent block by block through
 // the link with the protocol log window connected and hidden, as in the program. Arg: how many such
 // animations (16 make a package of the largest allowed size). Run it alone, so that the peak is its own:
 //   hid_link_bench --benchmark_filter=LongLoad
@@ -178,17 +183,32 @@ double peakResidentMB() {
 void BM_LongLoadMemory(benchmark::State& state) {
     Rig rig;
     const int animations = static_cast<int>(state.range(0));
+    constexpr qint64 fileSize = UpgradePackage::UnpackLimits{}.maxEntrySize;
+    // Two animation files of that size, written before the measuring starts; the animations take
+    // them in turn.
+    QTemporaryDir folder;
+    QStringList files;
+    for (int f = 0; f < 2; ++f) {
+        files << folder.filePath(QStringLiteral("%1.txtbin").arg(30 + f));
+        QFile out(files.back());
+        QByteArray bytes(fileSize, char(f));
+        for (qint64 i = 0; i < fileSize; i += 4096)
+            bytes[i] = char(i / 4096 + f);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != fileSize) {
+            state.SkipWithError("cannot write the animation files");
+            return;
+        }
+    }
     const double start = residentMB();
-    constexpr int fileSize = 16 * 1024 * 1024;
-    const int blocks = (fileSize + Protocol::AnimationBlockSize - 1) / Protocol::AnimationBlockSize;
+    int blocks = 0;
     Meter meter(rig.sim);
     for (auto _ : state) {
         for (int a = 0; a < animations; ++a) {
-            // Each animation's data replaces the last one's, as the upgrade dialog loads it.
-            TransferFileSize = fileSize;
-            FileFrames.assign(blocks, FileFrameRecord{});
-            for (int b = 0; b < blocks; ++b)
-                FileFrames[b].FFArray[0] = std::uint8_t(a + b);
+            // Each animation's data replaces the last one's, as LOAD reads it.
+            TfrmUpgrade::ReadAnimationFile(files[a % 2]);
+            blocks = static_cast<int>(FileFrames.size());
+            if (TransferFileSize != fileSize || blocks == 0)
+                state.SkipWithError("the animation file was not read");
             for (int b = 0; b < blocks; ++b) {
                 if (!rig.writer.SendTransferaAnmiFrame("AB123-4567", b, 30 + a, 1, 0))
                     state.SkipWithError("a block failed");

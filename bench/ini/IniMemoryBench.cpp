@@ -1,8 +1,10 @@
-// The heap the INI layer takes per byte of the file, for files of the largest size it reads, in
-// four shapes: a language file (UTF-16, long values), many short keys in one section (in
-// Windows-1252 and in UTF-8), and settings sections repeated. Printed per input byte: the peak
-// while reading, what the read file keeps, and the peak while a save writes 22 values into it and
-// stores it. The layer is meant to stay within 8 bytes per input byte in each.
+// The heap the INI layer takes per byte of the file, for files just under the largest size it
+// reads (room is left for what the save adds: a save past that size is refused), in six shapes: a
+// language file (UTF-16, long values), many short keys in one section (in Windows-1252 and in
+// UTF-8), settings sections repeated, lines of one character, and bare section headers "[x]".
+// Printed per input byte: the peak while reading, what the read file keeps, and the peak while a
+// save writes 22 values into it and stores it. The layer is meant to stay within 8 bytes per input
+// byte in each.
 //
 // Run: build/bench/ini/ini_memory_bench   (figures from a build without sanitizers)
 #include "HeapCount.h"
@@ -53,6 +55,16 @@ QByteArray settingsShape(qint64 size) {
     return fill(size, [&](int i) { return "[Section" + QByteArray::number(i) + "]\r\n" + section; });
 }
 
+// The smallest lines: one letter and a line feed each (a key without "=").
+QByteArray oneCharLinesShape(qint64 size) {
+    return fill(size, [](int i) { return QByteArray(1, char('a' + i % 26)) + '\n'; });
+}
+
+// The smallest sections: a header of one letter and a line feed, nothing in it.
+QByteArray bareSectionsShape(qint64 size) {
+    return fill(size, [](int) { return QByteArray("[x]\n"); });
+}
+
 void writeSettings(IniFile& ini) {
     for (int i = 0; i < 22; ++i)
         ini.writeString(QStringLiteral("Nor_WorkingHour"), QStringLiteral("Key%1").arg(i),
@@ -62,7 +74,7 @@ void writeSettings(IniFile& ini) {
 void measure(benchmark::State& state, QByteArray (*shape)(qint64)) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.ini"));
-    const QByteArray bytes = shape(IniFile::MaxFileSize);
+    const QByteArray bytes = shape(IniFile::MaxFileSize - 4096);
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
@@ -115,11 +127,19 @@ void BM_Utf8ShortKeys(benchmark::State& state) {
 void BM_SettingsSections(benchmark::State& state) {
     measure(state, settingsShape);
 }
+void BM_OneCharLines(benchmark::State& state) {
+    measure(state, oneCharLinesShape);
+}
+void BM_BareSections(benchmark::State& state) {
+    measure(state, bareSectionsShape);
+}
 
 BENCHMARK(BM_LanguageFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ShortKeys)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Utf8ShortKeys)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SettingsSections)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OneCharLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareSections)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

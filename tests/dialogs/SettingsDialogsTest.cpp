@@ -163,6 +163,30 @@ TEST_F(BrightnessTest, FailedSaveIsReportedAndNothingIsSent) {
     EXPECT_TRUE(wnd.isVisible());
 }
 
+// A settings file that the save would make larger than the reader takes is not written: OK says
+// why, the file stays as it was (and readable), and nothing is sent.
+TEST_F(BrightnessTest, SaveThatWouldMakeTheSettingsFileTooLargeIsRefused) {
+    const QByteArray head = "[MasterCross]\r\nValue=AB123-4567\r\n[Notes]\r\n";
+    QByteArray file = head;
+    for (int i = 0; file.size() < IniFile::MaxFileSize - 200; ++i)
+        file += "Note" + QByteArray::number(i) + "=kept\r\n";
+    folder.write("CrossConfig.ini", file);
+    LoadCrossConfigOptions();
+    wnd.show();
+    wnd.RzToolButton2->click();
+    wnd.Button1->click();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("CrossConfig.ini")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("more than the %1 bytes").arg(IniFile::MaxFileSize)))
+        << errors[0].toStdString();
+    EXPECT_EQ(settingsFile(), file);
+    EXPECT_EQ(selectionShown, 0);
+    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(wnd.isVisible());
+    EXPECT_EQ(IniFile(folder.file("CrossConfig.ini")).readString("MasterCross", "Value", "none"),
+              "AB123-4567");
+}
+
 // A stored brightness that no button stands for is no choice of the user's: OK asks for a level,
 // stores and sends nothing (also for COMPLETE MY PROGRAM), and the level then chosen is what the
 // file and the cross get.

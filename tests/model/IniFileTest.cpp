@@ -4,6 +4,7 @@
 #include "SaveFailures.h"
 #include "TempFolder.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -287,6 +288,114 @@ TEST(IniFile, AFileOverTheSizeLimitIsNeitherReadNorReplaced) {
         EXPECT_FALSE(ini.updateFile(&error));
         EXPECT_TRUE(error.contains(QStringLiteral("more than the 1048576 bytes"))) << error.toStdString();
         EXPECT_EQ(folder.read("big.ini"), bytes);
+    }
+}
+
+// What a save writes, the reader takes: a save that would make the file larger than the reader's
+// limit is refused with the sizes named, the old file stays, and the file can still be read and
+// saved within the limit. A save that reaches the limit exactly goes through.
+TEST(IniFile, ASaveThatWouldPassTheSizeLimitIsRefusedAndTheOldFileStays) {
+    const QByteArray head = "[Nor_Brightness]\r\nValue=4\r\n";
+    const QByteArray added = "[Language]\r\nValue=English\r\n"; // what writing one new key adds
+    struct Case {
+        const char* about;
+        qint64 room; // bytes left under the limit before the save
+        bool saved;
+    };
+    const Case cases[] = {
+        {"the save ends one byte past the limit", added.size() - 1, false},
+        {"the save ends at the limit", added.size(), true},
+        {"a file at the limit gets a key more", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        TempProgramFolder folder;
+        // The rest of the file is one long comment.
+        const QByteArray bytes =
+            head + ";" + QByteArray(IniFile::MaxFileSize - c.room - head.size() - 3, 'x') + "\r\n";
+        ASSERT_EQ(bytes.size(), IniFile::MaxFileSize - c.room);
+        folder.write("big.ini", bytes);
+        IniFile ini(folder.file("big.ini"));
+        ASSERT_TRUE(ini.readError().isEmpty()) << ini.readError().toStdString();
+        ASSERT_TRUE(ini.writeString("Language", "Value", "English"));
+        QString error;
+        EXPECT_EQ(ini.updateFile(&error), c.saved) << error.toStdString();
+        if (c.saved) {
+            EXPECT_EQ(folder.read("big.ini").size(), IniFile::MaxFileSize);
+            const IniFile again(folder.file("big.ini"));
+            EXPECT_TRUE(again.readError().isEmpty()) << again.readError().toStdString();
+            EXPECT_EQ(again.readString("Language", "Value", "none"), "English");
+            continue;
+        }
+        EXPECT_TRUE(error.contains(QDir::toNativeSeparators(folder.file("big.ini")))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("%1 bytes").arg(bytes.size() + added.size())))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("more than the 1048576 bytes"))) << error.toStdString();
+        EXPECT_EQ(folder.read("big.ini"), bytes);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"big.ini"});
+        // The file is still the reader's, and a change that keeps it within the limit is saved.
+        EXPECT_EQ(ini.readString("Language", "Value", "none"), "English");
+        IniFile reread(folder.file("big.ini"));
+        EXPECT_TRUE(reread.readError().isEmpty()) << reread.readError().toStdString();
+        ASSERT_TRUE(reread.writeInteger("Nor_Brightness", "Value", 5));
+        EXPECT_TRUE(reread.updateFile(&error)) << error.toStdString();
+        EXPECT_EQ(IniFile(folder.file("big.ini")).readInteger("Nor_Brightness", "Value", 3), 5);
+    }
+}
+
+// The lookups hold for files far larger than the program's own: many keys in many sections,
+// the same names in each, repeated keys and repeated sections, and keys written into them.
+TEST(IniFile, LookupsHoldAcrossManySectionsAndKeys) {
+    TempProgramFolder folder;
+    constexpr int sections = 40;
+    constexpr int keys = 300;
+    QByteArray bytes = "before=0\r\n";
+    for (int s = 0; s < sections; ++s) {
+        bytes += "[S" + QByteArray::number(s) + "]\r\n";
+        for (int k = 0; k < keys; ++k)
+            bytes += "k" + QByteArray::number(k) + "=" + QByteArray::number(s * 1000 + k) + "\r\n";
+        // A repeated key and a line without "=" after its key: the first line of a name wins.
+        bytes += "K0=repeated\r\nk1\r\n";
+    }
+    // A repeated section is never searched.
+    bytes += "[s3]\r\nk0=second\r\nonly=second\r\n";
+    // A line without "=" before the key of its name hides it.
+    bytes += "[Bare]\r\nx\r\nx=1\r\n";
+    folder.write("many.ini", bytes);
+    IniFile ini(folder.file("many.ini"));
+    ASSERT_TRUE(ini.readError().isEmpty());
+    EXPECT_EQ(ini.readString("", "before", "none"), "0");
+    for (int s = 0; s < sections; ++s)
+        for (const int k : {0, 1, 2, keys / 2, keys - 1}) {
+            const QString section = QStringLiteral("s%1").arg(s); // letter case ignored
+            ASSERT_EQ(ini.readInteger(section, QStringLiteral("K%1").arg(k), -1), s * 1000 + k)
+                << section.toStdString() << " k" << k;
+        }
+    EXPECT_EQ(ini.readString("S3", "only", "none"), "none");
+    EXPECT_EQ(ini.readString("S3", "k0", "none"), "3000");
+    EXPECT_EQ(ini.readString("S3", "missing", "none"), "none");
+    EXPECT_EQ(ini.readString("Bare", "x", "none"), "none");
+    EXPECT_FALSE(ini.valueExists("Bare", "x"));
+    EXPECT_EQ(ini.readSection("S7").size(), keys + 1); // the line without "=" holds no value
+
+    // Keys added to sections early and late, read back at once and from the saved file.
+    for (int s = 0; s < sections; s += 13)
+        for (int k = 0; k < 100; ++k)
+            ASSERT_TRUE(ini.writeInteger(QStringLiteral("S%1").arg(s), QStringLiteral("new%1").arg(k), -k));
+    ASSERT_TRUE(ini.writeString("S39", "k5", "changed"));
+    ASSERT_TRUE(ini.writeString("Added", "k5", "added"));
+    ASSERT_TRUE(ini.updateFile());
+    const IniFile saved(folder.file("many.ini"));
+    for (const IniFile* file : {static_cast<const IniFile*>(&ini), &saved}) {
+        for (int s = 0; s < sections; ++s) {
+            const QString section = QStringLiteral("S%1").arg(s);
+            EXPECT_EQ(file->readInteger(section, "k0", -1), s * 1000) << section.toStdString();
+            EXPECT_EQ(file->readInteger(section, "k299", -1), s * 1000 + 299) << section.toStdString();
+            EXPECT_EQ(file->readInteger(section, "new99", 1), s % 13 == 0 ? -99 : 1) << section.toStdString();
+        }
+        EXPECT_EQ(file->readString("S39", "k5", "none"), "changed");
+        EXPECT_EQ(file->readString("S38", "k5", "none"), "38005");
+        EXPECT_EQ(file->readString("Added", "k5", "none"), "added");
     }
 }
 
