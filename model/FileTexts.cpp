@@ -37,6 +37,9 @@ TextTable& Table() {
             {"TooLargeToSave",
              "saved, it would hold %1 bytes, more than the %2 bytes such a file may hold, so that it "
              "could not be read again; the file is left as it was"},
+            {"TooManyRowsToSave",
+             "saved, it would hold %1 rows, more than the %2 rows such a list may hold, so that it "
+             "could not be read again; the file is left as it was"},
         });
     Q_ASSERT(table.Count() == KeyCount);
     return table;

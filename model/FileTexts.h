@@ -35,6 +35,7 @@ enum Key {
     LanguageFileUnread, // The language file %1 could not be read (%2); the texts stay as they were.
     NotRegularFile,     // (reason) it is no regular file (a device or a pipe)
     TooLargeToSave,     // (reason) saved, it would hold %1 bytes, more than the %2 bytes ...
+    TooManyRowsToSave,  // (reason) saved, it would hold %1 rows, more than the %2 rows ...
     KeyCount
 };
 

@@ -508,6 +508,15 @@ FILE_MESSAGES = [
      "potrebbe più essere letto; il file resta com'era",
      "opgeslagen zou het %1 bytes bevatten, meer dan de %2 bytes die zo'n bestand mag bevatten, en kon het "
      "niet meer worden gelezen; het bestand blijft zoals het was"),
+    ("TooManyRowsToSave",
+     "saved, it would hold %1 rows, more than the %2 rows such a list may hold, so that it could not be "
+     "read again; the file is left as it was",
+     "une fois enregistrée, elle contiendrait %1 lignes, plus que les %2 lignes qu'une telle liste peut "
+     "contenir, et ne pourrait plus être lue ; le fichier reste tel qu'il était",
+     "una volta salvato conterrebbe %1 righe, più delle %2 righe che un elenco di questo tipo può contenere, "
+     "e non potrebbe più essere letto; il file resta com'era",
+     "opgeslagen zou het %1 regels bevatten, meer dan de %2 regels die zo'n lijst mag bevatten, en kon het "
+     "niet meer worden gelezen; het bestand blijft zoals het was"),
 ]
 
 # The words of the notices and refusals of the main window and the dialogs (section

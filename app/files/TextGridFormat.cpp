@@ -112,6 +112,19 @@ QList<QStringList> Decode(const QByteArray& bytes, QChar separator, QChar lineBr
     return rows;
 }
 
+QString BeyondBounds(const QByteArray& bytes, QChar separator, QChar lineBreak) {
+    if (bytes.size() > MaxFileBytes)
+        return FileTexts::Text(FileTexts::TooLargeToSave).arg(bytes.size()).arg(MaxFileBytes);
+    const qsizetype rows = Decode(bytes, separator, lineBreak, 0, MaxRows).size();
+    if (rows > MaxRows) {
+        // Decode stops one row past the bound; the whole count is what the message gives.
+        return FileTexts::Text(FileTexts::TooManyRowsToSave)
+            .arg(Decode(bytes, separator, lineBreak).size())
+            .arg(MaxRows);
+    }
+    return {};
+}
+
 bool ReadFile(const QString& fileName, QList<QStringList>* rows, QString* error, QChar separator,
               QChar lineBreak, int skipLines) {
     const QString name = QDir::toNativeSeparators(fileName);

@@ -45,4 +45,9 @@ bool ReadFile(const QString& fileName, QList<QStringList>* rows, QString* error 
               QChar separator = DefaultSeparator, QChar lineBreak = DefaultLineBreakSubstitute,
               int skipLines = 0);
 
+// Why ReadFile would refuse a file of these bytes (the reason's words, for a save that must not
+// write it), or an empty string when it would read them.
+QString BeyondBounds(const QByteArray& bytes, QChar separator = DefaultSeparator,
+                     QChar lineBreak = DefaultLineBreakSubstitute);
+
 } // namespace TextGridFormat

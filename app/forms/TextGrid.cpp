@@ -242,9 +242,11 @@ void TNextGrid::SetRows(const QList<QStringList>& rows) {
 
 bool TNextGrid::SaveToTextFile(const QString& fileName, QChar separator, QChar lineBreak,
                                QString* error) const {
-    QString reason;
-    if (FileLayer::WriteAtomically(fileName, TextGridFormat::Encode(Rows(), separator, lineBreak), &reason))
-        return true;
+    const QByteArray bytes = TextGridFormat::Encode(Rows(), separator, lineBreak);
+    // A list its own reader would refuse is not written: the file on disk keeps the crosses it
+    // holds, and the user learns why the save did not happen.
+    QString reason = TextGridFormat::BeyondBounds(bytes, separator, lineBreak);
+    if (reason.isEmpty() && FileLayer::WriteAtomically(fileName, bytes, &reason)) return true;
     if (error)
         *error = FileTexts::Text(FileTexts::CannotWrite).arg(QDir::toNativeSeparators(fileName), reason);
     return false;

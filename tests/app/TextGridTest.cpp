@@ -229,3 +229,46 @@ TEST_F(TextGridTest, FailedSaveNamesTheFileAndItsReasonAndKeepsTheOldFile) {
     EXPECT_TRUE(QFileInfo(folder.file("grid.txt")).isDir());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
+
+// A save at the reader's bounds: what is written is read back; what the reader would refuse is
+// not written at all, so the crosses already in the file stay readable.
+TEST_F(TextGridTest, SaveBeyondWhatTheReaderTakesIsRefusedAndKeepsTheOldFile) {
+    struct Case {
+        const char* about;
+        int rows;
+        int snLength;
+        const char* reason; // empty: the save goes through
+    };
+    const Case cases[] = {
+        {"as many rows as a list may hold", TextGridFormat::MaxRows, 10, ""},
+        {"one row more", TextGridFormat::MaxRows + 1, 10, "10001 rows, more than the 10000 rows"},
+        {"fewer rows, but more bytes", 2000, 300, "bytes, more than the 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        const QString file = folder.file("grid.txt");
+        grid.ClearRows();
+        addRow("QX207-0001", 1, true);
+        ASSERT_TRUE(grid.SaveToTextFile(file));
+        const QByteArray before = folder.read("grid.txt");
+
+        QList<QStringList> rows;
+        for (int i = 0; i < c.rows; ++i)
+            rows.append({QString::number(i + 1), QString(c.snLength, u'A'), "0", "0", "True"});
+        grid.SetRows(rows);
+        QString error;
+        const bool saved = grid.SaveToTextFile(file, &error);
+        if (*c.reason == '\0') {
+            ASSERT_TRUE(saved) << error.toStdString();
+            QList<QStringList> read;
+            ASSERT_TRUE(TextGridFormat::ReadFile(file, &read, &error)) << error.toStdString();
+            EXPECT_EQ(read.size(), c.rows);
+            continue;
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(error.contains(file)) << error.toStdString();
+        EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
+        EXPECT_EQ(folder.read("grid.txt"), before);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"grid.txt"});
+    }
+}
