@@ -20,7 +20,8 @@ inline constexpr int FirmwareBlockSize = 251;
 inline constexpr int AnimationBlockSize = 238;
 
 // The folder a package unpacks into: the program folder's UpGrade\ and the archive's file name
-// without its folder and last extension. Empty when that name would leave UpGrade\ ("." or "..").
+// without its folder and last extension. Empty when that name gives no folder of its own: nothing
+// is left of it (".cross"), or it would be UpGrade\ itself or the folder above ("." or "..").
 QString PackageFolderFor(const QString& archivePath);
 
 // True when an entry name stays inside the folder it is unpacked into: no ".." component, not
@@ -60,7 +61,8 @@ QStringList RecoverInterruptedUnpacking(const QString& upgradeFolder);
 // Unpacks the archive into folder. What an interrupted unpacking left beside folder is cleaned up
 // first (RecoverInterruptedUnpacking). The whole archive is then unpacked into a fresh staging
 // folder beside it; only when every entry was read without error (the checksums included) does it
-// replace folder and everything an earlier unpacking left there. On any failure folder is left as
+// replace folder and everything an earlier unpacking left there (a folder that is a symbolic link
+// is replaced as the link: what it leads to is not touched). On any failure folder is left as
 // it was and nothing of the archive stays behind. Names within the archive are matched without
 // regard to letter case (a later "BIN/x" goes into an earlier "bin/"); two files that only the
 // letter case tells apart, or one name given twice, refuse the package. Stored and deflated

@@ -274,8 +274,10 @@ void TfrmUpgrade::unpack() {
         const QString folder = UpgradePackage::PackageFolderFor(archive);
         QString error;
         if (folder.isEmpty()) {
-            message(QStringLiteral("THE PACKAGE NAME \"%1\" CANNOT BE UNPACKED INTO THE UPGRADE FOLDER.")
-                        .arg(QFileInfo(archive).fileName()));
+            message(
+                QStringLiteral("THE PACKAGE NAME \"%1\" GIVES NO FOLDER OF ITS OWN IN THE UPGRADE FOLDER, "
+                               "SO NOTHING OF IT WAS UNPACKED. PLEASE RENAME THE PACKAGE AND TRY AGAIN.")
+                    .arg(QFileInfo(archive).fileName()));
             Edit1->setText(previous);
         } else if (UpgradePackage::ExtractZipFile(archive, folder, &error, nullptr, PackageLimits,
                                                   [] { QCoreApplication::processEvents(); })) {

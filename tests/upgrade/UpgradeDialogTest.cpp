@@ -336,6 +336,48 @@ TEST_F(UpgradeDialogTest, UnsafePackageIsRefusedWithAMessageAndNothingUnpacked) 
     EXPECT_FALSE(dlg->btn3->isEnabled());
 }
 
+// A package named ".cross" (or "..cross", "...cross") has no folder of its own below the upgrade
+// folder: unpacking it there would replace the packages unpacked before. It is refused, and the
+// package unpacked before stays whole and stays the one LOAD uses.
+TEST_F(UpgradeDialogTest, APackageNameThatGivesNoFolderOfItsOwnIsRefusedAndEarlierPackagesStayWhole) {
+    registerSlaves({"AB123-4567"});
+    dlg->show();
+    sim.setVersionBytes({0x00, 0x00, 0x01, 0x0C});
+    QTest::mouseClick(dlg->btn1, Qt::LeftButton);
+    ASSERT_TRUE(dlg->btn2->isEnabled());
+    chosen = folder.file("Pack.cross");
+    ASSERT_TRUE(MakeZip(chosen, {{"bin/AB1.bin", FirmwareImage(300, 0, 0, 1, 12)},
+                                 {"AnimData/7/AB1/7.txtbin", "animation"}}));
+    QTest::mouseClick(dlg->btn2, Qt::LeftButton);
+    ASSERT_EQ(cell(3, 0), "1.120");
+    const QString earlier = chosen;
+    const QByteArray earlierImage = folder.read("UpGrade/Pack/bin/AB1.bin");
+
+    for (const char* name : {".cross", "..cross", "...cross"}) {
+        SCOPED_TRACE(name);
+        chosen = folder.file(QLatin1String(name));
+        ASSERT_TRUE(MakeZip(chosen, {{"bin/AB1.bin", FirmwareImage(300, 0, 0, 2, 0)}}));
+        messages.clear();
+        QTest::mouseClick(dlg->btn2, Qt::LeftButton);
+
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0],
+                  QStringLiteral("THE PACKAGE NAME \"%1\" GIVES NO FOLDER OF ITS OWN IN THE UPGRADE "
+                                 "FOLDER, SO NOTHING OF IT WAS UNPACKED. PLEASE RENAME THE PACKAGE "
+                                 "AND TRY AGAIN.")
+                      .arg(QLatin1String(name)));
+        EXPECT_EQ(
+            QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Pack"});
+        EXPECT_EQ(folder.read("UpGrade/Pack/bin/AB1.bin"), earlierImage);
+        EXPECT_EQ(folder.read("UpGrade/Pack/AnimData/7/AB1/7.txtbin"), "animation");
+        EXPECT_FALSE(QFileInfo::exists(folder.file("bin")));
+        EXPECT_EQ(cell(3, 0), "1.120");
+        EXPECT_EQ(dlg->Edit1->text(), earlier); // LOAD still takes the package unpacked before
+    }
+    dlg->hide();
+}
+
 TEST_F(UpgradeDialogTest, LoadSendsFirmwareAndAnimationsInstallsThemAndAsksForARestart) {
     registerSlaves({"CD234-5678", "AB123-4567"});
     writeLists();
