@@ -556,6 +556,34 @@ bool InstallFile(const QString& source, const QString& target, QString* reason) 
     return true;
 }
 
+bool EmptyPicture(const QString& target, QString* reason) {
+    const QString folder = QFileInfo(target).absolutePath();
+    if (QString why; !AppPaths::makeFolder(folder, &why).isEmpty()) {
+        if (reason)
+            *reason = QStringLiteral("the folder \"%1\" cannot be created: %2").arg(native(folder), why);
+        return false;
+    }
+    return FileLayer::WriteAtomically(target, QByteArray(), reason);
+}
+
+QString NoPictureNote(const QStringList& numbers) {
+    if (numbers.isEmpty()) return QString();
+    if (numbers.size() == 1)
+        return QStringLiteral("The new animation %1 has no picture this program can show: its preview stays "
+                              "empty.")
+            .arg(numbers.first());
+    // A package may bring hundreds: the note names the first few and counts the rest.
+    constexpr qsizetype named = 10;
+    const QString listed = numbers.size() > named
+                               ? numbers.mid(0, named).join(QStringLiteral(", ")) +
+                                     QStringLiteral(" and %1 more").arg(numbers.size() - named)
+                               : numbers.mid(0, numbers.size() - 1).join(QStringLiteral(", ")) +
+                                     QStringLiteral(" and ") + numbers.last();
+    return QStringLiteral("The new animations %1 have no picture this program can show: their previews stay "
+                          "empty.")
+        .arg(listed);
+}
+
 QString CrossVersionText(double version) {
     // Fixed notation with as few digits as give the number back: 1.5, 2, 10203.4, never 1e+05.
     return userLocale().toString(version, 'f', QLocale::FloatingPointShortest);

@@ -111,6 +111,17 @@ bool ReplaceListLine(const QString& path, int line, const QString& text, QString
 // read or target cannot be written; target is then as it was.
 bool InstallFile(const QString& source, const QString& target, QString* reason = nullptr);
 
+// Puts an empty file in place of the GIF picture at target (its folder created when missing), so
+// that no picture of an animation that a new one replaced stays shown under its number: the
+// player shows none for an empty file, as for a missing one, and a file that is there is not
+// filled in again from the installed program's pictures when the user folder is prepared at the
+// next start. False with the reason (as the system gives it) in *reason; target is then as it was.
+bool EmptyPicture(const QString& target, QString* reason = nullptr);
+
+// The note that the new animations (their numbers, in the order installed) have no picture the
+// program can show; beyond ten of them the rest are counted. Empty when there are none.
+QString NoPictureNote(const QStringList& numbers);
+
 // Versions as the grid shows them, in the user's locale: the cross's in the shortest general form
 // ("1.5", "2"), the package's with three decimals ("1.120").
 QString CrossVersionText(double version);

@@ -363,12 +363,15 @@ void TfrmUpgrade::runLoad() {
     QString error;
     LoadOutcome outcome;
     FListNotes.clear();
+    FNoPicture.clear();
     {
         const CrossWriter::Sequence sending(Writer, [this](const QString& busy) { message(busy); });
         if (!sending.Started()) return; // another send sequence is running: told
         outcome = load(&error);
     }
-    // List lines of the package that were refused are told whatever the outcome.
+    // What of the package could not be installed is told whatever the outcome, after the one line
+    // on the animations installed so far that show no picture.
+    if (!FNoPicture.isEmpty()) FListNotes.prepend(UpgradePackage::NoPictureNote(FNoPicture));
     if (!FListNotes.isEmpty()) message(BoundedList::Text(FListNotes));
     switch (outcome) {
     case LoadOutcome::FirmwareFailed:
@@ -459,9 +462,22 @@ bool TfrmUpgrade::installAnimation(const QString& folder, const QString& name, c
     if (!QFileInfo(data).isFile()) return true;
 
     // Previews: the package's two ".swf" files go under their animation number into the
-    // colour folders. The ".gif" pictures there are left as they are: a ".swf" file is no GIF.
+    // colour folders. The player shows the ".gif" picture of the number, and a ".swf" file is no
+    // GIF: the picture there showed the animation this one replaces, so it is emptied, and the
+    // new animation shows none.
+    bool emptied = true;
     for (const char* colourName : {"Green", "White"}) {
         const QString colour = QLatin1String(colourName);
+        const QString picture =
+            AppPaths::resolveUser(QStringLiteral("videos\\Animation\\") + colour + QLatin1Char('\\') +
+                                  QString::number(number) + QStringLiteral(".gif"));
+        if (QString why; !UpgradePackage::EmptyPicture(picture, &why)) {
+            emptied = false;
+            addNote(
+                QStringLiteral("The %1 picture \"%2\" of the animation that the animation %3 replaces could "
+                               "not be removed: %4. It is still shown for the new animation.")
+                    .arg(colour.toLower(), QDir::toNativeSeparators(picture), name, why));
+        }
         const QString source =
             AppPaths::resolveIn(folder, base + QStringLiteral("flash\\") + name + QLatin1Char('_') + colour +
                                             QStringLiteral(".swf"));
@@ -477,6 +493,8 @@ bool TfrmUpgrade::installAnimation(const QString& folder, const QString& name, c
                         "there before, if any, is unchanged.")
                         .arg(colour.toLower(), name, QDir::toNativeSeparators(target), why));
     }
+
+    if (emptied && !FNoPicture.contains(name)) FNoPicture.append(name);
 
     if (!installListLines(folder, name, error)) {
         *failure = LoadOutcome::ListFileError;
@@ -553,6 +571,9 @@ bool TfrmUpgrade::installListLines(const QString& folder, const QString& name, Q
                               ? QStringLiteral("the package asks for its line %1").arg(line)
                               : QStringLiteral("the package gives no line, so line %1 was meant").arg(line);
     QStringList notGiven;
+    // The lists that hold no such line, and how many lines each holds: told in one note.
+    QStringList outside;
+    QList<qsizetype> outsideSizes;
     for (const char* lang : kLanguages) {
         const QString language = QLatin1String(lang);
         const QString list = Language::LanguageListPath(language, QStringLiteral("Animation.txt"));
@@ -562,8 +583,8 @@ bool TfrmUpgrade::installListLines(const QString& folder, const QString& name, Q
         QStringList lines;
         if (!Language::LoadListFile(list, &lines, error)) return false;
         if (line < 1 || line > lines.size()) {
-            addNote(notAddedTo +
-                    QStringLiteral("%1, and the list holds %2 lines.").arg(asked).arg(lines.size()));
+            outside << language;
+            outsideSizes << lines.size();
             // Written back as it was read, as after any other upgrade.
             if (!UpgradePackage::ReplaceListLine(list, 0, QString(), error)) return false;
             continue;
@@ -582,6 +603,29 @@ bool TfrmUpgrade::installListLines(const QString& folder, const QString& name, Q
             continue;
         }
         if (!UpgradePackage::ReplaceListLine(list, line, text, error)) return false;
+    }
+    if (!outside.isEmpty()) {
+        const QString lists =
+            outside.size() == std::size(kLanguages) ? QStringLiteral("the animation lists, which are")
+            : outside.size() == 1
+                ? QStringLiteral("the list of %1, which is").arg(outside.first())
+                : QStringLiteral("the lists of %1, which are").arg(outside.join(QStringLiteral(", ")));
+        QString why;
+        if (line < 1) {
+            why = QStringLiteral("%1, and lists count their lines from 1.").arg(asked);
+        } else {
+            QStringList sizes;
+            for (const qsizetype size : outsideSizes)
+                sizes << QString::number(size);
+            sizes.removeDuplicates();
+            const QString held = sizes.size() == 1
+                                     ? sizes.first()
+                                     : sizes.mid(0, sizes.size() - 1).join(QStringLiteral(", ")) +
+                                           QStringLiteral(" and ") + sizes.last();
+            why = outside.size() == 1 ? QStringLiteral("%1, and the list holds %2 lines.").arg(asked, held)
+                                      : QStringLiteral("%1, and the lists hold %2 lines.").arg(asked, held);
+        }
+        addNote(QStringLiteral("The animation %1 was not added to %2 unchanged: %3").arg(name, lists, why));
     }
     if (!notGiven.isEmpty())
         addNote(

@@ -157,6 +157,8 @@ class TfrmUpgrade : public QDialog {
     bool FUnpackOffered = false;
     // What of the package could not be installed on this PC (list lines, previews), told after LOAD.
     QStringList FListNotes;
+    // The animations LOAD installed on this PC, which have no picture the player can show.
+    QStringList FNoPicture;
 };
 
 // The one upgrade dialog, set while it exists.
