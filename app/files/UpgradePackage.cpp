@@ -584,6 +584,11 @@ QString NoPictureNote(const QStringList& numbers) {
         .arg(listed);
 }
 
+QString PackageDialogFolder(const QString& lastUsed) {
+    if (!lastUsed.isEmpty() && QFileInfo(lastUsed).isDir()) return lastUsed;
+    return QDir::homePath();
+}
+
 QString CrossVersionText(double version) {
     // Fixed notation with as few digits as give the number back: 1.5, 2, 10203.4, never 1e+05.
     return userLocale().toString(version, 'f', QLocale::FloatingPointShortest);

@@ -122,6 +122,11 @@ bool EmptyPicture(const QString& target, QString* reason = nullptr);
 // program can show; beyond ten of them the rest are counted. Empty when there are none.
 QString NoPictureNote(const QStringList& numbers);
 
+// The folder the package file dialog opens in: the folder a package was last chosen from while it
+// is there, else the user's home folder (an installed program's folder holds no package and is
+// only read).
+QString PackageDialogFolder(const QString& lastUsed);
+
 // Versions as the grid shows them, in the user's locale: the cross's in the shortest general form
 // ("1.5", "2"), the package's with three decimals ("1.120").
 QString CrossVersionText(double version);

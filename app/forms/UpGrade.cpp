@@ -5,6 +5,7 @@
 #include "AnimaIni.h"
 #include "AppPaths.h"
 #include "BoundedList.h"
+#include "FileTexts.h"
 #include "FrmCrossSnList.h"
 #include "FrmRegister.h"
 #include "FrmTips.h"
@@ -134,14 +135,18 @@ TfrmUpgrade::TfrmUpgrade(QWidget* parent) : QDialog(parent) {
     connect(NextGrid1, &TNextGrid::Change, this, [this] { NextGrid1Change(); });
 
     ShowMessage = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
-    ChoosePackage = [this]() -> QString {
-        dlgOpen1->setDirectory(AppPaths::programFolder());
-        dlgOpen1->selectFile(QString());
-        if (dlgOpen1->exec() != QDialog::Accepted) return QString();
-        const QStringList files = dlgOpen1->selectedFiles();
-        return files.isEmpty() ? QString() : QDir::toNativeSeparators(files.first());
-    };
+    ChoosePackage = [this] { return ChoosePackageInDialog(); };
     Terminate = [] { QCoreApplication::quit(); };
+}
+
+QString TfrmUpgrade::ChoosePackageInDialog() {
+    dlgOpen1->setDirectory(UpgradePackage::PackageDialogFolder(FLastPackageFolder));
+    dlgOpen1->selectFile(QString());
+    if (dlgOpen1->exec() != QDialog::Accepted) return QString();
+    const QStringList files = dlgOpen1->selectedFiles();
+    if (files.isEmpty()) return QString();
+    FLastPackageFolder = QFileInfo(files.first()).absolutePath();
+    return QDir::toNativeSeparators(files.first());
 }
 
 void TfrmUpgrade::showEvent(QShowEvent* event) {
@@ -181,8 +186,8 @@ void TfrmUpgrade::runReported(void (TfrmUpgrade::*work)()) {
     } catch (const std::bad_alloc&) {
         message(QStringLiteral("The operation was stopped: there is not enough memory for it."));
     } catch (const std::exception& e) {
-        message(QStringLiteral("The operation was stopped by an error: %1")
-                    .arg(QString::fromLocal8Bit(e.what())));
+        message(FileTexts::Sentence(QStringLiteral("The operation was stopped by an error: %1")
+                                        .arg(QString::fromLocal8Bit(e.what()))));
     } catch (...) {
         message(QStringLiteral("The operation was stopped by an unexpected error."));
     }
@@ -222,7 +227,7 @@ void TfrmUpgrade::FormShow() {
                                                             "CANNOT ADDRESS A CROSS AND ARE LEFT OUT:"),
                                              skipped));
         } else {
-            message(error);
+            message(FileTexts::Sentence(error));
         }
     }
 
@@ -298,7 +303,7 @@ void TfrmUpgrade::unpack() {
             }
         } else {
             // Damaged, too large or unsafe: said so, and the package unpacked before stays whole.
-            message(error + QLatin1Char(' ') + NothingUnpackedText);
+            message(FileTexts::Sentence(error) + QLatin1Char(' ') + NothingUnpackedText);
             Edit1->setText(previous);
         }
     }
@@ -383,7 +388,7 @@ void TfrmUpgrade::runLoad() {
         return;
     case LoadOutcome::ListFileError:
     case LoadOutcome::PackageError:
-        message(error);
+        message(FileTexts::Sentence(error));
         return;
     case LoadOutcome::Latest:
         pb1->setValue(100);

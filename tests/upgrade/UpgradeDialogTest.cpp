@@ -28,6 +28,7 @@
 #include "uFLCrossImage.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,7 @@
 #include <QMovie>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShowEvent>
 #include <QSpontaneKeyEvent>
 #include <QTemporaryDir>
@@ -48,6 +50,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <stdexcept>
 
 using Reply = SimulatedCross::Reply;
 
@@ -64,6 +67,25 @@ const QByteArray kGoodFlashInfo =
 // The note that installed animations show no picture.
 QString noPicture(const QStringList& numbers) {
     return UpgradePackage::NoPictureNote(numbers);
+}
+
+// Where the sentences of a message run on: a word, then a capitalised word with no stop between
+// ("too long Nothing"), a stop followed by a small letter (". it holds"), or no stop at the end.
+QStringList runOns(const QString& message) {
+    QStringList found;
+    static const QRegularExpression noStop(QStringLiteral("\\w+ [A-Z][a-z]+"));
+    static const QRegularExpression smallStart(QStringLiteral("[.!?][\"')]? +[a-z]\\w*"));
+    for (const QRegularExpression* pattern : {&noStop, &smallStart})
+        for (auto it = pattern->globalMatch(message); it.hasNext();) {
+            const QString seen = it.next().captured();
+            // A capitalised word inside a sentence: only the first word of the sentence.
+            if (pattern == &noStop && !seen.front().isLower()) continue;
+            found << seen;
+        }
+    const QString trimmed = message.trimmed();
+    if (!trimmed.isEmpty() && !QStringLiteral(".!?").contains(trimmed.back()))
+        found << "(no stop at the end)";
+    return found;
 }
 
 constexpr std::uint8_t kOver = 0xD7;
@@ -386,6 +408,109 @@ TEST_F(UpgradeDialogTest, APackageNameThatGivesNoFolderOfItsOwnIsRefusedAndEarli
         EXPECT_EQ(cell(3, 0), "1.120");
         EXPECT_EQ(dlg->Edit1->text(), earlier); // LOAD still takes the package unpacked before
     }
+    dlg->hide();
+}
+
+// Messages that join the system's own reason to a sentence of the dialog: each sentence ends
+// before the next begins, and the message ends with a stop.
+TEST_F(UpgradeDialogTest, EachSentenceOfAMessageEndsBeforeTheNextBegins) {
+    const struct {
+        const char* about;
+        std::function<void()> act;
+        const char* told;
+    } cases[] = {
+        {"a package that cannot be put in place",
+         [this] {
+             unpack({{"bin/AB1.bin", FirmwareImage(300, 0, 0, 1, 12)}});
+             messages.clear();
+             const FailingRename failing(QStringLiteral(".unpacking-"));
+             unpack({{"bin/AB1.bin", FirmwareImage(300, 0, 0, 2, 0)}});
+         },
+         "Cannot replace the folder"},
+        {"an animation list too large to be read",
+         [this] {
+             unpack({{"bin/AB1.bin", FirmwareImage(100, 0, 0, 1, 12)},
+                     {"AnimData/7/AB1/7.txtbin", QByteArray(10, 'a')},
+                     {"AnimData/7/flash/FlashInfo.ini", kGoodFlashInfo}});
+             folder.write("language/ENGLISH/Animation.txt", QByteArray(1024 * 1024 + 1, 'x'));
+             messages.clear();
+             dlg->NextGrid1->SetCellAsString(2, 0, "1");
+             dlg->btn3Click();
+         },
+         "Animation.txt\". It holds"},
+        {"a list of crosses that cannot be read",
+         [this] {
+             QFile::remove(folder.file("Register/RegisterSlave.txt"));
+             ASSERT_TRUE(QDir().mkpath(folder.file("Register/RegisterSlave.txt")));
+             messages.clear();
+             open();
+         },
+         "RegisterSlave.txt"},
+        {"an error that stops the operation",
+         [this] {
+             dlg->ChoosePackage = []() -> QString { throw std::runtime_error("the disk went away"); };
+             dlg->btn2Click();
+             dlg->ChoosePackage = [this] { return chosen; };
+         },
+         "the disk went away."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.about);
+        registerSlaves({"AB123-4567"});
+        writeLists();
+        open();
+        messages.clear();
+        c.act();
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages.join('\n').contains(QLatin1String(c.told))) << messages.join('|').toStdString();
+        for (const QString& message : messages)
+            EXPECT_EQ(runOns(message), QStringList()) << message.toStdString();
+        QDir(folder.file("Register")).removeRecursively();
+        QDir(folder.file("UpGrade")).removeRecursively();
+    }
+}
+
+// In an installed copy the program's folder holds no package and is only read: the package dialog
+// opens in the folder a package was last chosen from, else in the home folder.
+TEST_F(UpgradeDialogTest, ThePackageDialogOpensInTheFolderLastUsedElseInTheHomeFolder) {
+    registerSlaves({"AB123-4567"});
+    dlg->show();
+    sim.setVersionBytes({0x00, 0x00, 0x01, 0x0C});
+    QTest::mouseClick(dlg->btn1, Qt::LeftButton);
+    ASSERT_TRUE(dlg->btn2->isEnabled());
+    dlg->ChoosePackage = [this] { return dlg->ChoosePackageInDialog(); };
+    const QString packages = folder.file("My packages");
+    ASSERT_TRUE(QDir().mkpath(packages));
+    ASSERT_TRUE(MakeZip(packages + "/Pack.cross", {{"bin/AB1.bin", FirmwareImage(300, 0, 0, 1, 12)}}));
+    // A click on UPGRADE MY VERSION: the folder the file dialog opened in, then the user picks the
+    // file or (with none) cancels.
+    const auto upgradeClicked = [this](const QString& pick) {
+        QString openedIn;
+        QTimer::singleShot(0, dlg, [&] {
+            openedIn = dlg->dlgOpen1->directory().absolutePath();
+            auto* name = dlg->dlgOpen1->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (pick.isEmpty() || !name) {
+                QTest::keyClick(dlg->dlgOpen1, Qt::Key_Escape);
+            } else {
+                name->setText(pick);
+                QTest::keyClick(name, Qt::Key_Return);
+            }
+            if (dlg->dlgOpen1->isVisible()) { // never left open behind a failed test
+                ADD_FAILURE() << "the file dialog did not close on " << pick.toStdString();
+                static_cast<QDialog*>(dlg->dlgOpen1)->reject();
+            }
+        });
+        QTest::mouseClick(dlg->btn2, Qt::LeftButton);
+        return openedIn;
+    };
+
+    EXPECT_EQ(upgradeClicked(packages + "/Pack.cross"), QDir::homePath());
+    EXPECT_EQ(dlg->Edit1->text(), QDir::toNativeSeparators(packages + "/Pack.cross"));
+    EXPECT_EQ(cell(3, 0), "1.120");
+    EXPECT_EQ(upgradeClicked(QString()), QDir(packages).absolutePath());
+    QDir(packages).removeRecursively();
+    EXPECT_EQ(upgradeClicked(QString()), QDir::homePath());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     dlg->hide();
 }
 
