@@ -611,7 +611,7 @@ bool TfrmUpgrade::installListLines(const QString& folder, const QString& name, Q
     }
     if (!outside.isEmpty()) {
         const QString lists =
-            outside.size() == std::size(kLanguages) ? QStringLiteral("the animation lists, which are")
+            outside.size() == std::ssize(kLanguages) ? QStringLiteral("the animation lists, which are")
             : outside.size() == 1
                 ? QStringLiteral("the list of %1, which is").arg(outside.first())
                 : QStringLiteral("the lists of %1, which are").arg(outside.join(QStringLiteral(", ")));

@@ -1378,8 +1378,9 @@ TEST_F(UpgradeDialogTest, APictureThatCannotBeEmptiedIsToldAndStaysAsItWas) {
         EXPECT_TRUE(messages[0].contains(reason + ". It is still shown for the new animation."))
             << messages[0].toStdString() << " / " << reason.toStdString();
         EXPECT_FALSE(notes.contains(noPicture({"7"}))) << messages[0].toStdString();
-        if (QFileInfo(picture).isFile())
+        if (QFileInfo(picture).isFile()) {
             EXPECT_EQ(folder.read("videos/Animation/Green/7.gif"), "OLD-picture");
+        }
         EXPECT_TRUE(LeftoverFiles(folder.file("videos/Animation/Green")).isEmpty());
         QDir(folder.file("videos")).removeRecursively();
     }
