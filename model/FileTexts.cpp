@@ -45,4 +45,14 @@ TextTable& Table() {
     return table;
 }
 
+QString Sentence(const QString& text) {
+    QString sentence = text.trimmed();
+    if (sentence.isEmpty()) return sentence;
+    if (sentence.front().isLower()) sentence.front() = sentence.front().toUpper();
+    const QChar last = sentence.back();
+    if (last != QLatin1Char('.') && last != QLatin1Char('!') && last != QLatin1Char('?'))
+        sentence += QLatin1Char('.');
+    return sentence;
+}
+
 } // namespace FileTexts

@@ -50,4 +50,9 @@ inline QString Text(Key key) {
     return Table().Text(key);
 }
 
+// A text as a sentence of its own, for a message that goes on after it: its first letter
+// upper-case, and a full stop at its end unless it ends with one (or with '!' or '?'). The
+// reasons the system gives ("No such file or directory", "it holds ... bytes") are neither.
+QString Sentence(const QString& text);
+
 } // namespace FileTexts

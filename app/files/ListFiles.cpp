@@ -24,7 +24,10 @@ bool ReadListFile(const QString& path, ListFile* file, QString* error) {
     const FileLayer::ReadResult result = FileLayer::ReadWhole(path, &bytes, &why, MaxListFileSize);
     if (result != FileLayer::ReadResult::Read) {
         if (result == FileLayer::ReadResult::Missing) why = QString::fromLocal8Bit(std::strerror(ENOENT));
-        if (error) *error = FileTexts::Text(FileTexts::CannotOpen).arg(QDir::toNativeSeparators(path), why);
+        // The reason follows the file's name as a sentence of its own.
+        if (error)
+            *error = FileTexts::Text(FileTexts::CannotOpen)
+                         .arg(QDir::toNativeSeparators(path), FileTexts::Sentence(why));
         return false;
     }
     ListFile read;
@@ -87,8 +90,8 @@ bool WriteListFile(const QString& path, const ListFile& file, QString* error) {
     QString reason;
     if (!FileLayer::WriteAtomically(path, out, &reason)) {
         if (error)
-            *error =
-                QStringLiteral("Cannot write file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason);
+            *error = QStringLiteral("Cannot write file \"%1\". %2")
+                         .arg(QDir::toNativeSeparators(path), FileTexts::Sentence(reason));
         return false;
     }
     return true;

@@ -200,9 +200,27 @@ bool writeEntry(zip_t* za, const EntryPlan::Item& item, const QString& target, c
     return true;
 }
 
+// True when something has the name: a file, a folder, or a symbolic link, also one that leads
+// nowhere.
+bool present(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Removes what has the name. A symbolic link is removed itself: the folder it leads to may hold
+// the user's own files, and none of them is the unpacking's to remove.
+void removeEntry(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        QDir(path).removeRecursively();
+    else
+        QFile::remove(path);
+}
+
 // Puts the staging folder in place of folder; what was there is removed only once the staging
 // folder has taken its place. Until then it waits under a hidden name beside it, which the next
-// unpacking puts back should the program end between the two renames.
+// unpacking puts back should the program end between the two renames. A package folder that is a
+// symbolic link is set aside and removed as the link it is.
 bool replaceFolder(const QString& staging, const QString& folder, QString* error) {
     const auto cannot = [&](const QString& why) {
         if (error) *error = QStringLiteral("Cannot replace the folder \"%1\": %2").arg(native(folder), why);
@@ -210,10 +228,10 @@ bool replaceFolder(const QString& staging, const QString& folder, QString* error
     };
     const QFileInfo info(folder);
     QString previous;
-    if (info.exists()) {
+    if (present(folder)) {
         const QString base = info.absolutePath() + QStringLiteral("/.") + info.fileName() + kPreviousInfix;
         for (int i = 0; previous.isEmpty(); ++i)
-            if (!QFileInfo::exists(base + QString::number(i))) previous = base + QString::number(i);
+            if (!present(base + QString::number(i))) previous = base + QString::number(i);
         QString why;
         if (!FileLayer::Rename(folder, previous, &why)) return cannot(why);
     }
@@ -227,12 +245,7 @@ bool replaceFolder(const QString& staging, const QString& folder, QString* error
                                      "\"%2\" until the upgrade window opens again")
                           .arg(stuck, native(previous)));
     }
-    if (!previous.isEmpty()) {
-        if (QFileInfo(previous).isDir())
-            QDir(previous).removeRecursively();
-        else
-            QFile::remove(previous);
-    }
+    if (!previous.isEmpty()) removeEntry(previous);
     return true;
 }
 
@@ -242,7 +255,9 @@ QString PackageFolderFor(const QString& archivePath) {
     QString path = archivePath;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString base = QFileInfo(path).completeBaseName();
-    if (base == QLatin1String(".") || base == QLatin1String("..")) return QString();
+    // ".cross" leaves no name at all: its folder would be the upgrade folder itself, and unpacking
+    // it would replace every package unpacked there before.
+    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String("..")) return QString();
     return AppPaths::resolveIn(UpgradeFolder(), base);
 }
 
@@ -539,6 +554,39 @@ bool InstallFile(const QString& source, const QString& target, QString* reason) 
         return false;
     }
     return true;
+}
+
+bool EmptyPicture(const QString& target, QString* reason) {
+    const QString folder = QFileInfo(target).absolutePath();
+    if (QString why; !AppPaths::makeFolder(folder, &why).isEmpty()) {
+        if (reason)
+            *reason = QStringLiteral("the folder \"%1\" cannot be created: %2").arg(native(folder), why);
+        return false;
+    }
+    return FileLayer::WriteAtomically(target, QByteArray(), reason);
+}
+
+QString NoPictureNote(const QStringList& numbers) {
+    if (numbers.isEmpty()) return QString();
+    if (numbers.size() == 1)
+        return QStringLiteral("The new animation %1 has no picture this program can show: its preview stays "
+                              "empty.")
+            .arg(numbers.first());
+    // A package may bring hundreds: the note names the first few and counts the rest.
+    constexpr qsizetype named = 10;
+    const QString listed = numbers.size() > named
+                               ? numbers.mid(0, named).join(QStringLiteral(", ")) +
+                                     QStringLiteral(" and %1 more").arg(numbers.size() - named)
+                               : numbers.mid(0, numbers.size() - 1).join(QStringLiteral(", ")) +
+                                     QStringLiteral(" and ") + numbers.last();
+    return QStringLiteral("The new animations %1 have no picture this program can show: their previews stay "
+                          "empty.")
+        .arg(listed);
+}
+
+QString PackageDialogFolder(const QString& lastUsed) {
+    if (!lastUsed.isEmpty() && QFileInfo(lastUsed).isDir()) return lastUsed;
+    return QDir::homePath();
 }
 
 QString CrossVersionText(double version) {

@@ -20,7 +20,8 @@ inline constexpr int FirmwareBlockSize = 251;
 inline constexpr int AnimationBlockSize = 238;
 
 // The folder a package unpacks into: the program folder's UpGrade\ and the archive's file name
-// without its folder and last extension. Empty when that name would leave UpGrade\ ("." or "..").
+// without its folder and last extension. Empty when that name gives no folder of its own: nothing
+// is left of it (".cross"), or it would be UpGrade\ itself or the folder above ("." or "..").
 QString PackageFolderFor(const QString& archivePath);
 
 // True when an entry name stays inside the folder it is unpacked into: no ".." component, not
@@ -60,7 +61,8 @@ QStringList RecoverInterruptedUnpacking(const QString& upgradeFolder);
 // Unpacks the archive into folder. What an interrupted unpacking left beside folder is cleaned up
 // first (RecoverInterruptedUnpacking). The whole archive is then unpacked into a fresh staging
 // folder beside it; only when every entry was read without error (the checksums included) does it
-// replace folder and everything an earlier unpacking left there. On any failure folder is left as
+// replace folder and everything an earlier unpacking left there (a folder that is a symbolic link
+// is replaced as the link: what it leads to is not touched). On any failure folder is left as
 // it was and nothing of the archive stays behind. Names within the archive are matched without
 // regard to letter case (a later "BIN/x" goes into an earlier "bin/"); two files that only the
 // letter case tells apart, or one name given twice, refuse the package. Stored and deflated
@@ -108,6 +110,22 @@ bool ReplaceListLine(const QString& path, int line, const QString& text, QString
 // when missing. False with the reason (as the system gives it) in *reason when source cannot be
 // read or target cannot be written; target is then as it was.
 bool InstallFile(const QString& source, const QString& target, QString* reason = nullptr);
+
+// Puts an empty file in place of the GIF picture at target (its folder created when missing), so
+// that no picture of an animation that a new one replaced stays shown under its number: the
+// player shows none for an empty file, as for a missing one, and a file that is there is not
+// filled in again from the installed program's pictures when the user folder is prepared at the
+// next start. False with the reason (as the system gives it) in *reason; target is then as it was.
+bool EmptyPicture(const QString& target, QString* reason = nullptr);
+
+// The note that the new animations (their numbers, in the order installed) have no picture the
+// program can show; beyond ten of them the rest are counted. Empty when there are none.
+QString NoPictureNote(const QStringList& numbers);
+
+// The folder the package file dialog opens in: the folder a package was last chosen from while it
+// is there, else the user's home folder (an installed program's folder holds no package and is
+// only read).
+QString PackageDialogFolder(const QString& lastUsed);
 
 // Versions as the grid shows them, in the user's locale: the cross's in the shortest general form
 // ("1.5", "2"), the package's with three decimals ("1.120").

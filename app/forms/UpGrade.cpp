@@ -6,6 +6,7 @@
 #include "AppPaths.h"
 #include "BoundedList.h"
 #include "FileLayer.h"
+#include "FileTexts.h"
 #include "FrmCrossSnList.h"
 #include "FrmRegister.h"
 #include "FrmTips.h"
@@ -138,14 +139,18 @@ TfrmUpgrade::TfrmUpgrade(QWidget* parent) : QDialog(parent) {
     connect(NextGrid1, &TNextGrid::Change, this, [this] { NextGrid1Change(); });
 
     ShowMessage = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
-    ChoosePackage = [this]() -> QString {
-        dlgOpen1->setDirectory(AppPaths::programFolder());
-        dlgOpen1->selectFile(QString());
-        if (dlgOpen1->exec() != QDialog::Accepted) return QString();
-        const QStringList files = dlgOpen1->selectedFiles();
-        return files.isEmpty() ? QString() : QDir::toNativeSeparators(files.first());
-    };
+    ChoosePackage = [this] { return ChoosePackageInDialog(); };
     Terminate = [] { QCoreApplication::quit(); };
+}
+
+QString TfrmUpgrade::ChoosePackageInDialog() {
+    dlgOpen1->setDirectory(UpgradePackage::PackageDialogFolder(FLastPackageFolder));
+    dlgOpen1->selectFile(QString());
+    if (dlgOpen1->exec() != QDialog::Accepted) return QString();
+    const QStringList files = dlgOpen1->selectedFiles();
+    if (files.isEmpty()) return QString();
+    FLastPackageFolder = QFileInfo(files.first()).absolutePath();
+    return QDir::toNativeSeparators(files.first());
 }
 
 void TfrmUpgrade::showEvent(QShowEvent* event) {
@@ -185,8 +190,8 @@ void TfrmUpgrade::runReported(void (TfrmUpgrade::*work)()) {
     } catch (const std::bad_alloc&) {
         message(QStringLiteral("The operation was stopped: there is not enough memory for it."));
     } catch (const std::exception& e) {
-        message(QStringLiteral("The operation was stopped by an error: %1")
-                    .arg(QString::fromLocal8Bit(e.what())));
+        message(FileTexts::Sentence(QStringLiteral("The operation was stopped by an error: %1")
+                                        .arg(QString::fromLocal8Bit(e.what()))));
     } catch (...) {
         message(QStringLiteral("The operation was stopped by an unexpected error."));
     }
@@ -226,7 +231,7 @@ void TfrmUpgrade::FormShow() {
                                                             "CANNOT ADDRESS A CROSS AND ARE LEFT OUT:"),
                                              skipped));
         } else {
-            message(error);
+            message(FileTexts::Sentence(error));
         }
     }
 
@@ -278,8 +283,10 @@ void TfrmUpgrade::unpack() {
         const QString folder = UpgradePackage::PackageFolderFor(archive);
         QString error;
         if (folder.isEmpty()) {
-            message(QStringLiteral("THE PACKAGE NAME \"%1\" CANNOT BE UNPACKED INTO THE UPGRADE FOLDER.")
-                        .arg(QFileInfo(archive).fileName()));
+            message(
+                QStringLiteral("THE PACKAGE NAME \"%1\" GIVES NO FOLDER OF ITS OWN IN THE UPGRADE FOLDER, "
+                               "SO NOTHING OF IT WAS UNPACKED. PLEASE RENAME THE PACKAGE AND TRY AGAIN.")
+                    .arg(QFileInfo(archive).fileName()));
             Edit1->setText(previous);
         } else if (UpgradePackage::ExtractZipFile(archive, folder, &error, nullptr, PackageLimits,
                                                   [] { QCoreApplication::processEvents(); })) {
@@ -300,7 +307,7 @@ void TfrmUpgrade::unpack() {
             }
         } else {
             // Damaged, too large or unsafe: said so, and the package unpacked before stays whole.
-            message(error + QLatin1Char(' ') + NothingUnpackedText);
+            message(FileTexts::Sentence(error) + QLatin1Char(' ') + NothingUnpackedText);
             Edit1->setText(previous);
         }
     }
@@ -380,12 +387,15 @@ void TfrmUpgrade::runLoad() {
     QString error;
     LoadOutcome outcome;
     FListNotes.clear();
+    FNoPicture.clear();
     {
         const CrossWriter::Sequence sending(Writer, [this](const QString& busy) { message(busy); });
         if (!sending.Started()) return; // another send sequence is running: told
         outcome = load(&error);
     }
-    // List lines of the package that were refused are told whatever the outcome.
+    // What of the package could not be installed is told whatever the outcome, after the one line
+    // on the animations installed so far that show no picture.
+    if (!FNoPicture.isEmpty()) FListNotes.prepend(UpgradePackage::NoPictureNote(FNoPicture));
     if (!FListNotes.isEmpty()) message(BoundedList::Text(FListNotes));
     switch (outcome) {
     case LoadOutcome::FirmwareFailed:
@@ -397,7 +407,7 @@ void TfrmUpgrade::runLoad() {
         return;
     case LoadOutcome::ListFileError:
     case LoadOutcome::PackageError:
-        message(error);
+        message(FileTexts::Sentence(error));
         return;
     case LoadOutcome::Latest:
         pb1->setValue(100);
@@ -476,9 +486,22 @@ bool TfrmUpgrade::installAnimation(const QString& folder, const QString& name, c
     if (!QFileInfo(data).isFile()) return true;
 
     // Previews: the package's two ".swf" files go under their animation number into the
-    // colour folders. The ".gif" pictures there are left as they are: a ".swf" file is no GIF.
+    // colour folders. The player shows the ".gif" picture of the number, and a ".swf" file is no
+    // GIF: the picture there showed the animation this one replaces, so it is emptied, and the
+    // new animation shows none.
+    bool emptied = true;
     for (const char* colourName : {"Green", "White"}) {
         const QString colour = QLatin1String(colourName);
+        const QString picture =
+            AppPaths::resolveUser(QStringLiteral("videos\\Animation\\") + colour + QLatin1Char('\\') +
+                                  QString::number(number) + QStringLiteral(".gif"));
+        if (QString why; !UpgradePackage::EmptyPicture(picture, &why)) {
+            emptied = false;
+            addNote(
+                QStringLiteral("The %1 picture \"%2\" of the animation that the animation %3 replaces could "
+                               "not be removed: %4. It is still shown for the new animation.")
+                    .arg(colour.toLower(), QDir::toNativeSeparators(picture), name, why));
+        }
         const QString source =
             AppPaths::resolveIn(folder, base + QStringLiteral("flash\\") + name + QLatin1Char('_') + colour +
                                             QStringLiteral(".swf"));
@@ -494,6 +517,8 @@ bool TfrmUpgrade::installAnimation(const QString& folder, const QString& name, c
                         "there before, if any, is unchanged.")
                         .arg(colour.toLower(), name, QDir::toNativeSeparators(target), why));
     }
+
+    if (emptied && !FNoPicture.contains(name)) FNoPicture.append(name);
 
     if (!installListLines(folder, name, error)) {
         *failure = LoadOutcome::ListFileError;
@@ -570,6 +595,9 @@ bool TfrmUpgrade::installListLines(const QString& folder, const QString& name, Q
                               ? QStringLiteral("the package asks for its line %1").arg(line)
                               : QStringLiteral("the package gives no line, so line %1 was meant").arg(line);
     QStringList notGiven;
+    // The lists that hold no such line, and how many lines each holds: told in one note.
+    QStringList outside;
+    QList<qsizetype> outsideSizes;
     for (const char* lang : kLanguages) {
         const QString language = QLatin1String(lang);
         const QString list = Language::LanguageListPath(language, QStringLiteral("Animation.txt"));
@@ -579,8 +607,8 @@ bool TfrmUpgrade::installListLines(const QString& folder, const QString& name, Q
         QStringList lines;
         if (!Language::LoadListFile(list, &lines, error)) return false;
         if (line < 1 || line > lines.size()) {
-            addNote(notAddedTo +
-                    QStringLiteral("%1, and the list holds %2 lines.").arg(asked).arg(lines.size()));
+            outside << language;
+            outsideSizes << lines.size();
             // Written back as it was read, as after any other upgrade.
             if (!UpgradePackage::ReplaceListLine(list, 0, QString(), error)) return false;
             continue;
@@ -599,6 +627,29 @@ bool TfrmUpgrade::installListLines(const QString& folder, const QString& name, Q
             continue;
         }
         if (!UpgradePackage::ReplaceListLine(list, line, text, error)) return false;
+    }
+    if (!outside.isEmpty()) {
+        const QString lists =
+            outside.size() == std::ssize(kLanguages) ? QStringLiteral("the animation lists, which are")
+            : outside.size() == 1
+                ? QStringLiteral("the list of %1, which is").arg(outside.first())
+                : QStringLiteral("the lists of %1, which are").arg(outside.join(QStringLiteral(", ")));
+        QString why;
+        if (line < 1) {
+            why = QStringLiteral("%1, and lists count their lines from 1.").arg(asked);
+        } else {
+            QStringList sizes;
+            for (const qsizetype size : outsideSizes)
+                sizes << QString::number(size);
+            sizes.removeDuplicates();
+            const QString held = sizes.size() == 1
+                                     ? sizes.first()
+                                     : sizes.mid(0, sizes.size() - 1).join(QStringLiteral(", ")) +
+                                           QStringLiteral(" and ") + sizes.last();
+            why = outside.size() == 1 ? QStringLiteral("%1, and the list holds %2 lines.").arg(asked, held)
+                                      : QStringLiteral("%1, and the lists hold %2 lines.").arg(asked, held);
+        }
+        addNote(QStringLiteral("The animation %1 was not added to %2 unchanged: %3").arg(name, lists, why));
     }
     if (!notGiven.isEmpty())
         addNote(

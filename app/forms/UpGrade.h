@@ -100,12 +100,16 @@ class TfrmUpgrade : public QDialog {
     std::function<std::uint64_t()> SignLosses;
     // A simple message box with an OK button.
     std::function<void(const QString& text)> ShowMessage;
-    // The package chosen in dlgOpen1 (starting in the program folder); empty when cancelled.
+    // The package chosen (by default in dlgOpen1, ChoosePackageInDialog); empty when cancelled.
     std::function<QString()> ChoosePackage;
     // Sets the main window's RestartProgram.
     std::function<void()> RequestRestart;
     // Tells the application to end (by default QCoreApplication::quit).
     std::function<void()> Terminate;
+
+    // Lets the user choose a package in dlgOpen1, which opens in the folder a package was last
+    // chosen from, else in the home folder. Empty when cancelled.
+    QString ChoosePackageInDialog();
 
     // Sends one command of the dialog's own (TCmd_Over, TCmd_ShowHardVersion, TCmd_UpgradeFirmware)
     // to a cross, with argument 0. True when the cross acknowledged it.
@@ -149,6 +153,8 @@ class TfrmUpgrade : public QDialog {
     // Keeps a note for the end of LOAD; the same note twice (one per cross) is kept once.
     void addNote(const QString& note);
 
+    // The folder the last package was chosen from.
+    QString FLastPackageFolder;
     // The registration lines read at the last opening, used when the file is gone.
     QStringList FRegisterLines;
     bool FBusy = false;
@@ -158,6 +164,8 @@ class TfrmUpgrade : public QDialog {
     bool FUnpackOffered = false;
     // What of the package could not be installed on this PC (list lines, previews), told after LOAD.
     QStringList FListNotes;
+    // The animations LOAD installed on this PC, which have no picture the player can show.
+    QStringList FNoPicture;
 };
 
 // The one upgrade dialog, set while it exists.

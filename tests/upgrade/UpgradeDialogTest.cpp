@@ -6,6 +6,7 @@
 #include "CrossHidLink.h"
 #include "FileLayer.h"
 #include "FrameProtocol.h"
+#include "FrmAnima.h"
 #include "FrmTips.h"
 #include "HidController.h"
 #include "IniCrossConfigStaticClass.h"
@@ -22,18 +23,25 @@
 #include "UpGrade.h"
 #include "UpgradePackage.h"
 #include "UpgradeTestSupport.h"
+#include "VclControls.h"
 #include "dataTypelib.h"
+#include "uFLCrossImage.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMovie>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShowEvent>
 #include <QSpontaneKeyEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -42,6 +50,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <stdexcept>
 
 using Reply = SimulatedCross::Reply;
 
@@ -54,6 +63,30 @@ std::unique_ptr<FileLayer::ScopedOperations> layer;
 const QByteArray kGoodFlashInfo =
     "[Config]\r\nLine=2\r\n[Country]\r\nENGLISH=Star,9,1,30,1\r\nFRANCAIS=Etoile,9,1,30,1\r\n"
     "ITALIANO=Stella,9,1,30,1\r\nNEDERLANDS=Ster,9,1,30,1\r\n";
+
+// The note that installed animations show no picture.
+QString noPicture(const QStringList& numbers) {
+    return UpgradePackage::NoPictureNote(numbers);
+}
+
+// Where the sentences of a message run on: a word, then a capitalised word with no stop between
+// ("too long Nothing"), a stop followed by a small letter (". it holds"), or no stop at the end.
+QStringList runOns(const QString& message) {
+    QStringList found;
+    static const QRegularExpression noStop(QStringLiteral("\\w+ [A-Z][a-z]+"));
+    static const QRegularExpression smallStart(QStringLiteral("[.!?][\"')]? +[a-z]\\w*"));
+    for (const QRegularExpression* pattern : {&noStop, &smallStart})
+        for (auto it = pattern->globalMatch(message); it.hasNext();) {
+            const QString seen = it.next().captured();
+            // A capitalised word inside a sentence: only the first word of the sentence.
+            if (pattern == &noStop && !seen.front().isLower()) continue;
+            found << seen;
+        }
+    const QString trimmed = message.trimmed();
+    if (!trimmed.isEmpty() && !QStringLiteral(".!?").contains(trimmed.back()))
+        found << "(no stop at the end)";
+    return found;
+}
 
 constexpr std::uint8_t kOver = 0xD7;
 constexpr std::uint8_t kVersion = 0xD3;
@@ -336,6 +369,151 @@ TEST_F(UpgradeDialogTest, UnsafePackageIsRefusedWithAMessageAndNothingUnpacked) 
     EXPECT_FALSE(dlg->btn3->isEnabled());
 }
 
+// A package named ".cross" (or "..cross", "...cross") has no folder of its own below the upgrade
+// folder: unpacking it there would replace the packages unpacked before. It is refused, and the
+// package unpacked before stays whole and stays the one LOAD uses.
+TEST_F(UpgradeDialogTest, APackageNameThatGivesNoFolderOfItsOwnIsRefusedAndEarlierPackagesStayWhole) {
+    registerSlaves({"AB123-4567"});
+    dlg->show();
+    sim.setVersionBytes({0x00, 0x00, 0x01, 0x0C});
+    QTest::mouseClick(dlg->btn1, Qt::LeftButton);
+    ASSERT_TRUE(dlg->btn2->isEnabled());
+    chosen = folder.file("Pack.cross");
+    ASSERT_TRUE(MakeZip(chosen, {{"bin/AB1.bin", FirmwareImage(300, 0, 0, 1, 12)},
+                                 {"AnimData/7/AB1/7.txtbin", "animation"}}));
+    QTest::mouseClick(dlg->btn2, Qt::LeftButton);
+    ASSERT_EQ(cell(3, 0), "1.120");
+    const QString earlier = chosen;
+    const QByteArray earlierImage = folder.read("UpGrade/Pack/bin/AB1.bin");
+
+    for (const char* name : {".cross", "..cross", "...cross"}) {
+        SCOPED_TRACE(name);
+        chosen = folder.file(QLatin1String(name));
+        ASSERT_TRUE(MakeZip(chosen, {{"bin/AB1.bin", FirmwareImage(300, 0, 0, 2, 0)}}));
+        messages.clear();
+        QTest::mouseClick(dlg->btn2, Qt::LeftButton);
+
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0],
+                  QStringLiteral("THE PACKAGE NAME \"%1\" GIVES NO FOLDER OF ITS OWN IN THE UPGRADE "
+                                 "FOLDER, SO NOTHING OF IT WAS UNPACKED. PLEASE RENAME THE PACKAGE "
+                                 "AND TRY AGAIN.")
+                      .arg(QLatin1String(name)));
+        EXPECT_EQ(
+            QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Pack"});
+        EXPECT_EQ(folder.read("UpGrade/Pack/bin/AB1.bin"), earlierImage);
+        EXPECT_EQ(folder.read("UpGrade/Pack/AnimData/7/AB1/7.txtbin"), "animation");
+        EXPECT_FALSE(QFileInfo::exists(folder.file("bin")));
+        EXPECT_EQ(cell(3, 0), "1.120");
+        EXPECT_EQ(dlg->Edit1->text(), earlier); // LOAD still takes the package unpacked before
+    }
+    dlg->hide();
+}
+
+// Messages that join the system's own reason to a sentence of the dialog: each sentence ends
+// before the next begins, and the message ends with a stop.
+TEST_F(UpgradeDialogTest, EachSentenceOfAMessageEndsBeforeTheNextBegins) {
+    const struct {
+        const char* about;
+        std::function<void()> act;
+        const char* told;
+    } cases[] = {
+        {"a package that cannot be put in place",
+         [this] {
+             unpack({{"bin/AB1.bin", FirmwareImage(300, 0, 0, 1, 12)}});
+             messages.clear();
+             const FailingRename failing(QStringLiteral(".unpacking-"));
+             unpack({{"bin/AB1.bin", FirmwareImage(300, 0, 0, 2, 0)}});
+         },
+         "Cannot replace the folder"},
+        {"an animation list too large to be read",
+         [this] {
+             unpack({{"bin/AB1.bin", FirmwareImage(100, 0, 0, 1, 12)},
+                     {"AnimData/7/AB1/7.txtbin", QByteArray(10, 'a')},
+                     {"AnimData/7/flash/FlashInfo.ini", kGoodFlashInfo}});
+             folder.write("language/ENGLISH/Animation.txt", QByteArray(1024 * 1024 + 1, 'x'));
+             messages.clear();
+             dlg->NextGrid1->SetCellAsString(2, 0, "1");
+             dlg->btn3Click();
+         },
+         "Animation.txt\". It holds"},
+        {"a list of crosses that cannot be read",
+         [this] {
+             QFile::remove(folder.file("Register/RegisterSlave.txt"));
+             ASSERT_TRUE(QDir().mkpath(folder.file("Register/RegisterSlave.txt")));
+             messages.clear();
+             open();
+         },
+         "RegisterSlave.txt"},
+        {"an error that stops the operation",
+         [this] {
+             dlg->ChoosePackage = []() -> QString { throw std::runtime_error("the disk went away"); };
+             dlg->btn2Click();
+             dlg->ChoosePackage = [this] { return chosen; };
+         },
+         "the disk went away."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.about);
+        registerSlaves({"AB123-4567"});
+        writeLists();
+        open();
+        messages.clear();
+        c.act();
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages.join('\n').contains(QLatin1String(c.told))) << messages.join('|').toStdString();
+        for (const QString& message : messages)
+            EXPECT_EQ(runOns(message), QStringList()) << message.toStdString();
+        QDir(folder.file("Register")).removeRecursively();
+        QDir(folder.file("UpGrade")).removeRecursively();
+    }
+}
+
+// In an installed copy the program's folder holds no package and is only read: the package dialog
+// opens in the folder a package was last chosen from, else in the home folder.
+TEST_F(UpgradeDialogTest, ThePackageDialogOpensInTheFolderLastUsedElseInTheHomeFolder) {
+    registerSlaves({"AB123-4567"});
+    dlg->show();
+    sim.setVersionBytes({0x00, 0x00, 0x01, 0x0C});
+    QTest::mouseClick(dlg->btn1, Qt::LeftButton);
+    ASSERT_TRUE(dlg->btn2->isEnabled());
+    dlg->ChoosePackage = [this] { return dlg->ChoosePackageInDialog(); };
+    const QString packages = folder.file("My packages");
+    ASSERT_TRUE(QDir().mkpath(packages));
+    ASSERT_TRUE(MakeZip(packages + "/Pack.cross", {{"bin/AB1.bin", FirmwareImage(300, 0, 0, 1, 12)}}));
+    // A click on UPGRADE MY VERSION: the folder the file dialog opened in, then the user picks the
+    // file or (with none) cancels.
+    const auto upgradeClicked = [this](const QString& pick) {
+        QString openedIn;
+        QTimer::singleShot(0, dlg, [&] {
+            openedIn = dlg->dlgOpen1->directory().absolutePath();
+            auto* name = dlg->dlgOpen1->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (pick.isEmpty() || !name) {
+                QTest::keyClick(dlg->dlgOpen1, Qt::Key_Escape);
+            } else {
+                name->setText(pick);
+                QTest::keyClick(name, Qt::Key_Return);
+            }
+            if (dlg->dlgOpen1->isVisible()) { // never left open behind a failed test
+                ADD_FAILURE() << "the file dialog did not close on " << pick.toStdString();
+                static_cast<QDialog*>(dlg->dlgOpen1)->reject();
+            }
+        });
+        QTest::mouseClick(dlg->btn2, Qt::LeftButton);
+        return openedIn;
+    };
+
+    EXPECT_EQ(upgradeClicked(packages + "/Pack.cross"), QDir::homePath());
+    EXPECT_EQ(dlg->Edit1->text(), QDir::toNativeSeparators(packages + "/Pack.cross"));
+    EXPECT_EQ(cell(3, 0), "1.120");
+    EXPECT_EQ(upgradeClicked(QString()), QDir(packages).absolutePath());
+    QDir(packages).removeRecursively();
+    EXPECT_EQ(upgradeClicked(QString()), QDir::homePath());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    dlg->hide();
+}
+
 TEST_F(UpgradeDialogTest, LoadSendsFirmwareAndAnimationsInstallsThemAndAsksForARestart) {
     registerSlaves({"CD234-5678", "AB123-4567"});
     writeLists();
@@ -382,13 +560,16 @@ TEST_F(UpgradeDialogTest, LoadSendsFirmwareAndAnimationsInstallsThemAndAsksForAR
     EXPECT_GE(clock->elapsed(), 13000u);
     EXPECT_EQ(bar, (std::vector<int>{50, 62, 75, 100}));
 
-    // The PC side: the previews under their number as ".swf" (the GIF pictures untouched), line 2
-    // of each list.
+    // The PC side: the previews under their number as ".swf", the GIF pictures of the number
+    // emptied (the player shows none), line 2 of each list.
     EXPECT_EQ(folder.read("videos/Animation/Green/7.swf"), "SWF-green");
     EXPECT_EQ(folder.read("videos/Animation/White/7.swf"), "SWF-white");
-    EXPECT_EQ(folder.read("videos/Animation/Green/7.gif"), "GIF-green");
-    EXPECT_FALSE(QFileInfo::exists(folder.file("videos/Animation/White/7.gif")));
+    for (const char* picture : {"videos/Animation/Green/7.gif", "videos/Animation/White/7.gif"}) {
+        EXPECT_TRUE(QFileInfo(folder.file(picture)).isFile()) << picture;
+        EXPECT_EQ(folder.read(picture), QByteArray()) << picture;
+    }
     EXPECT_FALSE(QFileInfo::exists(folder.file("videos/Animation/Green/8.swf")));
+    EXPECT_FALSE(QFileInfo::exists(folder.file("videos/Animation/Green/8.gif")));
     EXPECT_EQ(folder.read("language/ENGLISH/Animation.txt"),
               "\xEF\xBB\xBF"
               "ENGLISH,1,1,8,1\r\nStar,7,1,30,1\r\nC,3,1,8,1\r\nSpare,25,1,48,0\r\n");
@@ -408,14 +589,106 @@ TEST_F(UpgradeDialogTest, LoadSendsFirmwareAndAnimationsInstallsThemAndAsksForAR
     }
 
     ASSERT_EQ(messages.size(), 3);
-    EXPECT_TRUE(messages[0].contains("ITALIANO") && messages[0].contains("NEDERLANDS") &&
-                messages[0].contains("gives no line") && !messages[0].contains("ANIMATIE") &&
-                !messages[0].contains("ENGLISH"))
-        << messages[0].toStdString();
+    const QStringList notes = messages[0].split('\n');
+    ASSERT_EQ(notes.size(), 2) << messages[0].toStdString();
+    EXPECT_EQ(notes[0], "The new animation 7 has no picture this program can show: its preview stays empty.");
+    EXPECT_TRUE(notes[1].contains("ITALIANO") && notes[1].contains("NEDERLANDS") &&
+                notes[1].contains("gives no line") && !notes[1].contains("ANIMATIE") &&
+                !notes[1].contains("ENGLISH"))
+        << notes[1].toStdString();
     EXPECT_EQ(messages.mid(1), (QStringList{TfrmUpgrade::CompleteText, TfrmUpgrade::TurnOffText}));
     EXPECT_TRUE(MainFrm->RestartProgram);
     EXPECT_EQ(terminated, 1);
     EXPECT_FALSE(SendInProgress);
+}
+
+// The player shows the GIF picture of an animation's number; an upgrade brings its previews as
+// ".swf" files, which are no GIF. After an upgrade that puts a new animation at number 7, the
+// chooser shows no picture for it, not the picture of the animation it replaced: neither the
+// user's copy nor, in an installed copy, the installed program's, from which the user folder is
+// filled again when the program restarts.
+TEST_F(UpgradeDialogTest, AfterAnUpgradeTheChooserShowsNoPictureOfTheAnimationTheNewOneReplaced) {
+    QFile gifFile(QStringLiteral(ORVELLE_SOURCE_DIR "/data/videos/Animation/White/1.gif"));
+    ASSERT_TRUE(gifFile.open(QIODevice::ReadOnly));
+    const QByteArray oldPicture = gifFile.readAll();
+    IniCrossConfigOptions.setLanguageValue(QStringLiteral("ENGLISH"));
+    TfrmAnimationWnd* chooser = frmAnimationWnd;
+    ASSERT_NE(chooser, nullptr);
+    QStringList chooserErrors;
+    chooser->ShowMessage = [&](const QString& text) { chooserErrors.append(text); };
+    chooser->ReportError = [&](const QString& text) { chooserErrors.append(text); };
+    // What the program does when it starts: the user folder filled from the installed copy, the
+    // language's animation list read.
+    const auto start = [&] {
+        EXPECT_TRUE(AppPaths::prepareUserFolder().isEmpty());
+        QStringList lines;
+        QString error;
+        EXPECT_TRUE(Language::LoadAnimationTables(QStringLiteral("ENGLISH"), &lines, &error))
+            << error.toStdString();
+    };
+    // The chooser opened, offered row 1 clicked, in white and then in green: what it plays.
+    const auto shown = [&](const char* expectedName) {
+        chooser->FormShow();
+        EXPECT_EQ(chooser->lv1->item(1)->text(), QLatin1String(expectedName));
+        chooser->lv1->setCurrentRow(1);
+        chooser->lv1Click();
+        QStringList playing;
+        for (int colour : {1, 0}) {
+            chooser->cxrdgrp1->setItemIndex(colour);
+            const QMovie* movie = chooser->imgGif->Movie();
+            playing << (movie ? movie->fileName().section('/', -2) : QStringLiteral("none"));
+        }
+        return playing;
+    };
+
+    const struct {
+        const char* about;
+        bool userFolderOfItsOwn;
+    } cases[] = {{"a program folder the user writes", false}, {"an installed copy", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.about);
+        QTemporaryDir userFolder;
+        ASSERT_TRUE(userFolder.isValid());
+        if (c.userFolderOfItsOwn) AppPaths::setUserFolder(userFolder.path());
+        // Written where the program is installed; the user folder takes its copies at the start.
+        for (const char* lang : {"ENGLISH", "FRANCAIS", "ITALIANO", "NEDERLANDS"})
+            folder.write(QStringLiteral("language/%1/Animation.txt").arg(lang),
+                         "Heart,1,1,8,1\r\nOld seven,7,1,8,1\r\nRain,3,1,8,1\r\n");
+        folder.write("videos/Animation/White/7.gif", oldPicture);
+        folder.write("videos/Animation/Green/7.gif", oldPicture);
+        registerSlaves({"AB123-4567"});
+        start();
+        ASSERT_EQ(shown("Old seven"), (QStringList{"White/7.gif", "Green/7.gif"}));
+
+        open();
+        unpack({{"bin/AB1.bin", FirmwareImage(100, 0, 0, 1, 12)},
+                {"AnimData/7/AB1/7.txtbin", QByteArray(10, 'a')},
+                {"AnimData/7/flash/FlashInfo.ini",
+                 "[Config]\r\nLine=2\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\nFRANCAIS=Etoile,7,1,30,1\r\n"
+                 "ITALIANO=Stella,7,1,30,1\r\nNEDERLANDS=Ster,7,1,30,1\r\n"},
+                {"AnimData/7/flash/7_Green.swf", "FWS green"},
+                {"AnimData/7/flash/7_White.swf", "FWS white"}});
+        messages.clear();
+        dlg->NextGrid1->SetCellAsString(2, 0, "1");
+        dlg->btn3Click();
+        EXPECT_EQ(messages,
+                  (QStringList{"The new animation 7 has no picture this program can show: its preview "
+                               "stays empty.",
+                               TfrmUpgrade::CompleteText, TfrmUpgrade::TurnOffText}));
+
+        start(); // the restart the upgrade asks for
+        EXPECT_EQ(shown("Star"), (QStringList{"none", "none"}));
+        EXPECT_TRUE(chooserErrors.isEmpty()) << chooserErrors.join('|').toStdString();
+        if (c.userFolderOfItsOwn) {
+            // The installed copy is only read.
+            EXPECT_EQ(folder.read("videos/Animation/White/7.gif"), oldPicture);
+            EXPECT_EQ(folder.read("videos/Animation/Green/7.gif"), oldPicture);
+            EXPECT_FALSE(QFileInfo::exists(folder.file("videos/Animation/White/7.swf")));
+        }
+        AppPaths::setUserFolder(QString());
+        QDir(folder.file("videos")).removeRecursively();
+        QDir(folder.file("UpGrade")).removeRecursively();
+    }
 }
 
 TEST_F(UpgradeDialogTest, FirmwareBlockFailingThreeTimesEndsTheLoad) {
@@ -530,7 +803,7 @@ TEST_F(UpgradeDialogTest, AnimationBlockFailingThreeTimesEndsTheLoadWithTheBarFu
     for (Reply r : replies)
         sim.queueReplies({r});
     dlg->btn3Click();
-    EXPECT_EQ(messages, QStringList{TfrmUpgrade::AnimationFailedText});
+    EXPECT_EQ(messages, (QStringList{noPicture({"3"}), TfrmUpgrade::AnimationFailedText}));
     EXPECT_EQ(dlg->pb1->value(), 100);
     EXPECT_EQ(sent().back(), (Sent{"AB123-4567", kAnimationBlock})); // no closing frame for it
     EXPECT_FALSE(MainFrm->RestartProgram);
@@ -613,9 +886,10 @@ TEST_F(UpgradeDialogTest, MissingAnimationListEndsTheLoadWithItsName) {
             {"AnimData/3/flash/FlashInfo.ini", kGoodFlashInfo}});
     dlg->NextGrid1->SetCellAsString(2, 0, "1");
     dlg->btn3Click();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains("Animation.txt")) << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains("ITALIANO")) << messages[0].toStdString();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], noPicture({"3"}));
+    EXPECT_TRUE(messages[1].contains("Animation.txt")) << messages[1].toStdString();
+    EXPECT_TRUE(messages[1].contains("ITALIANO")) << messages[1].toStdString();
     for (const Sent& s : sent())
         EXPECT_NE(s.command, kAnimationBlock);
     EXPECT_FALSE(MainFrm->RestartProgram);
@@ -680,7 +954,7 @@ TEST_F(UpgradeDialogTest, ListLinesTheListReaderWouldRefuseAreNotWrittenAndTheUs
          "[Config]\r\nLine=31\r\n[Country]\r\nENGLISH=Star,7,1,30,1\r\n",
          false,
          {},
-         "asks for its line 31, and the list holds 30 lines"},
+         "asks for its line 31, and the lists hold 30 lines"},
         {"an over-long Line",
          "[Config]\r\nLine=99999999999999999999\r\n[Country]\r\nNEDERLANDS=ANIMATIE 25,25,1,48\r\n",
          false,
@@ -728,15 +1002,18 @@ TEST_F(UpgradeDialogTest, ListLinesTheListReaderWouldRefuseAreNotWrittenAndTheUs
                 << c.label << " " << lang << ": " << error.toStdString();
         }
         const QStringList done{TfrmUpgrade::CompleteText, TfrmUpgrade::TurnOffText};
+        ASSERT_EQ(messages.size(), 3) << c.label << ": " << messages.join('|').toStdString();
+        QStringList notes = messages[0].split('\n');
+        EXPECT_EQ(notes.takeFirst(), noPicture({"7"})) << c.label;
         if (c.told) {
-            ASSERT_EQ(messages.size(), 3) << c.label << ": " << messages.join('|').toStdString();
-            EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.told)))
-                << c.label << ": " << messages[0].toStdString();
-            EXPECT_TRUE(messages[0].contains("animation 7")) << c.label << ": " << messages[0].toStdString();
-            EXPECT_EQ(messages.mid(1), done) << c.label;
+            // One note for the one cause, also where it concerns all four lists.
+            const QStringList told = notes.filter(QString::fromUtf8(c.told));
+            ASSERT_EQ(told.size(), 1) << c.label << ": " << messages[0].toStdString();
+            EXPECT_TRUE(told[0].contains("animation 7")) << c.label << ": " << told[0].toStdString();
         } else {
-            EXPECT_EQ(messages, done) << c.label;
+            EXPECT_TRUE(notes.isEmpty()) << c.label << ": " << messages[0].toStdString();
         }
+        EXPECT_EQ(messages.mid(1), done) << c.label;
         // The animation itself still went to the cross.
         EXPECT_EQ(sent().back(), (Sent{"AB123-4567", kOver})) << c.label;
         EXPECT_NE(std::find(sent().begin(), sent().end(), Sent{"AB123-4567", kAnimationBlock}), sent().end())
@@ -1005,8 +1282,9 @@ TEST_F(UpgradeDialogTest, AnOversizedConfigIniEndsTheLoadBeforeItsAnimationIsSen
     folder.write("UpGrade/Pack/AnimData/7/AB1/Config.ini", QByteArray(AnimationIni::MaxFileSize + 1, ';'));
     dlg->NextGrid1->SetCellAsString(2, 0, "1");
     dlg->btn3Click();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains("Config.ini")) << messages[0].toStdString();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], noPicture({"7"}));
+    EXPECT_TRUE(messages[1].contains("Config.ini")) << messages[1].toStdString();
     for (const Sent& s : sent())
         EXPECT_NE(s.command, kAnimationBlock);
     EXPECT_FALSE(MainFrm->RestartProgram);
@@ -1070,6 +1348,44 @@ TEST_F(UpgradeDialogTest, APreviewThatCannotBeInstalledIsToldAndTheOldOneStays) 
     }
 }
 
+// The picture of the animation a new one replaces that cannot be emptied is told, with its reason,
+// and stays as it was; the new animation is then not said to show no picture.
+TEST_F(UpgradeDialogTest, APictureThatCannotBeEmptiedIsToldAndStaysAsItWas) {
+    registerSlaves({"AB123-4567"});
+    for (const SaveFailureCase& f : AllSaveFailures) {
+        if (f.failure == SaveFailure::FullDisk) continue; // an empty file takes no space
+        SCOPED_TRACE(f.about);
+        writeLists();
+        folder.write("videos/Animation/Green/7.gif", "OLD-picture");
+        open();
+        unpack({{"bin/AB1.bin", FirmwareImage(100, 0, 0, 1, 12)},
+                {"AnimData/7/AB1/7.txtbin", QByteArray(10, 'a')},
+                {"AnimData/7/flash/FlashInfo.ini", kGoodFlashInfo}});
+        messages.clear();
+        dlg->NextGrid1->SetCellAsString(2, 0, "1");
+        const QString picture = folder.file("videos/Animation/Green/7.gif");
+        QString reason;
+        {
+            const ArmedSaveFailure armed(f.failure, folder.file("videos/Animation/Green"), picture);
+            reason = armed.reason();
+            dlg->btn3Click();
+        }
+
+        ASSERT_FALSE(messages.isEmpty());
+        const QStringList notes = messages[0].split('\n');
+        EXPECT_EQ(notes.filter("could not be removed").filter(QDir::toNativeSeparators(picture)).size(), 1)
+            << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(reason + ". It is still shown for the new animation."))
+            << messages[0].toStdString() << " / " << reason.toStdString();
+        EXPECT_FALSE(notes.contains(noPicture({"7"}))) << messages[0].toStdString();
+        if (QFileInfo(picture).isFile()) {
+            EXPECT_EQ(folder.read("videos/Animation/Green/7.gif"), "OLD-picture");
+        }
+        EXPECT_TRUE(LeftoverFiles(folder.file("videos/Animation/Green")).isEmpty());
+        QDir(folder.file("videos")).removeRecursively();
+    }
+}
+
 // Two crosses of one model and a package that cannot say where its animations go: every note is
 // told once, in one box of a few lines.
 TEST_F(UpgradeDialogTest, NotesAreToldOnceInABoxOfAFewLines) {
@@ -1086,13 +1402,17 @@ TEST_F(UpgradeDialogTest, NotesAreToldOnceInABoxOfAFewLines) {
     ASSERT_EQ(messages.size(), 3) << messages.join('|').toStdString();
     const QStringList lines = messages[0].split('\n');
     ASSERT_EQ(lines.size(), BoundedList::ShownLines + 1) << messages[0].toStdString();
-    EXPECT_EQ(lines.last(), "and 20 more");
-    EXPECT_TRUE(lines[0].contains("animation 10") && lines[0].contains("no FlashInfo.ini"))
-        << lines[0].toStdString();
+    EXPECT_EQ(lines.last(), "and 21 more");
+    // The animations without a picture in one line, the first ten of them named.
+    EXPECT_EQ(lines[0],
+              "The new animations 10, 11, 12, 13, 14, 15, 16, 17, 18, 19 and 20 more have no picture "
+              "this program can show: their previews stay empty.");
+    EXPECT_TRUE(lines[1].contains("animation 10") && lines[1].contains("no FlashInfo.ini"))
+        << lines[1].toStdString();
     // The file it misses, named as this system writes names.
-    EXPECT_TRUE(lines[0].contains(QDir::toNativeSeparators("(AnimData/10/flash/FlashInfo.ini)")))
-        << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].contains("animation 11")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(QDir::toNativeSeparators("(AnimData/10/flash/FlashInfo.ini)")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains("animation 11")) << lines[2].toStdString();
     EXPECT_EQ(messages.mid(1), (QStringList{TfrmUpgrade::CompleteText, TfrmUpgrade::TurnOffText}));
 }
 

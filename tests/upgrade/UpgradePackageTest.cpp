@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -296,9 +297,11 @@ TEST_F(PackageTest, UnsafeEntryRefusesTheWholePackageAndWritesNothing) {
     }
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(folder.path() + "/../evil.txt").absoluteFilePath()));
 
-    // A name that would make the package folder the program folder itself is refused too.
+    // A name that gives no folder of its own below the upgrade folder is refused too.
     EXPECT_TRUE(PackageFolderFor(folder.file("...cross")).isEmpty());
     EXPECT_TRUE(PackageFolderFor(folder.file("..cross")).isEmpty());
+    EXPECT_TRUE(PackageFolderFor(folder.file(".cross")).isEmpty());
+    EXPECT_EQ(PackageFolderFor(folder.file("....cross")), AppPaths::resolve("UpGrade/..."));
 }
 
 TEST_F(PackageTest, MissingOrJunkArchiveFailsWithoutCallingItUnsafe) {
@@ -548,6 +551,46 @@ TEST_F(PackageTest, APackageThatCannotBePutInPlaceLeavesTheEarlierOneWhole) {
         EXPECT_EQ(folder.read("UpGrade/Pack/bin/AB1.bin"), "the earlier image");
         EXPECT_EQ(folder.read("UpGrade/Pack/AnimData/3/AB1/3.txtbin"), "the earlier animation");
         EXPECT_EQ(folder.read("UpGrade/Pack/AnimData/3/flash/FlashInfo.ini"), "[Config]\r\nLine=3\r\n");
+        EXPECT_EQ(
+            QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Pack"});
+    }
+}
+
+// A user who moved a package elsewhere and linked it back: unpacking the package again replaces
+// the link by the new folder, and the folder the link led to keeps every file.
+TEST_F(PackageTest, APackageFolderThatIsALinkIsReplacedAsTheLinkAndItsTargetIsUntouched) {
+    const struct {
+        const char* about;
+        bool targetThere;
+    } cases[] = {{"a link to the moved package", true}, {"a link that leads nowhere", false}};
+    const QString archive = folder.file("Pack.cross");
+    const QByteArray image = FirmwareImage(600, 0, 0, 1, 12);
+    ASSERT_TRUE(MakeZip(archive, {{"bin/AB1.bin", image}, {"AnimData/7/AB1/7.txtbin", "new animation"}}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.about);
+        QDir(folder.file("UpGrade")).removeRecursively();
+        QDir(folder.file("Moved")).removeRecursively();
+        if (c.targetThere) {
+            folder.write("Moved/Pack/bin/AB1.bin", "the user's image");
+            folder.write("Moved/Pack/AnimData/3/AB1/3.txtbin", "the user's animation");
+        }
+        ASSERT_TRUE(QDir().mkpath(folder.file("UpGrade")));
+        ASSERT_TRUE(QFile::link(folder.file("Moved/Pack"), folder.file("UpGrade/Pack")));
+        const QStringList moved = allFiles().filter(QRegularExpression("^Moved/"));
+
+        QString error;
+        ASSERT_TRUE(ExtractZipFile(archive, PackageFolderFor(archive), &error)) << error.toStdString();
+
+        EXPECT_EQ(allFiles().filter(QRegularExpression("^Moved/")), moved);
+        if (c.targetThere) {
+            EXPECT_EQ(folder.read("Moved/Pack/bin/AB1.bin"), "the user's image");
+            EXPECT_EQ(folder.read("Moved/Pack/AnimData/3/AB1/3.txtbin"), "the user's animation");
+        }
+        const QFileInfo unpacked(folder.file("UpGrade/Pack"));
+        EXPECT_TRUE(unpacked.isDir() && !unpacked.isSymLink());
+        EXPECT_EQ(folder.read("UpGrade/Pack/bin/AB1.bin"), image);
+        EXPECT_EQ(folder.read("UpGrade/Pack/AnimData/7/AB1/7.txtbin"), "new animation");
         EXPECT_EQ(
             QDir(folder.file("UpGrade")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{"Pack"});
