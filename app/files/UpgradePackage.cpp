@@ -5,6 +5,7 @@
 #include "AppPaths.h"
 #include "BoundedList.h"
 #include "FileLayer.h"
+#include "FileTexts.h"
 #include "ListFiles.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -346,6 +348,13 @@ bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* 
         if (error) *error = text;
         return false;
     };
+    // libzip refuses what is no regular file with a bare "Operation not supported": the user is
+    // told instead what the chosen name stands for.
+    if (const QFileInfo info(archiveName); info.exists() && !info.isFile()) {
+        const QString why = info.isDir() ? QString::fromLocal8Bit(std::strerror(EISDIR))
+                                         : FileTexts::Text(FileTexts::NotRegularFile);
+        return refuse(QStringLiteral("Cannot open the package \"%1\": %2.").arg(package, why));
+    }
     int code = 0;
     std::unique_ptr<zip_t, ZipCloser> za(
         zip_open(QFile::encodeName(archiveName).constData(), ZIP_RDONLY, &code));

@@ -220,7 +220,7 @@ TEST(ReadingUpgradeFiles, EachAnimationFileReplacesTheBlocksOfTheOneBefore) {
 
 // Every reader of outside input opens only regular files: the registration and selection lists,
 // the language lists, the INI files (settings, language, animation descriptions), program files
-// and the upgrade's images. Each refuses a pipe, an endless device and a folder at once, naming
+// the upgrade's packages and images. Each refuses a pipe, an endless device and a folder at once, naming
 // why; none blocks or reads without end.
 TEST(ReadersOfOutsideFiles, WhatIsNoRegularFileIsRefusedAtOnce) {
     struct Reader {
@@ -250,6 +250,13 @@ TEST(ReadersOfOutsideFiles, WhatIsNoRegularFileIsRefusedAtOnce) {
          }},
         {"program file", "Data/program.db",
          [](const QString& path, QString* why) { return ProgramFile::Load(path, why).has_value(); }},
+        {"upgrade package", "Packages/P.cross",
+         [](const QString& path, QString* why) {
+             const QString folder = QFileInfo(path).absolutePath() + QStringLiteral("/../UpGrade/P");
+             const bool read = UpgradePackage::ExtractZipFile(path, folder, why);
+             EXPECT_FALSE(QFileInfo::exists(folder));
+             return read;
+         }},
         {"firmware image", "UpGrade/P/bin/AB1.bin",
          [](const QString& path, QString* why) {
              FileFrames = UpgradePackage::SplitIntoFrames(QByteArray(10, 'y'), 251);
