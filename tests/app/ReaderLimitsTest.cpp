@@ -281,8 +281,9 @@ TEST(ReadersOfOutsideFiles, WhatIsNoRegularFileIsRefusedAtOnce) {
             const QString reason = kind == NoFile::Folder ? QString::fromLocal8Bit(std::strerror(EISDIR))
                                                           : FileTexts::Text(FileTexts::NotRegularFile);
             // Some messages set the reason as a sentence of its own, with a capital first letter.
-            if (std::string_view(reader.name) != "firmware image")
+            if (std::string_view(reader.name) != "firmware image") {
                 EXPECT_TRUE(why.contains(reason, Qt::CaseInsensitive)) << why.toStdString();
+            }
         }
     }
 }
