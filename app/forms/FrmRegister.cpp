@@ -455,7 +455,15 @@ void TfrmRegisterWnd::Button2Click() {
 
 void TfrmRegisterWnd::ResendRow(TNextGrid* Grid, int Row, bool master) {
     if (refuseWhileSending()) return;
-    RegisterWhileTransparent(Grid->CellAsString(ColSerial, Row).toLatin1(), master);
+    // A row read from a list file may hold what is no serial number; as bytes, a character outside
+    // the 8-bit set would become "?" and the frame would go to another address. Nothing goes out,
+    // and the user is told.
+    const QString serial = Grid->CellAsString(ColSerial, Row);
+    if (const SendResult address = CrossWriter::CheckAddress(serial); !address.Ok) {
+        report(address.Error);
+        return;
+    }
+    RegisterWhileTransparent(serial.toLatin1(), master);
 }
 
 void TfrmRegisterWnd::forgetRow(int list, int row) {

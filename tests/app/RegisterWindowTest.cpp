@@ -727,6 +727,33 @@ TEST_F(RegisterWindowTest, RowsEnteredWhileTheListWasUnreadAreSavedAtTheEnd) {
 
 // The one rule for a serial: a character the 8-bit set lacks is refused when typed, never
 // stored as "?" and addressed.
+// A registration list is outside input: a row that is no serial number is never re-sent, least of
+// all to the address its characters would become as bytes.
+TEST_F(RegisterWindowTest, ResendingARowThatIsNoSerialSendsNothingAndSaysWhy) {
+    // Ten characters, one of them outside the 8-bit set; and a serial too short.
+    const QString text =
+        QStringLiteral("1,QX207-0001,0,1,0,1\r\n2,AB123-45\u20AC6,0,0,0,1\r\n3,AB123,0,0,0,1\r\n");
+    folder.write("Register/RegisterSlave.txt",
+                 hex("FFFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+    wnd.show();
+    ASSERT_EQ(wnd.NextGrid2->RowCount(), 3);
+    for (const int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        errors.clear();
+        emit wnd.NextGrid2->CellClick(TfrmRegisterWnd::ColResend, row);
+        EXPECT_TRUE(sim.outputReports().empty());
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(
+            errors[0].startsWith("Nothing was sent to \"" + wnd.NextGrid2->CellAsString(1, row) + "\""))
+            << errors[0].toStdString();
+    }
+    // A row that is a serial is sent as before.
+    emit wnd.NextGrid2->CellClick(TfrmRegisterWnd::ColResend, 0);
+    ASSERT_FALSE(sent().empty());
+    EXPECT_EQ(sent()[0].address, "QX207-0001");
+    EXPECT_TRUE(wnd.close());
+}
+
 TEST_F(RegisterWindowTest, SerialWithACharacterOutsideTheEightBitSetIsRefused) {
     wnd.show();
     type(wnd.Edit4, "QX");
