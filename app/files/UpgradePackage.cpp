@@ -5,7 +5,6 @@
 #include "AppPaths.h"
 #include "BoundedList.h"
 #include "FileLayer.h"
-#include "FileTexts.h"
 #include "ListFiles.h"
 
 #include <QDir>
@@ -22,6 +21,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+
+#include <unistd.h>
 
 namespace UpgradePackage {
 
@@ -348,22 +349,31 @@ bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* 
         if (error) *error = text;
         return false;
     };
-    // libzip refuses what is no regular file with a bare "Operation not supported": the user is
-    // told instead what the chosen name stands for.
-    if (const QFileInfo info(archiveName); info.exists() && !info.isFile()) {
-        const QString why = info.isDir() ? QString::fromLocal8Bit(std::strerror(EISDIR))
-                                         : FileTexts::Text(FileTexts::NotRegularFile);
+    // Opened as every reader of outside files opens: a regular file only, a pipe never waited on
+    // (libzip itself would say no more than "Operation not supported").
+    const auto cannotOpen = [&](const QString& why) {
         return refuse(QStringLiteral("Cannot open the package \"%1\": %2.").arg(package, why));
+    };
+    int fd = -1;
+    QString why;
+    switch (FileLayer::OpenForReading(archiveName, &fd, &why)) {
+    case FileLayer::ReadResult::Read:
+        break;
+    case FileLayer::ReadResult::Missing:
+        return cannotOpen(QString::fromLocal8Bit(std::strerror(ENOENT)));
+    case FileLayer::ReadResult::Failed:
+        return cannotOpen(why);
     }
     int code = 0;
-    std::unique_ptr<zip_t, ZipCloser> za(
-        zip_open(QFile::encodeName(archiveName).constData(), ZIP_RDONLY, &code));
+    // On success the archive owns the descriptor and closes it with itself.
+    std::unique_ptr<zip_t, ZipCloser> za(zip_fdopen(fd, ZIP_RDONLY, &code));
     if (!za) {
+        ::close(fd);
         zip_error_t ze;
         zip_error_init_with_code(&ze, code);
-        const QString why = QString::fromUtf8(zip_error_strerror(&ze));
+        const QString reason = QString::fromUtf8(zip_error_strerror(&ze));
         zip_error_fini(&ze);
-        return refuse(QStringLiteral("Cannot open the package \"%1\": %2.").arg(package, why));
+        return cannotOpen(reason);
     }
     const zip_int64_t count = zip_get_num_entries(za.get(), 0);
     if (count <= 0)
