@@ -488,15 +488,29 @@ bool IsValidAnimationListLine(const QString& text, QString* why) {
 
 std::vector<FileFrameRecord> SplitIntoFrames(const QByteArray& data, int blockSize) {
     std::vector<FileFrameRecord> frames;
-    if (blockSize <= 0) return frames;
-    const qsizetype size = data.size();
-    frames.resize(static_cast<std::size_t>((size + blockSize - 1) / blockSize));
-    for (std::size_t row = 0; row < frames.size(); ++row) {
-        const qsizetype offset = static_cast<qsizetype>(row) * blockSize;
-        const qsizetype n = std::min<qsizetype>(blockSize, size - offset);
-        std::memcpy(frames[row].FFArray.data(), data.constData() + offset, static_cast<std::size_t>(n));
-    }
+    qsizetype offset = 0;
+    FillFrames(
+        data.size(), blockSize,
+        [&](char* into, qint64 n) {
+            std::memcpy(into, data.constData() + offset, static_cast<std::size_t>(n));
+            offset += n;
+            return true;
+        },
+        &frames);
     return frames;
+}
+
+bool FillFrames(qint64 size, int blockSize, const std::function<bool(char* into, qint64 n)>& next,
+                std::vector<FileFrameRecord>* frames) {
+    if (blockSize <= 0 || blockSize > static_cast<int>(sizeof(FileFrameRecord::FFArray)) || size < 0)
+        return false;
+    std::vector<FileFrameRecord> filled(static_cast<std::size_t>((size + blockSize - 1) / blockSize));
+    for (std::size_t row = 0; row < filled.size(); ++row) {
+        const qint64 n = std::min<qint64>(blockSize, size - static_cast<qint64>(row) * blockSize);
+        if (!next(reinterpret_cast<char*>(filled[row].FFArray.data()), n)) return false;
+    }
+    *frames = std::move(filled);
+    return true;
 }
 
 QString FirmwareVersionText(const FileFrameRecord& first, QChar decimalSeparator) {

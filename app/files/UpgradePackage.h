@@ -78,6 +78,12 @@ bool ExtractZipFile(const QString& archiveName, const QString& folder, QString* 
 // the last one holds the remainder. Empty data gives no record.
 std::vector<FileFrameRecord> SplitIntoFrames(const QByteArray& data, int blockSize);
 
+// The same records for `size` bytes that come from elsewhere (a file read straight into them):
+// next(into, n) puts the next n bytes at into, false when it cannot. False, *frames untouched,
+// when a block size does not fit a record or next fails.
+bool FillFrames(qint64 size, int blockSize, const std::function<bool(char* into, qint64 n)>& next,
+                std::vector<FileFrameRecord>* frames);
+
 // The version text of an image from bytes 4 to 7 of its first block: bytes 4, 5 and 6 as two
 // upper-case hex digits each, the decimal separator, byte 7 in decimal ("000001.12").
 QString FirmwareVersionText(const FileFrameRecord& first, QChar decimalSeparator = QLatin1Char('.'));

@@ -326,7 +326,6 @@ bool TfrmUpgrade::ReadFileFrames(const QString& FileName, int BlockSize, qint64 
     std::vector<FileFrameRecord>().swap(FileFrames);
     const QString upper = FileName.toUpper();
     if (!upper.contains(QLatin1String(".BIN")) && !upper.contains(QLatin1String(".TXTBIN"))) return true;
-    if (BlockSize <= 0 || BlockSize > static_cast<int>(sizeof(FileFrameRecord::FFArray))) return false;
     int fd = -1;
     if (FileLayer::OpenForReading(FileName, &fd) != FileLayer::ReadResult::Read) return false;
     QFile file;
@@ -338,11 +337,10 @@ bool TfrmUpgrade::ReadFileFrames(const QString& FileName, int BlockSize, qint64 
     const qint64 size = file.size();
     if (size > MaxSize) return false;
     // Read straight into the records, so that the file's bytes are not held a second time.
-    std::vector<FileFrameRecord> frames(static_cast<std::size_t>((size + BlockSize - 1) / BlockSize));
-    for (std::size_t row = 0; row < frames.size(); ++row) {
-        const qint64 n = std::min<qint64>(BlockSize, size - qint64(row) * BlockSize);
-        if (file.read(reinterpret_cast<char*>(frames[row].FFArray.data()), n) != n) return false;
-    }
+    std::vector<FileFrameRecord> frames;
+    if (!UpgradePackage::FillFrames(
+            size, BlockSize, [&file](char* into, qint64 n) { return file.read(into, n) == n; }, &frames))
+        return false;
     char more = 0;
     if (file.read(&more, 1) != 0) return false; // it changed while being read
     FileFrames = std::move(frames);
