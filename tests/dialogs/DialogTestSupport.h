@@ -98,6 +98,16 @@ class DialogTest : public ::testing::Test {
     static std::unique_ptr<UnreadableFile> unreadableSettingsFile() {
         return std::make_unique<UnreadableFile>(QStringLiteral("CrossConfig.ini"));
     }
+    // A start with these bytes in CrossConfig.ini, which cannot be read while the returned seam
+    // lives: the settings object holds the defaults, as at such a start; no error or frame yet.
+    std::unique_ptr<UnreadableFile> startWithSettingsUnreadable(const QByteArray& file) {
+        folder.write(QStringLiteral("CrossConfig.ini"), file);
+        errors.clear();
+        sim.clearRecords();
+        auto seam = unreadableSettingsFile();
+        LoadCrossConfigOptions();
+        return seam;
+    }
 
     // The end of a sequence has been announced: the progress window can be closed again.
     bool sequenceFinished() const { return !SendInProgress && tips.Button1->isEnabled(); }

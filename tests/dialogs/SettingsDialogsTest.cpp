@@ -281,12 +281,8 @@ TEST_F(BrightnessTest, LevelShownWhileTheSettingsWereUnreadableIsNoChoice) {
     const QByteArray file = "[Nor_Brightness]\r\nValue=1\r\n[MasterCross]\r\nValue=AB123-4567\r\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.about);
-        folder.write("CrossConfig.ini", file);
-        errors.clear();
-        sim.clearRecords();
         {
-            const auto seam = unreadableSettingsFile();
-            LoadCrossConfigOptions();
+            const auto seam = startWithSettingsUnreadable(file);
             wnd.show();
             EXPECT_EQ(wnd.ChosenLevel(), 3); // the default meanwhile
             if (c.clicksTheShownLevel) QTest::mouseClick(wnd.RzToolButton4, Qt::LeftButton);
@@ -449,12 +445,8 @@ TEST_F(ContourTest, SettingsFileUnreadableAtStartIsNeverPassedOver) {
     const QByteArray file = "[MasterCross]\r\nValue=AB123-4567\r\n[Contour]\r\nValue=2\r\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.about);
-        folder.write("CrossConfig.ini", file);
-        errors.clear();
-        sim.clearRecords();
         {
-            const auto seam = unreadableSettingsFile();
-            LoadCrossConfigOptions();
+            const auto seam = startWithSettingsUnreadable(file);
             wnd.show();
             EXPECT_EQ(wnd.rgContour->itemIndex(), 1); // the default meanwhile
             if (c.clicksTheShownMode) {
@@ -588,12 +580,8 @@ TEST_F(CorrectionTest, CorrectionShownWhileTheSettingsWereUnreadableIsNoChoice) 
     const QByteArray file = "[TempeCorrect]\r\nValue=5\r\n[MasterCross]\r\nValue=AB123-4567\r\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.about);
-        folder.write("CrossConfig.ini", file);
-        errors.clear();
-        sim.clearRecords();
         {
-            const auto seam = unreadableSettingsFile();
-            LoadCrossConfigOptions();
+            const auto seam = startWithSettingsUnreadable(file);
             wnd.show();
             EXPECT_EQ(wnd.SpinEdit1->value(), -10); // the default meanwhile
             if (c.stepsUpAndDown) {

@@ -426,12 +426,8 @@ TEST_F(WorkingHourTest, BoxesShownWhileTheSettingsWereUnreadableAreNoChoice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.about);
-        folder.write("CrossConfig.ini", file);
-        errors.clear();
-        sim.clearRecords();
         {
-            const auto seam = unreadableSettingsFile();
-            LoadCrossConfigOptions();
+            const auto seam = startWithSettingsUnreadable(file);
             wnd.show();
             EXPECT_EQ(day(1), "09:00,12:00,14:00,18:00"); // the defaults meanwhile
             EXPECT_FALSE(wnd.Edit[1]->isEnabled());
